@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace kidora {
+
+// How rules below the user interface talk to the user. The main window supplies
+// message boxes; tests supply a recording fake and assert on the exact texts.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+    virtual void error(const QString &text, const QString &caption = QString()) = 0;
+    virtual void warning(const QString &text) = 0;
+    virtual void info(const QString &text) = 0;
+    virtual bool ask(const QString &text) = 0;   // Yes/No question; true for Yes
+    virtual void clashReport(const QString &text) = 0;
+};
+
+// Moves the keyboard focus to a named field after a refusal ("THNAJAR",
+// "KODEDSN", ...). The name is the column or selector the user must correct.
+class FocusRequester
+{
+public:
+    virtual ~FocusRequester() = default;
+    virtual void focusField(const QString &field, bool selectText = false) = 0;
+};
+
+// A prompter that says nothing and answers No: used where no user is present
+// (command-line tools, benchmarks).
+class SilentPrompter final : public Prompter
+{
+public:
+    void error(const QString &, const QString &) override { }
+    void warning(const QString &) override { }
+    void info(const QString &) override { }
+    bool ask(const QString &) override { return false; }
+    void clashReport(const QString &) override { }
+};
+
+} // namespace kidora

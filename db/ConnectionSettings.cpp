@@ -1,0 +1,52 @@
+#include "db/ConnectionSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace kidora {
+
+ConnectionSettings ConnectionSettings::load(const QString &programDir, const QString &userDataDir)
+{
+    ConnectionSettings s;
+    s.sqliteFile = userDataDir + QStringLiteral("kidora-demo.sqlite");
+    const QString path = programDir + iniFileName();
+    if (QFileInfo::exists(path)) {
+        s.fromFile = true;
+        QSettings ini(path, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Database"));
+        const QString backend = ini.value(QStringLiteral("backend"), QStringLiteral("sqlite"))
+                                        .toString().trimmed().toLower();
+        s.backend = backend == QLatin1String("sqlserver") ? Backend::SqlServer : Backend::Sqlite;
+        s.server = ini.value(QStringLiteral("server"), s.server).toString().trimmed();
+        s.port = ini.value(QStringLiteral("port"), s.port).toInt();
+        s.database = ini.value(QStringLiteral("database"), s.database).toString().trimmed();
+        s.user = ini.value(QStringLiteral("user"), s.user).toString().trimmed();
+        s.password = ini.value(QStringLiteral("password")).toString();
+        s.odbcDriver = ini.value(QStringLiteral("odbc_driver"), s.odbcDriver).toString().trimmed();
+        s.tdsVersion = ini.value(QStringLiteral("tds_version"), s.tdsVersion).toString().trimmed();
+        const QString file = ini.value(QStringLiteral("sqlite_file")).toString().trimmed();
+        if (!file.isEmpty())
+            s.sqliteFile = QFileInfo(file).isRelative() ? programDir + file : file;
+        ini.endGroup();
+    }
+    const QByteArray envPassword = qgetenv("KIDORA_DB_PASSWORD");
+    if (!envPassword.isEmpty())
+        s.password = QString::fromUtf8(envPassword);
+    return s;
+}
+
+QString ConnectionSettings::odbcConnectionString() const
+{
+    // Values are wrapped in braces so that a ';' inside them cannot start a new
+    // attribute; a '}' inside is doubled as ODBC requires.
+    auto braced = [](const QString &value) {
+        QString escaped = value;
+        escaped.replace(QLatin1Char('}'), QLatin1String("}}"));
+        return QLatin1Char('{') + escaped + QLatin1Char('}');
+    };
+    return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;TDS_Version=%5;ClientCharset=UTF-8")
+            .arg(braced(odbcDriver), braced(server), QString::number(port), braced(database),
+                 tdsVersion);
+}
+
+} // namespace kidora

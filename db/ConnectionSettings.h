@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/Backend.h"
+
+#include <QString>
+
+namespace kidora {
+
+// Where the schedule database lives. Read from "kidora-db.ini" beside the
+// program (section [Database]); without that file the editor runs on the
+// embedded demo database in the user's data folder. The password comes from
+// the file or from KIDORA_DB_PASSWORD, which wins; it is never logged or shown.
+struct ConnectionSettings
+{
+    Backend backend = Backend::Sqlite;
+    QString server;               // SQL Server host name or address
+    int port = 1433;
+    QString database = QStringLiteral("QELKIDORA");
+    QString user = QStringLiteral("pulvkidora");
+    QString password;
+    QString odbcDriver = QStringLiteral("FreeTDS");
+    QString tdsVersion = QStringLiteral("7.4");
+    QString sqliteFile;           // the embedded database file
+    bool fromFile = false;        // true when kidora-db.ini was found
+
+    static QString iniFileName() { return QStringLiteral("kidora-db.ini"); }
+    // Reads the settings file of the given program folder, or the defaults.
+    static ConnectionSettings load(const QString &programDir, const QString &userDataDir);
+
+    // The ODBC connection string for SQL Server through FreeTDS. It carries no
+    // user or password: the driver adds those from the connection's own fields.
+    QString odbcConnectionString() const;
+};
+
+} // namespace kidora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace kidora {
+
+class QueryDataSet;
+
+// A table model over a data set: every grid shows the data set's own rows
+// through it, nothing is copied. Rows are handed to views in chunks so that a
+// data set of tens of thousands of rows does not make a view lay out every row
+// at once. The model follows the data set's cursor and changes.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kChunk = 2000;
+
+    explicit DataSetModel(QueryDataSet *dataSet, QObject *parent = nullptr);
+
+    QueryDataSet *dataSet() const { return dataSet_; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // The column of a field, or -1.
+    int column(const QString &field) const;
+
+private:
+    int available() const;
+
+    QPointer<QueryDataSet> dataSet_;
+    int exposed_ = 0;
+    int columns_ = 0;
+};
+
+} // namespace kidora

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/Prompter.h"
+#include "db/ConnectionSettings.h"
+#include "db/Statement.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QSqlQuery;
+
+namespace kidora {
+
+// The schedule connection (one per process). It opens the back end named by the
+// settings, adapts every statement to that back end's dialect, binds the values
+// and runs it. Every statement, read or write, is final at once (auto-commit);
+// only the class store takes an explicit write transaction.
+class Database
+{
+public:
+    explicit Database(ConnectionSettings settings,
+                      const QString &connectionName = QStringLiteral("cnKIDO"));
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const ConnectionSettings &settings() const { return settings_; }
+    Backend backend() const { return settings_.backend; }
+    QString connectionName() const { return connectionName_; }
+
+    // Opens the connection; on failure fills *error and returns false.
+    bool open(QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase connection() const;
+
+    // Prepares, binds and runs a statement on the given query. The query must
+    // have been made on this connection (makeQuery). False on any error, with
+    // the driver's text in *error. The text is adapted to the back end first.
+    bool run(QSqlQuery &query, const Statement &statement, QString *error);
+    QSqlQuery makeQuery() const;
+    QString adapted(const QString &text);
+
+    // Where statement errors are reported and logged.
+    Prompter *prompter() const { return prompter_; }
+    void setPrompter(Prompter *prompter) { prompter_ = prompter ? prompter : &silent_; }
+    QString defaultErrorLog() const;
+    void setDefaultErrorLog(const QString &path) { defaultErrorLog_ = path; }
+
+    // Sees the server-dialect text of every statement that is run (tests and
+    // benchmarks count and inspect statements with it).
+    using StatementObserver = std::function<void(const Statement &)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
+    // Test seam for a server that goes away: from now on every statement fails
+    // with serverText, as a real driver does after the link dropped, until the
+    // connection is closed and opened again. When the server stays down
+    // (serverBack false) reopening fails too.
+    void simulateLostLink(const QString &serverText, bool serverBack = true);
+
+private:
+    bool registerServerSide();
+
+    ConnectionSettings settings_;
+    QString connectionName_;
+    SilentPrompter silent_;
+    Prompter *prompter_ = &silent_;
+    QString defaultErrorLog_;
+    StatementObserver observer_;
+    QHash<QString, QString> adaptedCache_;
+    QString lostLinkText_;
+    bool serverDown_ = false;
+};
+
+} // namespace kidora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace kidora {
+
+// A statement text with its bound values. Values always travel as parameters
+// (":NAME" or "?"), never inside the text, so nothing typed, chosen or read from
+// the database can change what a statement does.
+struct Statement
+{
+    QString text;
+    QVector<QPair<QString, QVariant>> named;   // name without ':' -> value
+    QVariantList positional;
+
+    Statement() = default;
+    Statement(const QString &sql) : text(sql) { }   // NOLINT: a bare text is a statement
+    Statement(const char *sql) : text(QString::fromUtf8(sql)) { }
+
+    Statement &bind(const QString &name, const QVariant &value)
+    {
+        for (auto &entry : named) {
+            if (entry.first == name) {
+                entry.second = value;
+                return *this;
+            }
+        }
+        named.append({ name, value });
+        return *this;
+    }
+    Statement &add(const QVariant &value)
+    {
+        positional.append(value);
+        return *this;
+    }
+    // Appends a fragment (a clause with its own bound values) to this statement.
+    Statement &append(const Statement &fragment)
+    {
+        text += fragment.text;
+        for (const auto &entry : fragment.named)
+            bind(entry.first, entry.second);
+        positional += fragment.positional;
+        return *this;
+    }
+    QVariant value(const QString &name) const
+    {
+        for (const auto &entry : named)
+            if (entry.first == name)
+                return entry.second;
+        return {};
+    }
+};
+
+} // namespace kidora

@@ -1,0 +1,33 @@
+#include "db/Dialect.h"
+
+#include <gtest/gtest.h>
+
+using namespace kidora;
+
+TEST(Dialect, RewritesServerStatementsForSqlite)
+{
+    const struct { const char *server; const char *sqlite; } cases[] = {
+        { "SELECT * FROM LATIHAN.dbo.ZOB_FJP", "SELECT * FROM ZOB_FJP" },
+        { "SELECT NAMAKLS FROM QELWALIKK.dbo.MAHASISWAMK", "SELECT NAMAKLS FROM MAHASISWAMK" },
+        { "SELECT dbo.fnCekKlsNewRuang(:a) AS ADA", "SELECT fnCekKlsNewRuang(:a) AS ADA" },
+        { "SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK", "SELECT fnKATASC(NAMAFAK4) NAMAFAK" },
+        { "SELECT TOP 10 KELAS.* FROM KELAS ORDER BY KODEPST",
+          "SELECT KELAS.* FROM KELAS ORDER BY KODEPST LIMIT 10" },
+        { "select top 1 NILAI from SETDEF;", "select NILAI from SETDEF LIMIT 1;" },
+        { "SELECT KODEPST1+' - '+NAMAPST AS X", "SELECT KODEPST1||' - '||NAMAPST AS X" },
+        { "SELECT A + ' - ' + B FROM T", "SELECT A || ' - ' || B FROM T" },
+        { "SELECT SEMESTER/2+0.5 FROM T", "SELECT SEMESTER/2+0.5 FROM T" },
+        { "ORDER BY CAST(KELAS.JAM1 AS SMALLINT)", "ORDER BY CAST(KELAS.JAM1 AS INTEGER)" },
+        { "SELECT ISNULL(A,0), LEN(B) FROM T", "SELECT IFNULL(A,0), LENGTH(B) FROM T" },
+        { "SELECT * FROM KELAS WITH (NOLOCK) WHERE 1=1", "SELECT * FROM KELAS  WHERE 1=1" },
+        { "SELECT N'abc' AS X", "SELECT 'abc' AS X" },
+        { "SELECT GETDATE() AS TGLJAM", "SELECT GETDATE() AS TGLJAM" },
+        // Text inside literals is left alone, doubled quotes included.
+        { "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T", "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T" },
+        { "WHERE NAMA = 'a+b' AND C = 1", "WHERE NAMA = 'a+b' AND C = 1" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(adaptStatement(c.server, Backend::Sqlite), QString(c.sqlite)) << c.server;
+        EXPECT_EQ(adaptStatement(c.server, Backend::SqlServer), QString(c.server)) << c.server;
+    }
+}
