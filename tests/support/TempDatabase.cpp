@@ -1,5 +1,6 @@
 #include "tests/support/TempDatabase.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -8,6 +9,17 @@
 namespace kidora::test {
 
 TempDatabase::TempDatabase(const QString &connectionName)
+{
+    openDatabase(connectionName);
+}
+
+TempDatabase::TempDatabase(const QString &connectionName, const QString &copyFrom)
+{
+    EXPECT_TRUE(QFile::copy(copyFrom, file())) << copyFrom.toStdString();
+    openDatabase(connectionName);
+}
+
+void TempDatabase::openDatabase(const QString &connectionName)
 {
     ConnectionSettings settings;
     settings.backend = Backend::Sqlite;

@@ -15,6 +15,8 @@ class TempDatabase
 {
 public:
     explicit TempDatabase(const QString &connectionName = QStringLiteral("test"));
+    // A database that starts as a copy of the file given (a prepared fixture).
+    TempDatabase(const QString &connectionName, const QString &copyFrom);
 
     Database &db() { return *database_; }
     RecordingPrompter &prompter() { return prompter_; }
@@ -27,6 +29,8 @@ public:
     QStringList statements;
 
 private:
+    void openDatabase(const QString &connectionName);
+
     QTemporaryDir dir_;
     RecordingPrompter prompter_;
     std::unique_ptr<Database> database_;

@@ -1,0 +1,114 @@
+#include "app/login/LoginService.h"
+
+#include "core/AppGlobals.h"
+#include "db/Database.h"
+#include "db/PasswordHash.h"
+#include "db/SqlHelpers.h"
+#include "schedule/DataModule.h"
+
+namespace kidora {
+
+namespace {
+void resetUser(TUser &user)
+{
+    user.ActiveUserKode.clear();
+    user.ActiveUserName.clear();
+    user.ActiveUserPass.clear();
+    user.ActiveUserGroup.clear();
+    user.ActiveUserGroupName.clear();
+    user.ActiveUserSesID.clear();
+    user.ActiveUserInTime = QDateTime();
+}
+} // namespace
+
+void LoginService::refuse(int code, const QString &focusField)
+{
+    dm_.database().prompter()->error(refusal(code));
+    focus_.focusField(focusField, true);
+    resetUser(User());
+}
+
+LoginService::Outcome LoginService::login(const QString &userIdText, const QString &password)
+{
+    const QString log = App().LogFileNmDir;
+    const QString userId = userIdText.trimmed();
+    if (!OpenSQL(dm_.QueryGen,
+                 Statement(QStringLiteral("SELECT * FROM USERNAME WHERE KODEUSER = :KODEUSER"))
+                         .bind(QStringLiteral("KODEUSER"), userId),
+                 log)) {
+        resetUser(User());
+        return Outcome::StatementFailed;
+    }
+    QueryDataSet &row = dm_.QueryGen;
+    if (row.text(QStringLiteral("KODEUSER")).isEmpty()) {
+        refuse(2, QStringLiteral("edtName"));
+        return Outcome::Refused;
+    }
+    TermContext &context = dm_.context();
+    context.BacaSaja = row.boolean(QStringLiteral("BACASAJA"));
+    if (!row.boolean(QStringLiteral("STATUS"))) {
+        refuse(3, QStringLiteral("edtName"));
+        return Outcome::Refused;
+    }
+    bool needsRehash = false;
+    if (!verifyPassword(row.text(QStringLiteral("SANDI")), password, &needsRehash)) {
+        dm_.database().prompter()->error(refusal(4));
+        ExecSQL(dm_.SQLGen,
+                Statement(QStringLiteral(
+                                  "UPDATE USERNAME SET JMLSALAH=JMLSALAH+1 WHERE KODEUSER = :KODEUSER"))
+                        .bind(QStringLiteral("KODEUSER"), userId),
+                log);
+        focus_.focusField(QStringLiteral("edtPass"), true);
+        resetUser(User());
+        return Outcome::Refused;
+    }
+    if (needsRehash) {
+        // An older row kept the password itself: replace it by its hash now.
+        ExecSQL(dm_.SQLGen,
+                Statement(QStringLiteral("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER"))
+                        .bind(QStringLiteral("SANDI"), hashPassword(password))
+                        .bind(QStringLiteral("KODEUSER"), userId),
+                log);
+    }
+
+    TUser &user = User();
+    user.ActiveUserKode = row.text(QStringLiteral("KODEUSER")).toUpper();
+    user.ActiveUserName = row.text(QStringLiteral("NAMAUSER"));
+    user.ActiveUserPass.clear();
+    const QString group = row.text(QStringLiteral("KODEGROUP")).toUpper();
+    context.UmumSaja = row.boolean(QStringLiteral("UMUMSAJA"));
+    user.ActiveUserGroup = group;
+    user.ActiveUserInTime = ServerNow(dm_.QueryGenF);
+    user.ActiveUserSesID = user.ActiveUserInTime.toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss"));
+    fillScope(group);
+    dm_.SetFakultas(App().KurDef);
+    return Outcome::LoggedIn;
+}
+
+void LoginService::fillScope(const QString &group)
+{
+    const QString log = App().LogFileNmDir;
+    TermContext &context = dm_.context();
+    if (isFacultyGroup(group)) {
+        context.KodeFak = group;
+    } else {
+        OpenSQL(dm_.QueryGen2,
+                Statement(QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND "
+                                         "KODEPSTBB = :KODEPSTBB"))
+                        .bind(QStringLiteral("KODEPSTBB"), group),
+                log);
+        context.KodeFak = dm_.QueryGen2.text(QStringLiteral("FAK"));
+    }
+    context.KodePst = isFacultyGroup(group) ? QString() : group;
+    OpenSQL(dm_.QueryGen2,
+            Statement(QStringLiteral("SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK, NAMAFAK3, "
+                                     "NAMAPD1, NIPPD1 FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK"))
+                    .bind(QStringLiteral("FAK"), context.KodeFak),
+            log);
+    context.NamaFak = dm_.QueryGen2.text(QStringLiteral("NAMAFAK"));
+    context.NamaFak3 = dm_.QueryGen2.text(QStringLiteral("NAMAFAK3"));
+    context.NamaPD1 = dm_.QueryGen2.text(QStringLiteral("NAMAPD1"));
+    context.NipPD1 = dm_.QueryGen2.text(QStringLiteral("NIPPD1"));
+}
+
+} // namespace kidora

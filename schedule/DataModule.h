@@ -1,0 +1,84 @@
+#pragma once
+
+#include "db/Command.h"
+#include "db/QueryDataSet.h"
+#include "schedule/TermContext.h"
+
+#include <QMap>
+#include <QObject>
+
+namespace kidora {
+
+class Database;
+
+// The data module: the schedule connection's scratch objects, the named data
+// sets of the editor with their statements, and the term and faculty context.
+// It owns no connection; the caller keeps the Database alive for its lifetime.
+class TdmData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmData(Database &database, QObject *parent = nullptr);
+
+    Database &database() const { return database_; }
+    TermContext &context() { return context_; }
+    const TermContext &context() const { return context_; }
+
+    // Creation: opens the connection (showing "Gagal koneksi ke Database." when
+    // it cannot), picks the starting term and opens the faculty list. False when
+    // there is no connection.
+    bool create();
+    // The starting term: a SETDEF pin (THNAJAR/SMTAJAR), else the calendar row
+    // that contains the server's date.
+    void pickStartingTerm();
+
+    // Rewrites the statements of the faculty-dependent data sets for the current
+    // context and the given curriculum year. Opens none of them.
+    void SetFakultas(const QString &thnKur);
+
+    // The data set of the given name ("qryKelas", "QueryGen", ...), or null.
+    QueryDataSet *dataSet(const QString &name) const { return dataSets_.value(name); }
+
+    // Scratch objects.
+    QueryDataSet QueryGen, QueryGen2, QueryGen3, QueryGenF, QueryR;
+    Command SQLGen, SQLGenU;
+
+    // Named data sets.
+    QueryDataSet qryKelas, qryKelasPst, qryRuang, qryRuangAll, qryHariNama, qryHariJamTDet,
+            qryDsn, qryPst, qryPstAll, qryPstKonsAll, qryMK, qryMKAll, qryKur, qryFak, qryRptKelas,
+            qryRptKelasF, qryKelasPes, qryKelasMhs;
+
+    // The class row columns that the class key GRDKEY runs together.
+    static const QStringList &gridKeyFields();
+
+private:
+    void setUpClassDataSet();
+    void setUpSharedProgrammes();
+    void registerDataSets();
+
+    Database &database_;
+    TermContext context_;
+    QMap<QString, QueryDataSet *> dataSets_;
+};
+
+// Statement texts of the faculty-dependent data sets (their clause pieces come
+// from the context). Kept apart from the data module so that tests can read
+// them without opening anything.
+namespace statements {
+Statement programmes(const QString &group, const TermContext &c);                 // qryPst
+Statement concentrationsAll(const QString &group, const TermContext &c);          // qryPstKonsAll
+Statement programmesAll();                                                        // qryPstAll
+Statement courses(const QString &group, const TermContext &c);                    // qryMK
+Statement coursesAll(const TermContext &c);                                       // qryMKAll
+Statement lecturers();                                                            // qryDsn
+Statement curriculum(const QString &group, const TermContext &c, const QString &thnKur); // qryKur
+Statement classes(const QString &group, const TermContext &c);                    // qryKelas
+Statement reportClassesHead();            // the report statement up to "WHERE KELAS.THNAJAR = "
+Statement reportClasses(const QString &group, const TermContext &c);              // qryRptKelasF
+Statement rooms(const QString &group, const TermContext &c, bool wholeInstitution); // qryRuang(All)
+Statement faculties();                                                            // qryFak
+Statement days();                                                                 // qryHariNama
+Statement periods();                                                              // qryHariJamTDet
+} // namespace statements
+
+} // namespace kidora

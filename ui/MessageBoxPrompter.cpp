@@ -1,0 +1,46 @@
+#include "ui/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kidora {
+
+namespace {
+QWidget *owner(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+} // namespace
+
+void MessageBoxPrompter::error(const QString &text, const QString &caption)
+{
+    QMessageBox::critical(owner(parent_), caption.isEmpty() ? QStringLiteral("Error") : caption, text);
+}
+
+void MessageBoxPrompter::warning(const QString &text)
+{
+    QMessageBox::warning(owner(parent_), QStringLiteral("Warning"), text);
+}
+
+void MessageBoxPrompter::info(const QString &text)
+{
+    QMessageBox::information(owner(parent_), QStringLiteral("Information"), text);
+}
+
+bool MessageBoxPrompter::ask(const QString &text)
+{
+    return QMessageBox::question(owner(parent_), QStringLiteral("Confirm"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+}
+
+void MessageBoxPrompter::clashReport(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
+                    owner(parent_));
+    // Clash reports are long; a fixed-pitch font keeps their columns aligned.
+    box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
+    box.exec();
+}
+
+} // namespace kidora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+class QWidget;
+
+namespace kidora {
+
+// The prompter of the desktop: standard message boxes, so that screen readers
+// announce them like any other message of the system.
+class MessageBoxPrompter : public Prompter
+{
+public:
+    explicit MessageBoxPrompter(QWidget *parent = nullptr) : parent_(parent) { }
+    void setParent(QWidget *parent) { parent_ = parent; }
+
+    void error(const QString &text, const QString &caption) override;
+    void warning(const QString &text) override;
+    void info(const QString &text) override;
+    bool ask(const QString &text) override;
+    void clashReport(const QString &text) override;
+
+private:
+    QWidget *parent_;
+};
+
+} // namespace kidora
