@@ -43,15 +43,6 @@ void AppDone(TApp &app)
     app.IniFile.reset();
 }
 
-QString GetSetting(TdmData &dm, const QString &key)
-{
-    OpenSQL(dm.QueryGenF,
-            Statement(QStringLiteral("SELECT * FROM SETDEF WHERE SETING=:SETING"))
-                    .bind(QStringLiteral("SETING"), key),
-            App().LogFileNmDir);
-    return dm.QueryGenF.text(QStringLiteral("NILAI"));
-}
-
 bool GetHostAndIP(QString &host, QString &address)
 {
     const QString name = QHostInfo::localHostName();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schedule/Settings.h"
+
 #include <QString>
 
 namespace kidora {
@@ -15,9 +17,6 @@ void AppInit(TApp &app, TUser &user);
 // Clears what AppInit set for the login; from here statement errors go to the
 // default error log.
 void AppDone(TApp &app);
-
-// One SETDEF value by key, unchanged (no trimming); empty when there is no row.
-QString GetSetting(TdmData &dm, const QString &key);
 
 // The workstation's host name in upper case and its first IPv4 address,
 // dotted; "-" for whichever is missing. False when no host name could be read.

@@ -1,0 +1,83 @@
+#include "schedule/LookupModule.h"
+
+#include "core/AppGlobals.h"
+#include "schedule/DataModule.h"
+#include "schedule/Settings.h"
+
+namespace kidora {
+
+TdmLookUp::TdmLookUp(TdmData &dm, QObject *parent)
+    : QObject(parent)
+    , qryPst(&dm.database(), QStringLiteral("qryPst"))
+    , qryPstAll(&dm.database(), QStringLiteral("qryPstAll"))
+    , qryPstKons(&dm.database(), QStringLiteral("qryPstKons"))
+    , qryPstKonsAll(&dm.database(), QStringLiteral("qryPstKonsAll"))
+    , qryMK(&dm.database(), QStringLiteral("qryMK"))
+    , qryMKAll(&dm.database(), QStringLiteral("qryMKAll"))
+    , qryMKKur(&dm.database(), QStringLiteral("qryMKKur"))
+    , qryDsn(&dm.database(), QStringLiteral("qryDsn"))
+    , qryRuang(&dm.database(), QStringLiteral("qryRuang"))
+    , qryRuangAll(&dm.database(), QStringLiteral("qryRuangAll"))
+    , qryHariNama(&dm.database(), QStringLiteral("qryHariNama"))
+    , qryHariJamTDet(&dm.database(), QStringLiteral("qryHariJamTDet"))
+    , qryKel(&dm.database(), QStringLiteral("qryKel"))
+    , dm_(dm)
+{
+    qryHariJamTDet.setStatement(statements::periods());
+    qryKel.setSql(QStringLiteral("SELECT *\r\nFROM TBLKEL\r\nORDER BY KODEKEL"));
+    buildDayList();
+    copyStatements();
+}
+
+void TdmLookUp::buildDayList()
+{
+    Statement s(QStringLiteral("SELECT * FROM HARINAMA "));
+    if (!isWholeInstitution(User().ActiveUserGroup)) {
+        const QString blocked = GetSetting(dm_, QStringLiteral("HARI_BLOK"));
+        if (!blocked.isEmpty()) {
+            // Day names are compared as written: a blank after a comma belongs
+            // to the next name. Each name is a bound value.
+            QStringList params;
+            const QStringList names = blocked.split(QLatin1Char(','));
+            for (int i = 0; i < names.size(); ++i) {
+                const QString param = QStringLiteral("HariBlok%1").arg(i + 1);
+                params << QLatin1Char(':') + param;
+                s.bind(param, names.at(i));
+            }
+            s.text += QStringLiteral("WHERE NOT NAMAHR IN (") + params.join(QLatin1Char(','))
+                    + QLatin1Char(')');
+        }
+    }
+    s.text += QStringLiteral(" ORDER BY KODEHR");
+    qryHariNama.close();
+    qryHariNama.setStatement(s);
+}
+
+void TdmLookUp::copyStatements()
+{
+    for (QueryDataSet *list : { &qryPst, &qryPstAll, &qryPstKonsAll, &qryMK, &qryMKAll, &qryDsn,
+                                &qryRuang, &qryRuangAll }) {
+        list->close();
+        list->setStatement(dm_.dataSet(list->name())->statement());
+    }
+}
+
+QueryDataSet *TdmLookUp::dataSet(const QString &name) const
+{
+    for (const QueryDataSet *list : { &qryPst, &qryPstAll, &qryPstKons, &qryPstKonsAll, &qryMK,
+                                &qryMKAll, &qryMKKur, &qryDsn, &qryRuang, &qryRuangAll,
+                                &qryHariNama, &qryHariJamTDet, &qryKel })
+        if (list->name() == name)
+            return const_cast<QueryDataSet *>(list);
+    return nullptr;
+}
+
+QString TdmLookUp::display(const QueryDataSet &list, const QString &keyField, const QVariant &key,
+                           const QString &displayField)
+{
+    if (key.isNull() || key.toString().isEmpty())
+        return QString();
+    return list.lookup(keyField, key, displayField).toString();
+}
+
+} // namespace kidora
