@@ -120,6 +120,17 @@ bool ReopenSQL(QueryDataSet &dataSet)
     return openReporting(dataSet, suspended, text, QString());
 }
 
+bool OpenList(QueryDataSet &dataSet)
+{
+    if (dataSet.isOpen())
+        return true;
+    EnsureConnected(*dataSet.database());
+    if (dataSet.open())
+        return true;
+    dataSet.database()->prompter()->error(dataSet.lastError());
+    return false;
+}
+
 QDateTime ServerNow(QueryDataSet &scratch)
 {
     if (!OpenSQL(scratch, Statement(QStringLiteral("SELECT ") + QStringLiteral("GETDATE()")

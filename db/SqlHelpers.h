@@ -33,6 +33,9 @@ bool ReopenSQL(QueryDataSet &dataSet);
 // The server's current date and time ("SELECT GETDATE() AS TGLJAM"); the data
 // set's previous statement and rows are lost. Invalid after a failure.
 QDateTime ServerNow(QueryDataSet &scratch);
+// Opens a list with the statement it holds, unless it is open already; a
+// failure is shown (not logged) and leaves the list closed.
+bool OpenList(QueryDataSet &dataSet);
 // True when the error text tells of a lost connection (case-sensitive).
 bool IsLostConnection(const QString &errorText);
 

@@ -73,7 +73,9 @@ Statement coursesAll(const TermContext &c);                                     
 Statement lecturers();                                                            // qryDsn
 Statement curriculum(const QString &group, const TermContext &c, const QString &thnKur); // qryKur
 Statement classes(const QString &group, const TermContext &c);                    // qryKelas
-Statement reportClassesHead();            // the report statement up to "WHERE KELAS.THNAJAR = "
+// The report statement up to "WHERE KELAS.THNAJAR = "; the printed reports' form
+// also starts with the class code.
+Statement reportClassesHead(bool withClassCode = false);
 Statement reportClasses(const QString &group, const TermContext &c);              // qryRptKelasF
 Statement rooms(const QString &group, const TermContext &c, bool wholeInstitution); // qryRuang(All)
 Statement faculties();                                                            // qryFak

@@ -152,10 +152,12 @@ Statement classes(const QString &group, const TermContext &c)
     return s;
 }
 
-Statement reportClassesHead()
+Statement reportClassesHead(bool withClassCode)
 {
-    return Statement(QStringLiteral(
-            "SELECT KELAS.THNKUR, KELAS.THNAJAR, KELAS.SMTAJAR, KELAS.KODEPST, ZOB_FJP.NAMAPST, "
+    return Statement(QStringLiteral("SELECT ")
+                     + (withClassCode ? QStringLiteral("KELAS.KODEKLS, ") : QString())
+                     + QStringLiteral(
+            "KELAS.THNKUR, KELAS.THNAJAR, KELAS.SMTAJAR, KELAS.KODEPST, ZOB_FJP.NAMAPST, "
             "ZOB_FJP.JENJANG, KELAS.KODEMK, SM17_COURSE.CREDITHOURS, CASE WHEN KELAS.KET IS NULL OR "
             "LTRIM(RTRIM(KELAS.KET))='' THEN SM17_COURSE.COURSENAME ELSE "
             "SM17_COURSE.COURSENAME+' ('+KELAS.KET+')' END AS COURSENAME, KELAS.TAHUNMSK, "

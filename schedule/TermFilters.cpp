@@ -1,0 +1,186 @@
+#include "schedule/TermFilters.h"
+
+#include "core/AppGlobals.h"
+#include "db/Database.h"
+#include "db/SqlHelpers.h"
+#include "schedule/DataModule.h"
+#include "schedule/LookupModule.h"
+
+namespace kidora {
+
+QString termCode(const QString &thnAjar, const QString &smtAjar)
+{
+    return thnAjar.left(4) + smtAjar;
+}
+
+bool classesEditable(const TermContext &context, const TApp &app, const QString &thnKur)
+{
+    if (context.BacaSaja)
+        return false;
+    if (QString::compare(termCode(context.ThnAjar, context.SmtAjar), app.TSBuka) < 0)
+        return false;
+    return (thnKur == QLatin1String("2018") && app.KurEdit2018)
+            || (thnKur == QLatin1String("2024") && app.KurEdit2024);
+}
+
+QString termCaption(const QString &namaFak, const QString &termText)
+{
+    const QString last = termText.right(1);
+    QString kind;
+    if (last == QLatin1String("1"))
+        kind = QStringLiteral(" ZOB - Kidora Kuliah Semester Ganjil ");
+    else if (last == QLatin1String("2"))
+        kind = QStringLiteral(" ZOB - Kidora Kuliah Semester Genap ");
+    else
+        kind = QStringLiteral(" ZOB - Kidora Kuliah Semester Padat ");
+    return namaFak + kind + termText.left(9);
+}
+
+Statement TermFilters::termListStatement()
+{
+    return Statement(QStringLiteral(
+            "SELECT THNAJAR+'-'+SMTAJAR AS THNSMT FROM LATIHAN.dbo.ZOB_THNSMT "
+            "WHERE (THNAJAR+SMTAJAR >= '2009/20101' AND THNAJAR+SMTAJAR <= '2019/20202' AND "
+            "SMTAJAR <> '3') OR (THNAJAR+SMTAJAR >= '2020/20211') "
+            "ORDER BY THNAJAR DESC, SMTAJAR DESC"));
+}
+
+Statement TermFilters::programmeListStatement() const
+{
+    Statement s(QStringLiteral(
+            "SELECT DISTINCT KODEPST, NAMAPST, KODEPST+' - '+NAMAPST+' - '+JENJANG AS KODENAMA, "
+            "JENJANG FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND KODEPST LIKE '%1' AND "
+            "(NOT JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
+            "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', "
+            "'P3581'))) AND NOT KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', "
+            "'B0751', 'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', "
+            "'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
+    s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("FAK"), QStringLiteral("KODEPSTBB"),
+                          User().ActiveUserGroup, dm_.context()));
+    s.text += QStringLiteral("ORDER BY KODEPST");
+    return s;
+}
+
+Statement TermFilters::classStatement(const QString &curriculum) const
+{
+    const TermContext &c = dm_.context();
+    Statement s(QStringLiteral(
+            "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
+            "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
+            "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "
+            "WHERE KELAS.THNAJAR = :ThnAjar AND KELAS.SMTAJAR = :SmtAjar AND KELAS.THNKUR = :ThnKur"));
+    s.bind(QStringLiteral("ThnAjar"), c.ThnAjar)
+            .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
+            .bind(QStringLiteral("ThnKur"), curriculum);
+    s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("KELAS.KODEFAK"),
+                          QStringLiteral("KELAS.KODEPSTBB"), User().ActiveUserGroup, c));
+    s.text += QStringLiteral(" &WHRAND1 ");
+    if (c.UmumSaja)
+        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    s.text += QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS");
+    return s;
+}
+
+Statement TermFilters::reportStatement(const QString &curriculum) const
+{
+    const TermContext &c = dm_.context();
+    Statement s = statements::reportClassesHead(true);
+    s.text += QStringLiteral(":ThnAjar AND KELAS.SMTAJAR = :SmtAjar AND KELAS.THNKUR = :ThnKur");
+    s.bind(QStringLiteral("ThnAjar"), c.ThnAjar)
+            .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
+            .bind(QStringLiteral("ThnKur"), curriculum);
+    s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("KELAS.KODEFAK"),
+                          QStringLiteral("KELAS.KODEPSTBB"), User().ActiveUserGroup, c));
+    s.text += QStringLiteral(" &WHRAND1 ");
+    if (c.UmumSaja)
+        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    s.text += QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
+                             "CAST(KELAS.JAM1 AS SMALLINT)");
+    return s;
+}
+
+void TermFilters::reloadRooms()
+{
+    const QString group = User().ActiveUserGroup;
+    OpenSQL(dm_.qryRuang, statements::rooms(group, dm_.context(), false));
+    Statement active = statements::rooms(group, dm_.context(), false);
+    active.text.replace(QStringLiteral(" ORDER BY RUANGAN.KODEFAK"),
+                        QStringLiteral(" AND RUANGAN.AKTIF = 1  ORDER BY RUANGAN.KODEFAK"));
+    OpenSQL(lookup_.qryRuang, active);
+    // The whole-institution room lists follow the room set of the term too.
+    dm_.qryRuangAll.close();
+    dm_.qryRuangAll.setStatement(statements::rooms(group, dm_.context(), true));
+    lookup_.qryRuangAll.close();
+    lookup_.qryRuangAll.setStatement(dm_.qryRuangAll.statement());
+}
+
+TermFilters::TermOutcome TermFilters::termChanged(const QString &termText, const QString &curriculum)
+{
+    TermContext &c = dm_.context();
+    c.takeTermText(termText);
+    const QString code = termCode(c.ThnAjar, c.SmtAjar);
+    TermOutcome outcome;
+    outcome.caption = termCaption(c.NamaFak, termText);
+    outcome.editable = classesEditable(c, App(), c.ThnKur);
+    reloadRooms();
+    OpenSQL(dm_.qryKelas, classStatement(curriculum));
+    OpenSQL(dm_.qryRptKelas, reportStatement(curriculum));
+    // The Reports page list follows the term too, so that no page keeps
+    // showing the previous term's classes.
+    const bool reportListOpen = dm_.qryRptKelasF.isOpen();
+    dm_.qryRptKelasF.close();
+    dm_.qryRptKelasF.setStatement(statements::reportClasses(User().ActiveUserGroup, c));
+    if (reportListOpen)
+        OpenSQL(dm_.qryRptKelasF, dm_.qryRptKelasF.statement());
+    outcome.curriculumShown = curriculum;
+    if (QString::compare(code, QLatin1String("20233")) <= 0 && curriculum == QLatin1String("2024"))
+        outcome.curriculumShown = QStringLiteral("2018");
+    return outcome;
+}
+
+TermFilters::CurriculumOutcome TermFilters::curriculumChanged(const QString &termText,
+                                                              const QString &curriculum,
+                                                              TermOutcome *term)
+{
+    TermContext &c = dm_.context();
+    c.takeTermText(termText);
+    c.ThnKur = curriculum;
+    if (QString::compare(termCode(c.ThnAjar, c.SmtAjar), QLatin1String("20233")) <= 0
+        && curriculum == QLatin1String("2024")) {
+        dm_.database().prompter()->info(curriculumRefusal());
+        return CurriculumOutcome::Refused;
+    }
+    if (curriculum.isEmpty())
+        return CurriculumOutcome::Empty;
+    dm_.SetFakultas(curriculum);
+    OpenList(lookup_.qryHariNama);
+    OpenList(dm_.qryPstAll);
+    const Statement kurClause = Statement(QStringLiteral(" AND THNKUR = :WhrThnKur"))
+                                        .bind(QStringLiteral("WhrThnKur"), curriculum);
+    auto reopen = [&](QueryDataSet &list, bool both) {
+        list.close();
+        if (both)
+            list.setMacro(QStringLiteral("WHRAND1"), kurClause);
+        list.setMacro(QStringLiteral("WHRAND2"), kurClause);
+        OpenList(list);
+    };
+    reopen(dm_.qryMK, true);
+    reopen(dm_.qryMKAll, false);
+    lookup_.qryMK.close();
+    lookup_.qryMK.setStatement(dm_.qryMK.statement());
+    lookup_.qryMKAll.close();
+    lookup_.qryMKAll.setStatement(dm_.qryMKAll.statement());
+    reopen(lookup_.qryMK, true);
+    reopen(lookup_.qryMKAll, false);
+    dm_.qryKur.close();
+    dm_.qryKur.setMacro(QStringLiteral("WHRAND1"),
+                        Statement(QStringLiteral(" AND SM18_PROGRAMCOURSES.THNKUR = :WhrKurThnKur"))
+                                .bind(QStringLiteral("WhrKurThnKur"), curriculum));
+    OpenList(dm_.qryKur);
+    const TermOutcome outcome = termChanged(termText, curriculum);
+    if (term)
+        *term = outcome;
+    return CurriculumOutcome::Applied;
+}
+
+} // namespace kidora
