@@ -15,6 +15,8 @@ public:
     virtual void info(const QString &text) = 0;
     virtual bool ask(const QString &text) = 0;   // Yes/No question; true for Yes
     virtual void clashReport(const QString &text) = 0;
+    // A Yes/No question shown as a warning (title "Warning", No the default).
+    virtual bool confirmWarning(const QString &text) { return ask(text); }
 };
 
 // Moves the keyboard focus to a named field after a refusal ("THNAJAR",

@@ -135,6 +135,51 @@ bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
     return true;
 }
 
+bool Database::beginStoreLock(QString *error)
+{
+    QSqlQuery query = makeQuery();
+    if (settings_.backend == Backend::Sqlite) {
+        if (!run(query, Statement(QStringLiteral("BEGIN IMMEDIATE")), error))
+            return false;
+    } else {
+        if (!run(query, Statement(QStringLiteral("BEGIN TRANSACTION")), error))
+            return false;
+        QSqlQuery lock = makeQuery();
+        if (!run(lock, Statement(QStringLiteral(
+                               "DECLARE @granted INT; EXEC @granted = sp_getapplock "
+                               "@Resource = 'KIDORA_KELAS_STORE', @LockMode = 'Exclusive', "
+                               "@LockOwner = 'Transaction', @LockTimeout = 10000; "
+                               "IF @granted < 0 RAISERROR('Kunci penyimpanan kelas tidak didapat.', 16, 1)")),
+                 error)) {
+            QSqlQuery undo = makeQuery();
+            run(undo, Statement(QStringLiteral("ROLLBACK TRANSACTION")), nullptr);
+            return false;
+        }
+    }
+    inTransaction_ = true;
+    return true;
+}
+
+bool Database::commit(QString *error)
+{
+    QSqlQuery query = makeQuery();
+    const bool ok = run(query, Statement(QStringLiteral("COMMIT")), error);
+    if (ok)
+        inTransaction_ = false;
+    else
+        rollback();
+    return ok;
+}
+
+void Database::rollback()
+{
+    if (!inTransaction_)
+        return;
+    QSqlQuery query = makeQuery();
+    run(query, Statement(QStringLiteral("ROLLBACK")), nullptr);
+    inTransaction_ = false;
+}
+
 QString Database::defaultErrorLog() const
 {
     return defaultErrorLog_.isEmpty() ? programDir() + QStringLiteral("ErrorSQL.txt")

@@ -44,6 +44,14 @@ public:
     QSqlQuery makeQuery() const;
     QString adapted(const QString &text);
 
+    // A write transaction that keeps every other workstation's store out until
+    // commit or rollback: BEGIN IMMEDIATE on SQLite, an exclusive application
+    // lock inside a transaction on SQL Server.
+    bool beginStoreLock(QString *error = nullptr);
+    bool commit(QString *error = nullptr);
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
     // Where statement errors are reported and logged.
     Prompter *prompter() const { return prompter_; }
     void setPrompter(Prompter *prompter) { prompter_ = prompter ? prompter : &silent_; }
@@ -73,6 +81,7 @@ private:
     QHash<QString, QString> adaptedCache_;
     QString lostLinkText_;
     bool serverDown_ = false;
+    bool inTransaction_ = false;
 };
 
 } // namespace kidora

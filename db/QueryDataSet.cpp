@@ -391,6 +391,24 @@ QVariant QueryDataSet::oldValue(const QString &field) const
     return valueAt(current_, column);
 }
 
+bool QueryDataSet::rebaseEdit(const QHash<QString, QVariant> &fresh)
+{
+    if (state_ != State::Edit || current_ < 0)
+        return false;
+    for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
+        const int column = fieldIndex(it.key());
+        if (column < 0 || column >= storedFieldCount_)
+            continue;
+        QVariant &now = rows_[current_][column];
+        if (now == oldRow_.value(column))
+            now = it.value();
+        oldRow_[column] = it.value();
+    }
+    if (controlsDisabled_ == 0)
+        emit rowChanged(current_);
+    return true;
+}
+
 Statement QueryDataSet::withRowParameters(const QString &text) const
 {
     static const QRegularExpression param(QStringLiteral(":(Old_)?([A-Za-z_][A-Za-z0-9_]*)"));
@@ -439,7 +457,9 @@ bool QueryDataSet::post()
             return false;
         }
     }
-    if (!writeRow(state_ == State::Insert ? insertSql_ : updateSql_))
+    const QString writeSql = state_ == State::Insert ? insertSql_ : updateSql_;
+    const auto write = [this, &writeSql] { return writeRow(writeSql); };
+    if (!(events.aroundWrite ? events.aroundWrite(*this, write) : write()))
         return false;
     insertedAt_ = -1;
     oldRow_.clear();

@@ -30,12 +30,16 @@ public:
     using Guard = std::function<bool(QueryDataSet &)>;
     using Notify = std::function<void(QueryDataSet &)>;
     using Calculator = std::function<QVariant(const QueryDataSet &, int row)>;
+    // Runs the row's write statement (the argument) inside whatever the owner
+    // needs around it, e.g. a transaction with checks; false to refuse.
+    using WriteWrapper = std::function<bool(QueryDataSet &, const std::function<bool()> &write)>;
 
     struct Events
     {
         Guard beforeInsert, beforeEdit, beforePost, beforeDelete, beforeScroll;
         Notify onNewRecord, afterInsert, afterEdit, afterPost, afterCancel, afterDelete,
                 afterScroll, afterOpen, afterRefresh;
+        WriteWrapper aroundWrite;
     };
     Events events;
 
@@ -119,6 +123,11 @@ public:
     void cancel();
     bool remove();                    // the current row
     QVariant oldValue(const QString &field) const;   // as read from the database
+
+    // While editing: the row in the database is now `fresh`. Fields the user
+    // has not changed take the fresh values, the user's changes stay, and the
+    // values "as read" become the fresh ones.
+    bool rebaseEdit(const QHash<QString, QVariant> &fresh);
 
     // Runs an arbitrary write statement whose :Old_X / :X parameters take the
     // current row's values (used for writes outside insert/update/delete).

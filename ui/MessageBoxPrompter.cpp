@@ -34,6 +34,13 @@ bool MessageBoxPrompter::ask(const QString &text)
             == QMessageBox::Yes;
 }
 
+bool MessageBoxPrompter::confirmWarning(const QString &text)
+{
+    return QMessageBox::warning(owner(parent_), QStringLiteral("Warning"), text,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+}
+
 void MessageBoxPrompter::clashReport(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,

@@ -19,6 +19,7 @@ public:
     void info(const QString &text) override;
     bool ask(const QString &text) override;
     void clashReport(const QString &text) override;
+    bool confirmWarning(const QString &text) override;
 
 private:
     QWidget *parent_;

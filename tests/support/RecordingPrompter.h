@@ -29,6 +29,11 @@ public:
         return answers.isEmpty() ? false : answers.dequeue();
     }
     void clashReport(const QString &text) override { messages.append({ "clash", text, {} }); }
+    bool confirmWarning(const QString &text) override
+    {
+        messages.append({ "confirm", text, {} });
+        return answers.isEmpty() ? false : answers.dequeue();
+    }
 
     QStringList texts() const
     {

@@ -1,0 +1,148 @@
+#include "schedule/ClassLifeCycle.h"
+
+#include "core/AppGlobals.h"
+#include "core/Prompter.h"
+#include "db/Database.h"
+#include "db/SqlHelpers.h"
+#include "schedule/ClassEditorView.h"
+#include "schedule/ClassGuards.h"
+#include "schedule/DataModule.h"
+#include "schedule/LookupModule.h"
+
+namespace kidora {
+
+ClassLifeCycle::ClassLifeCycle(TdmData &dm, TdmLookUp &lookup, ClassEditorView &view,
+                               FocusRequester &focus)
+    : dm_(dm), lookup_(lookup), view_(view), focus_(focus)
+{
+}
+
+const QStringList &ClassLifeCycle::snapshotColumns()
+{
+    static const QStringList columns{ QStringLiteral("THNKUR"),   QStringLiteral("KODERUANG"),
+                                      QStringLiteral("KODEMK"),   QStringLiteral("KODEDSN"),
+                                      QStringLiteral("KODEDSN2"), QStringLiteral("KODEPST"),
+                                      QStringLiteral("KODEPSTK"), QStringLiteral("TAHUNMSK"),
+                                      QStringLiteral("NAMAKELAS"), QStringLiteral("KODEHR"),
+                                      QStringLiteral("JAM1"),     QStringLiteral("JAM2") };
+    return columns;
+}
+
+QString ClassLifeCycle::programmeCode(const QString &item)
+{
+    const int at = item.indexOf(QStringLiteral(" - "));
+    return at < 0 ? QString() : item.left(at);
+}
+
+void ClassLifeCycle::attach()
+{
+    QueryDataSet &ds = dm_.qryKelas;
+    ds.events.beforeInsert = [this](QueryDataSet &d) { return beforeInsert(d); };
+    ds.events.onNewRecord = [this](QueryDataSet &d) { newRecord(d); };
+    ds.events.beforeEdit = [this](QueryDataSet &d) { return beforeEdit(d); };
+    ds.events.beforeDelete = [this](QueryDataSet &d) { return beforeDelete(d); };
+    ds.events.afterPost = [this](QueryDataSet &d) { afterChange(d); };
+    ds.events.afterDelete = [this](QueryDataSet &d) { afterChange(d); };
+    ds.events.afterRefresh = [this](QueryDataSet &d) { afterChange(d); };
+}
+
+bool ClassLifeCycle::beforeInsert(QueryDataSet &)
+{
+    Prompter &prompter = *dm_.database().prompter();
+    if (view_.termText().isEmpty()) {
+        prompter.info(QStringLiteral("Pilih Tahun-Semester"));
+        focus_.focusField(QStringLiteral("TERM"));
+        return false;
+    }
+    if (view_.curriculumText().isEmpty()) {
+        prompter.info(QStringLiteral("Pilih Kurikulum"));
+        focus_.focusField(QStringLiteral("THNKUR"));
+        return false;
+    }
+    focus_.focusField(QStringLiteral("NAMAKELAS"));
+    return true;
+}
+
+void ClassLifeCycle::newRecord(QueryDataSet &ds)
+{
+    const TermContext &c = dm_.context();
+    ds.setValue(QStringLiteral("THNKUR"), view_.curriculumText());
+    ds.setValue(QStringLiteral("KODEFAK"), c.KodeFak);
+    ds.setValue(QStringLiteral("THNAJAR"), c.ThnAjar);
+    ds.setValue(QStringLiteral("SMTAJAR"), c.SmtAjar);
+    const QString item = view_.programmeItem();
+    if (!item.isEmpty())
+        ds.setValue(QStringLiteral("KODEPST"), programmeCode(item));
+    ds.setValue(QStringLiteral("KODEPSTK"), QStringLiteral("-"));
+    ds.setValue(QStringLiteral("SEMUAFAK"), false);
+    ds.setValue(QStringLiteral("MBKM"), 0);
+    ds.setValue(QStringLiteral("PPG"), 0);
+    ds.setValue(QStringLiteral("KERJASAMA"), 0);
+    ds.setValue(QStringLiteral("BUATUSER"), User().ActiveUserKode);
+    ds.setValue(QStringLiteral("BUATTGL"), ServerNow(dm_.QueryGenF));
+}
+
+bool ClassLifeCycle::beforeEdit(QueryDataSet &ds)
+{
+    if (view_.curriculumText().isEmpty()) {
+        dm_.database().prompter()->info(QStringLiteral("Pilih Kurikulum"));
+        focus_.focusField(QStringLiteral("THNKUR"));
+        return false;
+    }
+    snapshot_.clear();
+    for (const QString &column : snapshotColumns())
+        snapshot_.insert(column, ds.text(column));
+    return true;
+}
+
+QString ClassLifeCycle::deleteConfirmation(const ClassRow &row) const
+{
+    const QChar cr(13);
+    auto show = [](const QueryDataSet &list, const QString &key, const QString &value,
+                   const QString &display) { return TdmLookUp::display(list, key, value, display); };
+    QString text = QStringLiteral("HAPUS KIDORA ?") + cr + cr;
+    text += QStringLiteral("Kurikulum = ") + row["THNKUR"] + cr;
+    text += QStringLiteral("Program Studi = ")
+            + show(lookup_.qryPst, QStringLiteral("KODEPST"), row["KODEPST"], QStringLiteral("KODENAMA")) + cr;
+    text += QStringLiteral("Konsentrasi = ")
+            + show(lookup_.qryPstKons, QStringLiteral("KODEPST2"), row["KODEPSTK"], QStringLiteral("KODENAMA")) + cr;
+    text += QStringLiteral("Angkatan = ") + row["TAHUNMSK"] + cr;
+    text += QStringLiteral("Mata Kuliah = ")
+            + show(lookup_.qryMK, QStringLiteral("COURSECODE"), row["KODEMK"], QStringLiteral("NAMASKS")) + cr;
+    text += QStringLiteral("Dosen = ")
+            + show(lookup_.qryDsn, QStringLiteral("TEACHERNUMBER"), row["KODEDSN"], QStringLiteral("NAMADOSEN")) + cr;
+    if (view_.checkLecturer2())
+        text += QStringLiteral("Dosen 2 = ")
+                + show(lookup_.qryDsn, QStringLiteral("TEACHERNUMBER"), row["KODEDSN2"], QStringLiteral("NAMADOSEN"))
+                + cr;
+    text += QStringLiteral("Kelas = ") + row["NAMAKELAS"] + cr;
+    text += QStringLiteral("Ruang = ")
+            + show(lookup_.qryRuang, QStringLiteral("KODERUANG"), row["KODERUANG"], QStringLiteral("NAMARUANG")) + cr;
+    text += QStringLiteral("Hari = ")
+            + show(lookup_.qryHariNama, QStringLiteral("KODEHR"), row["KODEHR"], QStringLiteral("NAMAHR")) + cr;
+    text += QStringLiteral("Jam = ")
+            + show(lookup_.qryHariJamTDet, QStringLiteral("JAMKE"), row["JAM1"], QStringLiteral("JAM1"));
+    if (!row["JAM2"].isEmpty())
+        text += QStringLiteral(" - ")
+                + show(lookup_.qryHariJamTDet, QStringLiteral("JAMKE"), row["JAM2"], QStringLiteral("JAM2"))
+                + cr + cr;
+    return text;
+}
+
+bool ClassLifeCycle::beforeDelete(QueryDataSet &ds)
+{
+    ClassGuards guards(dm_);
+    if (!guards.CheckClassNotTaken(ds.text(QStringLiteral("KODEKLS"))))
+        return false;
+    if (!guards.CheckGeneralCourseRights(ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
+        return false;
+    return dm_.database().prompter()->ask(deleteConfirmation(ClassRow::fromCurrent(ds)));
+}
+
+void ClassLifeCycle::afterChange(QueryDataSet &ds)
+{
+    if (view_.classPageActive())
+        view_.redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
+}
+
+} // namespace kidora
