@@ -1,0 +1,350 @@
+#include "db/demo/DemoBuild.h"
+#include "db/demo/DemoFixture.h"
+#include "db/demo/DemoParts.h"
+
+// The small demo institution: a hand-made fixture whose named cases are
+// listed in DemoFixture.h. Codes and periods are chosen so that only the
+// named pairs clash.
+
+namespace kidora::demo {
+
+namespace {
+
+namespace fx = fixture;
+
+bool writeFaculties(DemoBuild &b)
+{
+    BulkInsert ins(b.db, "INSERT INTO ZOB_FAK (FAK, NAMAFAK3, NAMAFAK4, URUTFAK, NAMAPD1, NIPPD1)"
+                         " VALUES (?, ?, ?, ?, ?, ?)");
+    ins.add("D").add(fx::kFacultyShort).add("FAKULTAS PENDIDIKAN MATEMATIKA DAN ILMU PENGETAHUAN ALAM")
+            .add(4).add("Dr. Hendri Kusnadi, M.Si.").add("197803122005011002").exec();
+    ins.add("G").add("KDS").add("KAMPUS DAERAH SUKAMAJU").add(7)
+            .add("Dr. Euis Komariah, M.Pd.").add("198001142006042001").exec();
+    ins.add("P").add("SPs").add("SEKOLAH PASCASARJANA").add(13)
+            .add("Prof. Dr. Dadang Supriatna, M.Pd.").add("196905211994031003").exec();
+    return b.check(ins);
+}
+
+bool writeProgrammes(DemoBuild &b)
+{
+    BulkInsert ins(b.db, "INSERT INTO ZOB_FJP (KODEPST, KODEPST1, KODEPSTB, KODEPSTBB, NAMAPST,"
+                         " JENJANG, FAK, BARU, KODERAGAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    struct P { const char *code, *successor, *group, *name, *level, *faculty; int current; };
+    const P programmes[] = {
+        { "D0101", "D0101", "D010", "Pendidikan Matematika", "S1", "D", 1 },
+        { "D0111", "D0111", "D011", "Matematika", "S1", "D", 1 },
+        { "D0201", "D0201", "D020", "Pendidikan Fisika", "S1", "D", 1 },
+        { "D0191", "D0101", "D019", "Pendidikan Matematika Terapan", "S1", "D", 0 },
+        { "G0101", "G0101", "G010", "Pendidikan Guru Sekolah Dasar", "S1", "G", 1 },
+        { "G0201", "G0201", "G020", "Pendidikan Guru Pendidikan Anak Usia Dini", "S1", "G", 1 },
+        { "P0101", "P0101", "P010", "Pendidikan Matematika", "S2", "P", 1 },
+        { "P0201", "P0201", "P020", "Pendidikan Ilmu Pengetahuan Alam", "S2", "P", 1 },
+        { "P0301", "P0301", "P030", "Pendidikan Matematika", "S3", "P", 1 },
+    };
+    for (const P &p : programmes)
+        ins.add(p.code).add(p.code).add(p.successor).add(p.group).add(p.name).add(p.level)
+                .add(p.faculty).add(p.current).exec();
+
+    BulkInsert kons(b.db, "INSERT INTO ZOB_PST2 (KODEPST2, KODEPST, NAMAKONS) VALUES (?, ?, ?)");
+    kons.add(fx::kConcentrationA).add("D0111").add("Matematika Murni").exec();
+    kons.add(fx::kConcentrationB).add("D0111").add("Statistika").exec();
+    return b.check(ins) && b.check(kons);
+}
+
+bool writeTerms(DemoBuild &b)
+{
+    BulkInsert terms(b.db, "INSERT INTO ZOB_THNSMT (THNAJAR, SMTAJAR) VALUES (?, ?)");
+    BulkInsert dates(b.db, "INSERT INTO SM69_ACADYEARDATES (ACADYEAR, SEMESTER, STARTDATE, ENDDATE)"
+                           " VALUES (?, ?, ?, ?)");
+    // The fixture term's row contains the build date, so the editor starts on
+    // it; the other rows keep calendar dates of their own years (moved back
+    // ten years should such a row contain the build date as well).
+    terms.add(fx::kThnAjar).add(fx::kSmtAjar).exec();
+    dates.add(fx::kThnAjar).add(fx::kSmtAjar).add(dateTimeText(b.today.addDays(-30)))
+            .add(dateTimeText(b.today.addDays(120), true)).exec();
+    for (int year = 2022; year <= 2024; ++year) {
+        for (int smt = 1; smt <= 3; ++smt) {
+            const QString thnAjar = academicYear(year);
+            if ((year == 2024 && smt != 2))
+                continue;
+            QDate start = smt == 1 ? QDate(year, 8, 15) : smt == 2 ? QDate(year + 1, 2, 1)
+                                                                   : QDate(year + 1, 7, 1);
+            QDate end = smt == 1 ? QDate(year + 1, 1, 31) : smt == 2 ? QDate(year + 1, 6, 30)
+                                                                     : QDate(year + 1, 8, 14);
+            if (start <= b.today.addDays(120) && end >= b.today.addDays(-30)) {
+                start = start.addYears(-10);
+                end = end.addYears(-10);
+            }
+            terms.add(thnAjar).add(QString::number(smt)).exec();
+            dates.add(thnAjar).add(QString::number(smt)).add(dateTimeText(start))
+                    .add(dateTimeText(end, true)).exec();
+        }
+    }
+    return b.check(terms) && b.check(dates);
+}
+
+bool writeCourses(DemoBuild &b)
+{
+    BulkInsert ins(b.db, "INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS,"
+                         " SKSTM, SKSPR, UMUM, KIDOLBH1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    struct C { const char *code, *curriculum, *name; int credits, tm, pr, umum, kidolbh1; };
+    const C courses[] = {
+        { "MT101", "2024", "Kalkulus I", 3, 2, 1, 0, 1 },
+        { "MT102", "2024", "Logika Matematika", 2, 2, 0, 0, 1 },
+        { "MT201", "2024", "Aljabar Linear", 3, 3, 0, 0, 1 },
+        { "MT202", "2024", "Statistika Dasar", 3, 2, 1, 0, 0 },
+        { "MT301", "2024", "Analisis Real", 3, 3, 0, 0, 1 },
+        { "MT302", "2024", "Praktikum Komputasi", 2, 0, 2, 0, 1 },
+        { "MT303", "2024", "Pemrograman Komputer", 4, 2, 2, 0, 1 },
+        { "FI101", "2024", "Fisika Dasar I", 3, 2, 1, 0, 1 },
+        { "FI201", "2024", "Mekanika", 3, 3, 0, 0, 1 },
+        { "SD101", "2024", "Konsep Dasar Matematika SD", 3, 3, 0, 0, 1 },
+        { "SD102", "2024", "Pendidikan Seni di SD", 2, 1, 1, 0, 1 },
+        { "PS601", "2024", "Filsafat Pendidikan Matematika", 3, 3, 0, 0, 1 },
+        { "PS602", "2024", "Metodologi Penelitian Pendidikan", 3, 3, 0, 0, 1 },
+        { "PS603", "2024", "Seminar Pendidikan Matematika", 2, 2, 0, 0, 1 },
+        { "PS604", "2024", "Kajian Kurikulum Matematika", 2, 2, 0, 0, 1 },
+        { "MT101", "2018", "Kalkulus I", 3, 3, 0, 0, 1 },
+        { "MT102", "2018", "Logika Matematika", 2, 2, 0, 0, 1 },
+        { "MT201", "2018", "Aljabar Linear", 3, 3, 0, 0, 1 },
+        { "MT301", "2018", "Analisis Real", 3, 3, 0, 0, 1 },
+        { "MT302", "2018", "Praktikum Komputasi", 2, 0, 2, 0, 1 },
+        { "FI201", "2018", "Mekanika", 3, 3, 0, 0, 1 },
+        { "SD101", "2018", "Konsep Dasar Matematika SD", 3, 3, 0, 0, 1 },
+        { "MT101", "2013", "Kalkulus", 3, 3, 0, 0, 1 },
+        { "MT201", "2013", "Aljabar Linear", 2, 2, 0, 0, 1 },
+        { "MT302", "2013", "Praktikum Komputasi", 1, 0, 1, 0, 1 },
+    };
+    for (const C &c : courses)
+        ins.add(c.code).add(c.curriculum).add(c.name).add(c.credits).add(c.tm).add(c.pr)
+                .add(c.umum).add(c.kidolbh1).exec();
+    for (const char *curriculum : { "2013", "2018", "2024" }) {
+        const QString year = QString::fromLatin1(curriculum);
+        for (const GeneralCourse &g : kGeneralCourses) {
+            const bool general = year == QLatin1String("2024") || g.generalIn2018;
+            ins.add(g.code).add(year).add(g.name).add(g.credits).add(g.credits).add(0)
+                    .add(general ? 1 : 0).add(1).exec();
+        }
+    }
+
+    BulkInsert plan(b.db, "INSERT INTO SM18_PROGRAMCOURSES (PROGRAM, COURSECODE, THNKUR, KELOMPOK,"
+                          " SEMESTER, SMT, PENGALI) VALUES (?, ?, ?, ?, ?, ?, 1)");
+    struct Pc { const char *programme, *code, *curriculum, *group; int semester; };
+    const Pc programmeCourses[] = {
+        { "D0101", "MT101", "2024", "MKK", 1 }, { "D0101", "MT102", "2024", "MKK", 1 },
+        { "D0101", "MT201", "2024", "MKK", 3 }, { "D0101", "MT202", "2024", "MKK", 3 },
+        { "D0101", "MT303", "2024", "MKP", 3 }, { "D0101", "MT301", "2024", "MKK", 5 },
+        { "D0111", "MT101", "2024", "MKK", 1 }, { "D0111", "MT201", "2024", "MKK", 1 },
+        { "D0111", "MT302", "2024", "MKK", 1 }, { "D0111", "MT202", "2024", "MKK", 3 },
+        { "D0111", "MT301", "2024", "MKK", 3 }, { "D0201", "FI101", "2024", "MKK", 1 },
+        { "D0201", "MT101", "2024", "MKK", 1 }, { "D0201", "MT102", "2024", "MKK", 1 },
+        { "D0201", "FI201", "2024", "MKK", 3 }, { "G0101", "SD101", "2024", "MKK", 1 },
+        { "G0101", "SD102", "2024", "MKK", 1 }, { "G0201", "SD102", "2024", "MKK", 1 },
+        { "P0101", "PS601", "2024", "MKK", 1 }, { "P0101", "PS602", "2024", "MKK", 1 },
+        { "P0101", "PS603", "2024", "MKK", 1 }, { "P0201", "PS602", "2024", "MKK", 1 },
+        { "P0201", "PS604", "2024", "MKK", 1 }, { "P0301", "PS601", "2024", "MKK", 1 },
+        { "P0301", "PS602", "2024", "MKK", 1 }, { "D0101", "MT101", "2018", "MKK", 1 },
+        { "D0101", "MT102", "2018", "MKK", 1 }, { "D0101", "MT201", "2018", "MKK", 3 },
+        { "D0101", "MT301", "2018", "MKK", 5 }, { "D0101", "MT302", "2018", "MKK", 5 },
+        { "D0201", "FI201", "2018", "MKK", 5 }, { "G0101", "SD101", "2018", "MKK", 1 },
+        { "D0101", "MT101", "2013", "MKK", 1 }, { "D0101", "MT201", "2013", "MKK", 3 },
+        { "D0101", "MT302", "2013", "MKK", 5 },
+    };
+    for (const Pc &p : programmeCourses)
+        plan.add(p.programme).add(p.code).add(p.curriculum).add(p.group).add(p.semester)
+                .add(QString::number(p.semester % 2 ? 1 : 2)).exec();
+    for (const char *programme : { "D0101", "D0111", "D0201", "G0101", "G0201" }) {
+        for (const char *curriculum : { "2018", "2024" }) {
+            for (const GeneralCourse &g : kGeneralCourses) {
+                const int semester = QByteArray(g.code).endsWith('3') ? 1 : 2;
+                plan.add(programme).add(g.code).add(curriculum).add("MKU").add(semester)
+                        .add(QString::number(semester)).exec();
+            }
+        }
+    }
+    return b.check(ins) && b.check(plan);
+}
+
+bool writeLecturers(DemoBuild &b)
+{
+    BulkInsert ins(b.db, "INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS],"
+                         " KIDOLBH1, KIDOLBH1KET) VALUES (?, ?, ?, ?, ?, ?)");
+    struct L { const char *number, *name, *faculty, *status; int kidolbh1; const char *note; };
+    const L lecturers[] = {
+        { "1001", "Dr. Arif Wicaksono, M.Pd.", "D", "A", 0, nullptr },
+        { "1002", "Sri Wulandari, M.Si.", "D", "A", 0, nullptr },
+        { "1003", "Agus Setiadi, M.Pd.", "D", "A", 0, nullptr },
+        { "1004", "Nia Kurniasih, M.Pd.", "D", "A", 0, nullptr },
+        { "1005", "Prof. Dr. Bambang Sutrisna, M.Si.", "D", "A", 1, "Guru besar, tim pengajar" },
+        { "1006", "Rina Marlina, M.Si.", "D", "A", 0, nullptr },
+        { "1007", "Taufik Ramdani, M.T.", "D", "N", 0, nullptr },
+        { "2001", "Intan Purnamasari, M.Pd.", "G", "A", 0, nullptr },
+        { "2002", "Yusuf Saefulloh, M.Pd.", "G", "A", 0, nullptr },
+        { "3001", "Prof. Dr. Wahyu Hardiansyah, M.Pd.", "P", "A", 0, nullptr },
+        { "3002", "Dr. Maya Fitriani, M.Pd.", "P", "A", 0, nullptr },
+        { "3003", "Dr. Fajar Mulyana, M.Si.", "P", "A", 0, nullptr },
+        { "3004", "Dr. Lina Herlina, M.Pd.", "P", "N", 0, nullptr },
+    };
+    for (const L &l : lecturers)
+        ins.add(l.number).add(l.name).add(l.faculty).add(l.status).add(l.kidolbh1).add(l.note).exec();
+    return b.check(ins);
+}
+
+bool writeRooms(DemoBuild &b)
+{
+    BulkInsert ins(b.db, "INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS,"
+                         " KODEJUR, KODELOKASI, KODEASET, KETERANGAN, SEMUAFAK, TAHUN, AKTIF)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    struct R { const char *faculty, *code, *name, *floor; int seats; const char *building;
+               int shared; const char *list; int active; };
+    const R rooms[] = {
+        { "D", fx::kRoom, fx::kRoomName2023, "4", 40, "Gedung FPMIPA A", 0, "2023", 1 },
+        { "D", fx::kRoomDash, "Ruang Kuliah D-201", "2", 45, "Gedung FPMIPA B", 0, "2023", 1 },
+        { "D", "D-202", "Ruang Kuliah D-202", "2", 45, "Gedung FPMIPA B", 0, "2023", 1 },
+        { "D", fx::kContainRoom, "Laboratorium Komputer 1", "3", 30, "Gedung FPMIPA B", 0, "2023", 1 },
+        { "D", fx::kInactiveRoom, "Ruang Kuliah D-105 (renovasi)", "1", 40, "Gedung FPMIPA B", 0,
+          "2023", 0 },
+        { "D", fx::kSharedRoom, "Aula Utama", "1", 200, "Gedung Serba Guna", 1, "2023", 1 },
+        { "G", fx::kRegionalRoom, "Ruang Kelas 1-01", "1", 40, "Kampus Sukamaju", 0, "2023", 1 },
+        { "G", "G.1-02", "Ruang Kelas 1-02", "1", 40, "Kampus Sukamaju", 0, "2023", 1 },
+        { "P", fx::kLoadRoom, "Ruang Seminar 301", "3", 30, "Gedung Pascasarjana", 0, "2023", 1 },
+        { "P", "P-302", "Ruang Seminar 302", "3", 30, "Gedung Pascasarjana", 0, "2023", 1 },
+        { "D", fx::kRoom, fx::kRoomName2008, "4", 35, "Gedung Lama", 0, "2008", 1 },
+        { "D", fx::kRoomDash, "Ruang 201 Gedung Lama", "2", 40, "Gedung Lama", 0, "2008", 1 },
+        { "G", fx::kRegionalRoom, "Kelas 1 Sukamaju", "1", 35, "Kampus Sukamaju", 0, "2008", 1 },
+        { "P", fx::kLoadRoom, "Ruang Seminar Lama", "3", 25, "Gedung Pascasarjana", 0, "2008", 1 },
+    };
+    int asset = 1;
+    for (const R &r : rooms)
+        ins.add(r.faculty).add(r.code).add(r.name).add(r.floor).add(r.seats).add(r.faculty)
+                .add(r.building).add(QStringLiteral("AST-%1").arg(asset++, 5, 10, QLatin1Char('0')))
+                .add(r.active ? QString() : QStringLiteral("Tidak dipakai")).add(r.shared)
+                .add(r.list).add(r.active).exec();
+    return b.check(ins);
+}
+
+bool writeClasses(DemoBuild &b)
+{
+    ClassWriter writer(b);
+    BulkInsert shared(b.db, "INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (?, ?)");
+    struct K { const char *code, *term, *smt, *faculty, *programme, *konsentrasi, *intake, *name,
+               *curriculum, *course; int credits; const char *d1, *d2, *d3, *room, *day;
+               int from, to; };
+    const K classes[] = {
+        { fx::kRoomClashClass, "2024/2025", "1", "D", "D0101", "-", "2024", "A", "2024", "MT101", 3, "1001", nullptr, nullptr, fx::kRoom, "1", 1, 3 },
+        { fx::kRoomClashOther, "2024/2025", "1", "D", "D0201", "-", "2024", "A", "2024", "FI101", 3, "1002", nullptr, nullptr, fx::kRoom, "1", 3, 5 },
+        { fx::kLecturerClashClass, "2024/2025", "1", "D", "D0101", "-", "2024", "B", "2024", "MT102", 2, "1003", nullptr, nullptr, "D-201", "2", 1, 2 },
+        { fx::kLecturerClashOther, "2024/2025", "1", "D", "D0111", "-", "2024", "A", "2024", "MT201", 3, "1003", nullptr, nullptr, "D-202", "2", 2, 4 },
+        { fx::kGroupClashClass, "2024/2025", "1", "D", "D0111", fx::kConcentrationA, "2023", "A", "2024", "MT202", 3, "1004", nullptr, nullptr, "D-201", "3", 1, 3 },
+        { fx::kGroupClashOther, "2024/2025", "1", "D", "D0111", fx::kConcentrationA, "2023", "A", "2024", "MT301", 3, "1006", nullptr, nullptr, "D-202", "3", 2, 4 },
+        { fx::kOuterClass, "2024/2025", "1", "D", "D0101", "-", "2023", "B", "2024", "MT303", 4, "1004", nullptr, nullptr, fx::kContainRoom, "4", 1, 4 },
+        { fx::kInnerClass, "2024/2025", "1", "D", "D0111", "-", "2024", "A", "2024", "MT302", 2, "1006", nullptr, nullptr, fx::kContainRoom, "4", 2, 3 },
+        { fx::kSharedClass, "2024/2025", "1", "D", "D0101", "-", "2024", "C", "2024", "MT101", 3, "1005", nullptr, nullptr, fx::kSharedRoom, "5", 1, 3 },
+        { fx::kGeneralCourseClass, "2024/2025", "1", "D", "D0101", "-", "2024", "A", "2024", "ZOB103", 2, "1002", nullptr, nullptr, "D-201", "5", 5, 6 },
+        { fx::kNotGeneralClass, "2024/2025", "1", "D", "D0101", "-", "2021", "A", "2018", "ZOB103", 2, "1003", nullptr, nullptr, "D-202", "5", 5, 6 },
+        { fx::kChosenClass, "2024/2025", "1", "D", "D0111", "-", "2024", "B", "2024", "MT101", 3, "1001", nullptr, nullptr, "D-202", "1", 5, 7 },
+        { fx::kEnrolledClass, "2024/2025", "1", "D", "D0101", "-", "2024", "A", "2024", "MT102", 2, "1001", nullptr, nullptr, "D-201", "2", 5, 6 },
+        { fx::kThirdSlotClass, "2024/2025", "1", "G", "G0101", "-", "2024", "A", "2024", "SD101", 3, "2001", "2002", fx::kThirdSlotLecturer, fx::kRegionalRoom, "3", 5, 7 },
+        { "2410000015", "2024/2025", "1", "P", "P0101", "-", "2024", "A", "2024", "PS601", 3, "3001", nullptr, nullptr, "P-301", "1", 1, 3 },
+        { "2410000016", "2024/2025", "1", "P", "P0101", "-", "2024", "B", "2024", "PS602", 3, "3001", nullptr, nullptr, "P-301", "2", 1, 3 },
+        { "2410000017", "2024/2025", "1", "P", "P0201", "-", "2024", "A", "2024", "PS602", 3, "3001", nullptr, nullptr, "P-302", "3", 1, 3 },
+        { "2410000018", "2024/2025", "1", "P", "P0101", "-", "2024", "A", "2024", "PS603", 2, "3002", nullptr, nullptr, "P-301", "1", 5, 6 },
+        { "2410000019", "2024/2025", "1", "P", "P0201", "-", "2024", "A", "2024", "PS604", 2, "3002", nullptr, nullptr, "P-302", "2", 1, 2 },
+        { "2410000020", "2024/2025", "1", "P", "P0301", "-", "2024", "A", "2024", "PS601", 3, "3002", nullptr, nullptr, "P-301", "3", 1, 3 },
+        { "2410000021", "2024/2025", "1", "P", "P0301", "-", "2024", "A", "2024", "PS602", 3, "3002", "3003", nullptr, "P-302", "4", 1, 3 },
+        { "2410000022", "2024/2025", "1", "G", "G0201", "-", "2024", "A", "2024", "SD102", 2, "2002", nullptr, nullptr, "G.1-02", "1", 1, 2 },
+        { "2410000023", "2024/2025", "1", "D", "D0201", "-", "2024", "B", "2024", "FI201", 3, "1006", nullptr, nullptr, "D-202", "1", 1, 3 },
+        { fx::kLateClass, "2024/2025", "1", "D", "D0201", "-", "2022", "A", "2018", "FI201", 3, "1002", nullptr, nullptr, "D-202", "4", 9, 11 },
+        { fx::kSaturdayClass, "2024/2025", "1", "D", "D0101", "-", "2023", "A", "2024", "MT201", 3, "1003", nullptr, nullptr, "D-201", "6", 1, 3 },
+        { "2410000026", "2024/2025", "1", "D", "D0111", fx::kConcentrationB, "2023", "A", "2024", "MT301", 3, "1005", "1004", nullptr, "D-201", "4", 5, 7 },
+        { fx::kOlderTermClass, "2022/2023", "2", "D", "D0101", "-", "2021", "A", "2018", "MT101", 3, "1001", nullptr, nullptr, fx::kRoom, "1", 1, 3 },
+        { fx::kPreviousYearClass, "2023/2024", "1", "D", "D0101", "-", "2023", "A", "2018", "MT102", 2, "1001", nullptr, nullptr, fx::kRoom, "1", 1, 2 },
+        { "2320000001", "2023/2024", "2", "D", "D0101", "-", "2023", "A", "2018", "MT101", 3, "1005", nullptr, nullptr, "D-201", "2", 1, 3 },
+        { "2330000001", "2023/2024", "3", "G", "G0101", "-", "2022", "A", "2018", "SD101", 3, "2001", nullptr, nullptr, fx::kRegionalRoom, "2", 1, 3 },
+        { "2420000001", "2024/2025", "2", "D", "D0101", "-", "2024", "A", "2024", "MT102", 2, "1001", nullptr, nullptr, fx::kRoom, "1", 1, 2 },
+    };
+    for (const K &k : classes) {
+        ClassRow row;
+        row.kodeKls = k.code;
+        row.thnAjar = k.term;
+        row.smtAjar = k.smt;
+        row.kodeFak = k.faculty;
+        row.kodePst = k.programme;
+        row.kodePstk = k.konsentrasi;
+        row.tahunMsk = k.intake;
+        row.namaKelas = k.name;
+        row.thnKur = k.curriculum;
+        row.kodeMk = k.course;
+        row.jmlJam = k.credits;
+        row.dsn[0] = k.d1;
+        row.dsn[1] = k.d2 ? QString::fromLatin1(k.d2) : QString();
+        row.dsn[2] = k.d3 ? QString::fromLatin1(k.d3) : QString();
+        row.ruang = k.room;
+        row.hari = k.day;
+        row.jam1 = k.from;
+        row.jam2 = k.to;
+        row.jmlPes = 40;
+        row.jmlMhs = 0;
+        row.kodeKel = QStringLiteral("R");
+        row.buatTgl = QStringLiteral("2024-07-15 09:00:00");
+        if (row.kodeKls == QLatin1String(fx::kSharedClass)) {
+            row.semuaFak = 1;
+            row.ket = QStringLiteral("Gabungan D0111 dan D0201");
+        }
+        if (row.kodeKls == QLatin1String("2410000023")) {
+            row.kelasTipe = QStringLiteral("Internasional");
+            row.kodeKel = QStringLiteral("I");
+        }
+        writer.write(row);
+    }
+    shared.add(fx::kSharedClass).add("D0111").exec();
+    shared.add(fx::kSharedClass).add("D0201").exec();
+    return writer.ok() && b.check(shared);
+}
+
+bool writeStudents(DemoBuild &b)
+{
+    BulkInsert students(b.db, "INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR,"
+                              " CURRENTPROGRAM) VALUES (?, ?, ?, ?)");
+    BulkInsert enrolments(b.db, "INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL], COURSE,"
+                                " PROGRAM, TEACHERNUMBER, KODEKLS) VALUES (?, '2024/2025', '1', ?, ?, ?, ?)");
+    BulkInsert choices(b.db, "INSERT INTO MAHASISWAMK (THNAJAR, SMTAJAR, NIM, KODEMK, NAMAKLS)"
+                             " VALUES ('2024/2025', '1', ?, ?, ?)");
+    struct S { const char *id, *name, *intake, *programme, *course, *teacher, *klass; };
+    const S rows[] = {
+        { "2401001", "Ahmad Fauzan", "2024", "D0101", "MT102", "1001", fx::kEnrolledClass },
+        { "2401002", "Nurul Azizah", "2024", "D0101", "MT102", "1001", fx::kEnrolledClass },
+        { "2401003", "Rizky Aditya", "2024", "D0101", "MT102", nullptr, nullptr },
+        { "2401004", "Putri Ayuningtyas", "2024", "D0101", "MT102", nullptr, nullptr },
+        { "2401005", "Galih Pamungkas", "2024", "D0101", "MT102", "1001", fx::kPreviousYearClass },
+        { "2419001", "Dimas Aryasatya", "2024", "D0191", "MT102", nullptr, nullptr },
+        { "2402001", "Anisa Khoirunnisa", "2024", "D0201", "MT102", nullptr, nullptr },
+        { "2411001", "Fikri Hidayatullah", "2024", "D0111", "MT101", nullptr, nullptr },
+        { "2411002", "Salsabila Nuraini", "2024", "D0111", "MT101", nullptr, nullptr },
+        { "2411003", "Yoga Pradipta", "2024", "D0111", "MT101", nullptr, nullptr },
+    };
+    for (const S &s : rows) {
+        students.add(s.id).add(s.name).add(s.intake).add(s.programme).exec();
+        enrolments.add(s.id).add(s.course).add(s.programme).add(s.teacher).add(s.klass).exec();
+        if (QByteArray(s.course) == "MT101")
+            choices.add(s.id).add(s.course).add(fx::kChosenClass).exec();
+    }
+    return b.check(students) && b.check(enrolments) && b.check(choices);
+}
+
+} // namespace
+
+bool buildSmallInstitution(DemoBuild &b)
+{
+    const bool ok = writeCommonTables(b, { QStringLiteral("2013"), QStringLiteral("2018"),
+                                           QStringLiteral("2024") })
+            && writeFaculties(b) && writeProgrammes(b) && writeTerms(b) && writeCourses(b)
+            && writeLecturers(b) && writeRooms(b) && writeClasses(b) && writeStudents(b)
+            && writeSettings(b, QString::fromLatin1(fx::kOpenTerm));
+    if (!ok)
+        return false;
+    b.report(80);
+    return writeUsers(b);
+}
+
+} // namespace kidora::demo

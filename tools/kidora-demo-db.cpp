@@ -1,0 +1,148 @@
+// kidora-demo-db: writes the demo institution into a new embedded database file.
+//
+//   kidora-demo-db --size small|full --out FILE [--seed N] [--force]
+//
+// Refuses to overwrite an existing file unless --force is given. Prints a short
+// summary (row counts and the build time) when done.
+
+#include "db/Database.h"
+#include "db/demo/DemoInstitution.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace kidora;
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool removeDatabaseFiles(const QString &path)
+{
+    bool ok = true;
+    for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        if (QFileInfo::exists(path + suffix))
+            ok = QFile::remove(path + suffix) && ok;
+    }
+    return ok;
+}
+
+qint64 count(Database &db, const char *table)
+{
+    QSqlQuery query = db.makeQuery();
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+        || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kidora-demo-db"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+            QStringLiteral("Builds the Kidora demo institution into a new SQLite database file."));
+    parser.addHelpOption();
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("small (test fixture) or full (large university)."),
+                                        QStringLiteral("size"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Database file to write."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Seed of the generator (default %1).")
+                                                .arg(kDefaultDemoSeed),
+                                        QStringLiteral("n"), QString::number(kDefaultDemoSeed));
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("Replace the file when it exists."));
+    parser.addOptions({ sizeOption, outOption, seedOption, forceOption });
+    parser.process(app);
+
+    const QString sizeText = parser.value(sizeOption);
+    const QString file = parser.value(outOption);
+    if ((sizeText != QLatin1String("small") && sizeText != QLatin1String("full")) || file.isEmpty()) {
+        err() << "usage: kidora-demo-db --size small|full --out FILE [--seed N] [--force]\n";
+        return 2;
+    }
+    bool seedOk = false;
+    const quint64 seed = parser.value(seedOption).toULongLong(&seedOk);
+    if (!seedOk) {
+        err() << "kidora-demo-db: --seed needs a whole number\n";
+        return 2;
+    }
+    if (QFileInfo::exists(file)) {
+        if (!parser.isSet(forceOption)) {
+            err() << "kidora-demo-db: " << file << " exists (use --force to replace it)\n";
+            return 1;
+        }
+        if (!removeDatabaseFiles(file)) {
+            err() << "kidora-demo-db: cannot remove " << file << "\n";
+            return 1;
+        }
+    }
+
+    ConnectionSettings settings;
+    settings.backend = Backend::Sqlite;
+    settings.sqliteFile = file;
+    int result = 0;
+    {
+        Database db(settings, QStringLiteral("demo-db"));
+        QString error;
+        if (!db.open(&error)) {
+            err() << "kidora-demo-db: cannot open " << file << ": " << error << "\n";
+            return 1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        int shown = -1;
+        const DemoSize size = sizeText == QLatin1String("full") ? DemoSize::Full : DemoSize::Small;
+        const bool ok = buildDemoDatabase(db, size, seed, &error, [&shown](int percent) {
+            if (shown < 0 || percent / 10 != shown / 10) {
+                shown = percent;
+                err() << "\r" << percent << "%" << Qt::flush;
+            }
+        });
+        err() << "\n";
+        if (!ok) {
+            err() << "kidora-demo-db: " << error << "\n";
+            result = 1;
+        } else {
+            out() << "Built the " << sizeText << " demo institution (seed " << seed << ") in "
+                  << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s: " << file << "\n";
+            for (const char *table : { "ZOB_FAK", "ZOB_FJP", "RUANGAN", "SM31_TEACHER", "SM17_COURSE",
+                                       "ZOB_THNSMT", "KELAS", "SM01_STUDENT", "SM06_STUDENT_COURSE",
+                                       "USERNAME" })
+                out() << "  " << QString::fromLatin1(table).leftJustified(20) << count(db, table)
+                      << "\n";
+            // Their demo passwords are listed in the README, not printed here.
+            out() << "Demo users:";
+            for (const DemoUser &user : demoUsers())
+                out() << " " << user.id;
+            out() << "\n";
+        }
+        db.close();
+    }
+    if (result != 0)
+        removeDatabaseFiles(file);
+    return result;
+}
