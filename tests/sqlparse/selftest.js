@@ -36,6 +36,7 @@ const mustFail = [
     // The loose fallback rule reads these as variable assignments.
     'SELECT * FROM KELAS; FOO BAR',
     'CREATE UNIQUE NONCLUSTERED INDEX IX ON T (A)',
+    "SELECT STRING_AGG(KODEKLS, N',') WITHIN GROUP (ORDER BY) FROM KELAS",
     // Kinds this check does not know are refused, not waved through.
     'EXEC dbo.SOMETHING',
 ];
@@ -60,6 +61,8 @@ const rewrites = [
      "SELECT 'LATIHAN.dbo.fnX(:A)' AS T, [x:y] FROM T   WHERE A=@C"],
     ['SELECT A/*x*/FROM T', 'SELECT A FROM T'],
     ['CREATE OR ALTER VIEW dbo.V AS SELECT 1 AS A', 'ALTER VIEW dbo.V AS SELECT 1 AS A'],
+    ["SELECT STRING_AGG(KODEKLS, N',') WITHIN GROUP (ORDER BY KODEKLS DESC) FROM KELAS",
+     "SELECT STRING_AGG(KODEKLS, N',') FROM KELAS"],
 ];
 for (const [input, output] of rewrites) {
     try {

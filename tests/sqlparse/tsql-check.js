@@ -145,8 +145,13 @@ function prepare(statement) {
             /\b([A-Za-z_]\w*)\.([A-Za-z_]\w*)\.([A-Za-z_]\w*)(\s*\()/g,
             (match, db, schema, name, paren, offset, whole) =>
                 NOT_BEFORE_TABLE_NAME.test(whole.slice(0, offset)) ? match : `${schema}.${name}${paren}`);
+        // 3. The order of an aggregate, STRING_AGG(..) WITHIN GROUP (ORDER BY ..),
+        //    is dropped: the grammar has no WITHIN GROUP for STRING_AGG. Only an
+        //    ORDER BY list without parentheses is dropped; anything else stays
+        //    and fails.
+        piece.text = piece.text.replace(/\s*\bWITHIN\s+GROUP\s*\(\s*ORDER\s+BY\s+[^()]*\)/gi, '');
     }
-    // 3. CREATE [OR ALTER] VIEW becomes ALTER VIEW: the grammar has only ALTER VIEW,
+    // 4. CREATE [OR ALTER] VIEW becomes ALTER VIEW: the grammar has only ALTER VIEW,
     //    whose syntax T-SQL shares with CREATE VIEW.
     let text = join(pieces).trim();
     text = text.replace(/^CREATE(\s+OR\s+ALTER)?\s+VIEW\b/i, 'ALTER VIEW');

@@ -5,16 +5,20 @@
 -- later (STRING_AGG).
 --
 -- Each returns the number of stored classes that clash, "=", and their class
--- codes separated by commas ("2=2410000007,2410000012"; "0=" when none). The
--- editor reads only the number before "=".
+-- codes in order, separated by commas ("2=2410000007,2410000012"; "0=" when
+-- none). The editor reads only the number before "=". The embedded database
+-- registers functions of the same names and results (db/ServerFunctions.cpp).
 --
 -- A class clashes when it is of the same term (THNAJAR, SMTAJAR) and day
 -- (KODEHR) and its periods overlap the given ones: a.JAM1 <= b.JAM2 AND
 -- b.JAM1 <= a.JAM2, compared as numbers, so a class inside the range and a
 -- class that only shares its first or last period both clash. The class named
 -- by the last argument (the one being stored; empty for a new class) is not
--- counted. The faculty argument @KODEFAK is part of the editor's call but does
--- not narrow the count: a clash with another faculty's class is still a clash.
+-- counted, and a class that holds the lecturer in two slots counts once. An
+-- empty room, lecturer or programme code clashes with nothing ("0="), so a
+-- class without a second lecturer passes that check. The faculty argument
+-- @KODEFAK is part of the editor's call but does not narrow the count: a clash
+-- with another faculty's class is still a clash.
 
 USE QELKIDORA
 GO
@@ -29,7 +33,8 @@ BEGIN
     DECLARE @ADA NVARCHAR(4000);
     IF ISNULL(@KODERUANG, N'') = N'' RETURN N'0=';
     SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
-                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N','), N'')
+                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
+                           WITHIN GROUP (ORDER BY KODEKLS), N'')
       FROM dbo.KELAS
      WHERE KODERUANG = @KODERUANG
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
@@ -52,7 +57,8 @@ BEGIN
     DECLARE @ADA NVARCHAR(4000);
     IF ISNULL(@KODEDSN, N'') = N'' RETURN N'0=';
     SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
-                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N','), N'')
+                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
+                           WITHIN GROUP (ORDER BY KODEKLS), N'')
       FROM dbo.KELAS
      WHERE (KODEDSN = @KODEDSN OR KODEDSN2 = @KODEDSN OR KODEDSN3 = @KODEDSN OR KODEDSN4 = @KODEDSN)
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
@@ -64,7 +70,7 @@ END
 GO
 
 -- Student-group clash: the same programme, concentration, intake year and
--- class name.
+-- class name. An empty programme code clashes with nothing.
 CREATE OR ALTER FUNCTION dbo.fnCekKlsNewRombel (
     @KODEPST NVARCHAR(10), @KODEPSTK NVARCHAR(10), @TAHUNMSK NVARCHAR(10), @NAMAKELAS NVARCHAR(30),
     @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
@@ -73,8 +79,10 @@ RETURNS NVARCHAR(4000)
 AS
 BEGIN
     DECLARE @ADA NVARCHAR(4000);
+    IF ISNULL(@KODEPST, N'') = N'' RETURN N'0=';
     SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
-                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N','), N'')
+                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
+                           WITHIN GROUP (ORDER BY KODEKLS), N'')
       FROM dbo.KELAS
      WHERE KODEPST = @KODEPST AND KODEPSTK = @KODEPSTK
        AND TAHUNMSK = @TAHUNMSK AND NAMAKELAS = @NAMAKELAS
