@@ -32,3 +32,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# node-sql-parser for the SQL Server syntax check (tests/sqlparse), at the version
+# pinned by its lock file; only when it is not installed yet. Without it (no
+# network) the build still works and those tests report themselves skipped.
+SQLPARSE="$(cd "$(dirname "$0")/.." && pwd)/tests/sqlparse"
+if [ ! -d "$SQLPARSE/node_modules/node-sql-parser" ] && command -v npm >/dev/null 2>&1; then
+  npm ci --prefix "$SQLPARSE" --no-audit --no-fund --loglevel=error >/dev/null \
+    || echo "warning: npm ci in tests/sqlparse failed; the SQL Server syntax checks will be skipped" >&2
+fi

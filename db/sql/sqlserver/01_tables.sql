@@ -1,0 +1,231 @@
+-- Kidora schedule database "QELKIDORA": tables, keys, indexes and the trigger
+-- that keeps the derived class columns.
+--
+-- Run once, on a server without these tables, with sqlcmd ("GO" ends each
+-- batch); then 02_views.sql and 03_functions.sql. The reference databases
+-- LATIHAN and QELWALIKK must exist on the same server (00_reference_tables.sql
+-- builds stand-ins for a test server). Needs SQL Server 2017 or later.
+--
+-- Texts are NVARCHAR of the lengths the editor accepts: Qt's ODBC driver binds
+-- every text parameter as Unicode, and NVARCHAR columns compare with such
+-- parameters without a conversion of the column. Booleans are BIT.
+--
+-- There are no foreign keys: codes of programmes, courses and lecturers point
+-- into LATIHAN, which SQL Server cannot reference across databases; rooms, days
+-- and periods are maintained outside the editor; and a class's shared
+-- programmes (KELASPST) are removed by the editor in a statement of their own,
+-- while the class update may change the class code KODEKLS.
+
+IF DB_ID(N'QELKIDORA') IS NULL CREATE DATABASE QELKIDORA
+GO
+USE QELKIDORA
+GO
+
+-- Scheduled classes, one row per class of a term. JAM1/JAM2 are period numbers
+-- (HARIJAMTDET.JAMKE) kept as text and compared after CAST(.. AS SMALLINT).
+-- The editor insists on its required values before it writes a row; the table
+-- insists only on the key and the term, which every list and check narrows by.
+-- Kept by the server: KODEPSTBB, SKS, SKSB (trigger KELAS_DERIVED below) and
+-- id_kls; JMLPILIH, JMLUSUL, JMLACC, JMLSEL and CEKDSN belong to the
+-- student-choice system and are only read.
+CREATE TABLE dbo.KELAS (
+    KODEFAK     NVARCHAR(10) NULL,
+    KODEKLS     NVARCHAR(100) NOT NULL,
+    NAMAKELAS   NVARCHAR(30) NULL,
+    THNAJAR     NVARCHAR(10) NOT NULL,
+    SMTAJAR     NVARCHAR(10) NOT NULL,
+    TAHUNMSK    NVARCHAR(10) NULL,
+    KODEPST     NVARCHAR(10) NULL,
+    KODEPSTK    NVARCHAR(10) NULL,
+    KODEKEL     NVARCHAR(10) NULL,
+    KODEMK      NVARCHAR(10) NULL,
+    JMLJAM      SMALLINT NULL,
+    KODEDSN     NVARCHAR(10) NULL,
+    KODEDSN2    NVARCHAR(10) NULL,
+    KODEDSN3    NVARCHAR(10) NULL,
+    KODEDSN4    NVARCHAR(10) NULL,
+    JMLPES      SMALLINT NULL,
+    KODERUANG   NVARCHAR(20) NULL,
+    KODEHR      NVARCHAR(10) NULL,
+    JAM1        NVARCHAR(10) NULL,
+    JAM2        NVARCHAR(10) NULL,
+    KET         NVARCHAR(50) NULL,
+    BUATUSER    NVARCHAR(20) NULL,
+    BUATTGL     DATETIME NULL,
+    EDITUSER    NVARCHAR(20) NULL,
+    EDITTGL     DATETIME NULL,
+    THNKUR      NVARCHAR(50) NULL,
+    JMLMHS      SMALLINT NULL,
+    KODEPSTBB   NVARCHAR(4) NULL,
+    SEMUAFAK    BIT NOT NULL DEFAULT 0,
+    SEMUAZOB    BIT NOT NULL DEFAULT 0,
+    CEKDSN      NVARCHAR(20) NULL,
+    MBKM        SMALLINT NULL DEFAULT 0 CHECK (MBKM IN (0, 1)),
+    PPG         SMALLINT NULL DEFAULT 0 CHECK (PPG IN (0, 1)),
+    KERJASAMA   SMALLINT NULL DEFAULT 0 CHECK (KERJASAMA IN (0, 1)),
+    KELASTIPE   NVARCHAR(30) NULL,
+    id_kls      UNIQUEIDENTIFIER NOT NULL DEFAULT NEWID(),
+    SKS         SMALLINT NULL,
+    SKSB        FLOAT NULL,
+    JMLPILIH    SMALLINT NOT NULL DEFAULT 0,
+    JMLUSUL     SMALLINT NOT NULL DEFAULT 0,
+    JMLACC      SMALLINT NOT NULL DEFAULT 0,
+    JMLSEL      SMALLINT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_KELAS PRIMARY KEY (KODEKLS)
+)
+GO
+CREATE UNIQUE INDEX UX_KELAS_id_kls ON dbo.KELAS (id_kls)
+GO
+-- The term's class list (ORDER BY KODEPST, NAMAKELAS within a term).
+CREATE INDEX IX_KELAS_TERM ON dbo.KELAS (THNAJAR, SMTAJAR)
+GO
+-- Clash look-ups of a class being stored: same term and day, by room, by each
+-- lecturer slot (a lecturer clashes in any of the four), by student group.
+-- JAM1/JAM2 are included so the period overlap is tested inside the index.
+CREATE INDEX IX_KELAS_RUANG ON dbo.KELAS (KODERUANG, THNAJAR, SMTAJAR, KODEHR) INCLUDE (JAM1, JAM2)
+GO
+CREATE INDEX IX_KELAS_DSN ON dbo.KELAS (KODEDSN, THNAJAR, SMTAJAR, KODEHR) INCLUDE (JAM1, JAM2)
+GO
+CREATE INDEX IX_KELAS_DSN2 ON dbo.KELAS (KODEDSN2, THNAJAR, SMTAJAR, KODEHR) INCLUDE (JAM1, JAM2)
+GO
+CREATE INDEX IX_KELAS_DSN3 ON dbo.KELAS (KODEDSN3, THNAJAR, SMTAJAR, KODEHR) INCLUDE (JAM1, JAM2)
+GO
+CREATE INDEX IX_KELAS_DSN4 ON dbo.KELAS (KODEDSN4, THNAJAR, SMTAJAR, KODEHR) INCLUDE (JAM1, JAM2)
+GO
+CREATE INDEX IX_KELAS_ROMBEL
+    ON dbo.KELAS (KODEPST, TAHUNMSK, NAMAKELAS, KODEPSTK, THNAJAR, SMTAJAR, KODEHR) INCLUDE (JAM1, JAM2)
+GO
+
+-- KODEPSTBB follows the programme's current ZOB_FJP row, so that programme
+-- users (whose group is a KODEPSTBB) find their classes. SKS is the course's
+-- credit count in the class's curriculum, SKSB that count shared among the
+-- class's lecturers (the whole count when no slot is filled). SET NOCOUNT ON
+-- keeps the trigger's own row count away from the editor, which reads the
+-- count of its insert or update.
+CREATE OR ALTER TRIGGER dbo.KELAS_DERIVED ON dbo.KELAS
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT (UPDATE(KODEPST) OR UPDATE(KODEMK) OR UPDATE(THNKUR) OR UPDATE(KODEDSN)
+            OR UPDATE(KODEDSN2) OR UPDATE(KODEDSN3) OR UPDATE(KODEDSN4))
+        RETURN;
+    UPDATE KELAS
+       SET KODEPSTBB = ZOB_FJP.KODEPSTBB,
+           SKS = SM17_COURSE.CREDITHOURS,
+           SKSB = CAST(SM17_COURSE.CREDITHOURS AS FLOAT)
+                  / ISNULL(NULLIF(CASE WHEN ISNULL(KELAS.KODEDSN, N'') <> N'' THEN 1 ELSE 0 END
+                                  + CASE WHEN ISNULL(KELAS.KODEDSN2, N'') <> N'' THEN 1 ELSE 0 END
+                                  + CASE WHEN ISNULL(KELAS.KODEDSN3, N'') <> N'' THEN 1 ELSE 0 END
+                                  + CASE WHEN ISNULL(KELAS.KODEDSN4, N'') <> N'' THEN 1 ELSE 0 END, 0), 1)
+      FROM KELAS
+     INNER JOIN inserted ON inserted.KODEKLS = KELAS.KODEKLS
+      LEFT JOIN LATIHAN.dbo.ZOB_FJP ON ZOB_FJP.KODEPST = KELAS.KODEPST AND ZOB_FJP.BARU = 1
+      LEFT JOIN LATIHAN.dbo.SM17_COURSE ON SM17_COURSE.COURSECODE = KELAS.KODEMK
+                                       AND SM17_COURSE.THNKUR = KELAS.THNKUR;
+END
+GO
+
+-- Further programmes a class is shared with.
+CREATE TABLE dbo.KELASPST (
+    KODEKLS     NVARCHAR(100) NOT NULL,
+    KODEPST     NVARCHAR(10) NOT NULL,
+    CONSTRAINT PK_KELASPST PRIMARY KEY (KODEKLS, KODEPST)
+)
+GO
+
+-- Rooms, one list per room-list version TAHUN ("2008" serves academic years
+-- before 2023/2024, "2023" the later ones). A class names its room by
+-- KODERUANG alone, so the code is unique within a version. NAMARUANG1..4 are
+-- display forms computed from the row (a missing location adds nothing):
+--   NAMARUANG1 = KODERUANG + ' ' + NAMARUANG
+--   NAMARUANG2 = KODERUANG + ' - ' + NAMARUANG [+ ' - ' + KODELOKASI]
+--   NAMARUANG3 = NAMARUANG + ' ' + KODERUANG
+--   NAMARUANG4 = NAMARUANG + ' - ' + KODERUANG [+ ' - ' + KODELOKASI]
+CREATE TABLE dbo.RUANGAN (
+    KODEFAK     NVARCHAR(10) NOT NULL,
+    KODERUANG   NVARCHAR(20) NOT NULL,
+    NAMARUANG   NVARCHAR(100) NULL,
+    LANTAI      NVARCHAR(20) NULL,
+    KAPASITAS   SMALLINT NULL,
+    KODEJUR     NVARCHAR(30) NULL,
+    KODELOKASI  NVARCHAR(100) NULL,
+    KODEASET    NVARCHAR(40) NULL,
+    KETERANGAN  NVARCHAR(100) NULL,
+    SEMUAFAK    BIT NOT NULL DEFAULT 0,
+    TAHUN       NVARCHAR(10) NOT NULL,
+    NAMARUANG1  AS (KODERUANG + N' ' + ISNULL(NAMARUANG, N'')),
+    NAMARUANG2  AS (KODERUANG + N' - ' + ISNULL(NAMARUANG, N'')
+                    + CASE WHEN ISNULL(KODELOKASI, N'') = N'' THEN N'' ELSE N' - ' + KODELOKASI END),
+    NAMARUANG3  AS (ISNULL(NAMARUANG, N'') + N' ' + KODERUANG),
+    NAMARUANG4  AS (ISNULL(NAMARUANG, N'') + N' - ' + KODERUANG
+                    + CASE WHEN ISNULL(KODELOKASI, N'') = N'' THEN N'' ELSE N' - ' + KODELOKASI END),
+    AKTIF       BIT NOT NULL DEFAULT 1,
+    CONSTRAINT PK_RUANGAN PRIMARY KEY (KODEFAK, KODERUANG, TAHUN)
+)
+GO
+CREATE UNIQUE INDEX IX_RUANGAN_KODE ON dbo.RUANGAN (KODERUANG, TAHUN)
+GO
+
+-- Day names; KODEHR "1".."7" as text.
+CREATE TABLE dbo.HARINAMA (
+    KODEHR      NVARCHAR(10) NOT NULL PRIMARY KEY,
+    NAMAHR      NVARCHAR(20) NULL
+)
+GO
+
+-- Period templates.
+CREATE TABLE dbo.HARIJAMT (
+    KODEHJT     NVARCHAR(10) NOT NULL PRIMARY KEY,
+    NAMAHJT     NVARCHAR(50) NULL
+)
+GO
+
+-- Teaching periods of a template, start and end time as "hh:nn". Classes join
+-- their periods by JAMKE alone, so a period number is unique over the table.
+CREATE TABLE dbo.HARIJAMTDET (
+    KODEHJT     NVARCHAR(10) NOT NULL,
+    JAMKE       SMALLINT NOT NULL,
+    JAM1        NVARCHAR(10) NULL,
+    JAM2        NVARCHAR(10) NULL,
+    CONSTRAINT PK_HARIJAMTDET PRIMARY KEY (KODEHJT, JAMKE)
+)
+GO
+CREATE UNIQUE INDEX IX_HARIJAMTDET_JAMKE ON dbo.HARIJAMTDET (JAMKE)
+GO
+
+-- Holidays (kept for the academic office; the editor does not read them).
+CREATE TABLE dbo.HARIRAYA (
+    TANGGAL     DATETIME NOT NULL PRIMARY KEY,
+    NAMAHARI    NVARCHAR(100) NULL
+)
+GO
+
+-- Class groups.
+CREATE TABLE dbo.TBLKEL (
+    KODEKEL     NVARCHAR(10) NOT NULL PRIMARY KEY,
+    NAMAKEL     NVARCHAR(50) NULL
+)
+GO
+
+-- Program users. KODEGROUP: "ZOB" (whole institution), one letter (a faculty)
+-- or a programme's KODEPSTBB. SANDI holds an Argon2id hash (an older row may
+-- still hold plain text). JMLSALAH counts wrong passwords.
+CREATE TABLE dbo.USERNAME (
+    KODEUSER    NVARCHAR(20) NOT NULL PRIMARY KEY,
+    NAMAUSER    NVARCHAR(100) NULL,
+    SANDI       NVARCHAR(255) NULL,
+    KODEGROUP   NVARCHAR(10) NULL,
+    [STATUS]    BIT NOT NULL DEFAULT 1,
+    BACASAJA    BIT NOT NULL DEFAULT 0,
+    UMUMSAJA    BIT NOT NULL DEFAULT 0,
+    JMLSALAH    INT NOT NULL DEFAULT 0
+)
+GO
+
+-- Settings shared by every workstation; switches are on only for "1".
+CREATE TABLE dbo.SETDEF (
+    SETING      NVARCHAR(50) NOT NULL PRIMARY KEY,
+    NILAI       NVARCHAR(255) NULL
+)
+GO

@@ -1,0 +1,95 @@
+-- Kidora schedule database "QELKIDORA": the clash functions the editor calls
+-- before it stores a class, as
+--   SELECT dbo.fnCekKlsNewRuang(...) AS ADA
+-- Run after 01_tables.sql; re-running replaces them. Needs SQL Server 2017 or
+-- later (STRING_AGG).
+--
+-- Each returns the number of stored classes that clash, "=", and their class
+-- codes in order, separated by commas ("2=2410000007,2410000012"; "0=" when
+-- none). The editor reads only the number before "=". The embedded database
+-- registers functions of the same names and results (db/ServerFunctions.cpp).
+--
+-- A class clashes when it is of the same term (THNAJAR, SMTAJAR) and day
+-- (KODEHR) and its periods overlap the given ones: a.JAM1 <= b.JAM2 AND
+-- b.JAM1 <= a.JAM2, compared as numbers, so a class inside the range and a
+-- class that only shares its first or last period both clash. The class named
+-- by the last argument (the one being stored; empty for a new class) is not
+-- counted, and a class that holds the lecturer in two slots counts once. An
+-- empty room, lecturer or programme code clashes with nothing ("0="), so a
+-- class without a second lecturer passes that check. The faculty argument
+-- @KODEFAK is part of the editor's call but does not narrow the count: a clash
+-- with another faculty's class is still a clash.
+
+USE QELKIDORA
+GO
+
+-- Room clash. An empty room code clashes with nothing.
+CREATE OR ALTER FUNCTION dbo.fnCekKlsNewRuang (
+    @KODERUANG NVARCHAR(20), @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
+    @THNAJAR NVARCHAR(10), @SMTAJAR NVARCHAR(10), @KODEFAK NVARCHAR(10), @KODEKLS NVARCHAR(100))
+RETURNS NVARCHAR(4000)
+AS
+BEGIN
+    DECLARE @ADA NVARCHAR(4000);
+    IF ISNULL(@KODERUANG, N'') = N'' RETURN N'0=';
+    SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
+                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
+                           WITHIN GROUP (ORDER BY KODEKLS), N'')
+      FROM dbo.KELAS
+     WHERE KODERUANG = @KODERUANG
+       AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
+       AND CAST(JAM1 AS SMALLINT) <= CAST(@JAM2 AS SMALLINT)
+       AND CAST(@JAM1 AS SMALLINT) <= CAST(JAM2 AS SMALLINT)
+       AND KODEKLS <> ISNULL(@KODEKLS, N'');
+    RETURN @ADA;
+END
+GO
+
+-- Lecturer clash: the lecturer in any of the four slots of a stored class. The
+-- editor calls it once for the first and once for the second lecturer; an
+-- empty lecturer code (a class without a second lecturer) clashes with nothing.
+CREATE OR ALTER FUNCTION dbo.fnCekKlsNewDosen (
+    @KODEDSN NVARCHAR(10), @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
+    @THNAJAR NVARCHAR(10), @SMTAJAR NVARCHAR(10), @KODEFAK NVARCHAR(10), @KODEKLS NVARCHAR(100))
+RETURNS NVARCHAR(4000)
+AS
+BEGIN
+    DECLARE @ADA NVARCHAR(4000);
+    IF ISNULL(@KODEDSN, N'') = N'' RETURN N'0=';
+    SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
+                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
+                           WITHIN GROUP (ORDER BY KODEKLS), N'')
+      FROM dbo.KELAS
+     WHERE (KODEDSN = @KODEDSN OR KODEDSN2 = @KODEDSN OR KODEDSN3 = @KODEDSN OR KODEDSN4 = @KODEDSN)
+       AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
+       AND CAST(JAM1 AS SMALLINT) <= CAST(@JAM2 AS SMALLINT)
+       AND CAST(@JAM1 AS SMALLINT) <= CAST(JAM2 AS SMALLINT)
+       AND KODEKLS <> ISNULL(@KODEKLS, N'');
+    RETURN @ADA;
+END
+GO
+
+-- Student-group clash: the same programme, concentration, intake year and
+-- class name. An empty programme code clashes with nothing.
+CREATE OR ALTER FUNCTION dbo.fnCekKlsNewRombel (
+    @KODEPST NVARCHAR(10), @KODEPSTK NVARCHAR(10), @TAHUNMSK NVARCHAR(10), @NAMAKELAS NVARCHAR(30),
+    @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
+    @THNAJAR NVARCHAR(10), @SMTAJAR NVARCHAR(10), @KODEFAK NVARCHAR(10), @KODEKLS NVARCHAR(100))
+RETURNS NVARCHAR(4000)
+AS
+BEGIN
+    DECLARE @ADA NVARCHAR(4000);
+    IF ISNULL(@KODEPST, N'') = N'' RETURN N'0=';
+    SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
+                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
+                           WITHIN GROUP (ORDER BY KODEKLS), N'')
+      FROM dbo.KELAS
+     WHERE KODEPST = @KODEPST AND KODEPSTK = @KODEPSTK
+       AND TAHUNMSK = @TAHUNMSK AND NAMAKELAS = @NAMAKELAS
+       AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
+       AND CAST(JAM1 AS SMALLINT) <= CAST(@JAM2 AS SMALLINT)
+       AND CAST(@JAM1 AS SMALLINT) <= CAST(JAM2 AS SMALLINT)
+       AND KODEKLS <> ISNULL(@KODEKLS, N'');
+    RETURN @ADA;
+END
+GO

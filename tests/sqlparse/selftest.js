@@ -1,0 +1,94 @@
+#!/usr/bin/env node
+'use strict';
+// Checks the checker: broken T-SQL must fail (also where the parser's loose
+// fallback rule would accept it), valid T-SQL that needs a rewrite must pass,
+// and the rewrites must never reach into literals, bracketed names or comments.
+// Exit status: 0 all as expected, 1 otherwise, 77 node-sql-parser missing.
+
+const assert = require('assert');
+const { loadParser, check, prepare, bodyStatements } = require('./tsql-check');
+
+const parser = loadParser();
+if (!parser) {
+    console.error('node-sql-parser is not installed: run npm ci --prefix tests/sqlparse');
+    process.exit(77);
+}
+
+const mustPass = [
+    'SELECT KODEKLS FROM KELAS WHERE KODEKLS = :Old_KODEKLS',
+    "SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK",
+    'INSERT INTO LATIHAN.dbo.SM06_STUDENT_COURSE (STUDENTID, KODEKLS) VALUES (:NIM, :KODEKLS)',
+    'CREATE VIEW dbo.V AS SELECT A, B FROM T',
+    'CREATE OR ALTER VIEW dbo.V AS SELECT CASE WHEN A = 1 THEN 2 END AS C FROM T',
+    "SELECT 'it''s 10:30' AS T -- a comment with :NAME and it's quote",
+];
+
+const mustFail = [
+    'SELECT * FROM KELAS WHERE',
+    'SELECT TOP 10 FROM KELAS',
+    'SELECT KODEKLS KELAS.* FROM KELAS',
+    'SELECT * FROM KELAS ORDER KODEKLS',
+    'UPDATE KELAS SET WHERE KODEKLS = :Old_KODEKLS',
+    'INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST',
+    'SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4 FROM LATIHAN.dbo.ZOB_FAK',
+    'CREATE TABLE T (A NVARCHAR(10) NOT NULL,, B INT)',
+    'CREATE VIEW dbo.V AS SELECT A FROM T WHERE',
+    // The loose fallback rule reads these as variable assignments.
+    'SELECT * FROM KELAS; FOO BAR',
+    'CREATE UNIQUE NONCLUSTERED INDEX IX ON T (A)',
+    "SELECT STRING_AGG(KODEKLS, N',') WITHIN GROUP (ORDER BY) FROM KELAS",
+    // Kinds this check does not know are refused, not waved through.
+    'EXEC dbo.SOMETHING',
+];
+
+let failures = 0;
+const expect = (ok, what) => {
+    if (ok) return;
+    ++failures;
+    console.log(`FAIL ${what}`);
+};
+
+for (const s of mustPass) {
+    const error = check(parser, s);
+    expect(error === null, `should parse: ${s}\n  ${error}`);
+}
+for (const s of mustFail) expect(check(parser, s) !== null, `should be refused: ${s}`);
+
+const rewrites = [
+    ["SELECT LATIHAN.dbo.fnMKNAMA(A, B, C) X FROM LATIHAN.dbo.SM17_COURSE WHERE A = :A",
+     "SELECT dbo.fnMKNAMA(A, B, C) X FROM LATIHAN.dbo.SM17_COURSE WHERE A = @A"],
+    ["SELECT 'LATIHAN.dbo.fnX(:A)' AS T, [x:y] FROM T /* :B */ WHERE A=:C",
+     "SELECT 'LATIHAN.dbo.fnX(:A)' AS T, [x:y] FROM T   WHERE A=@C"],
+    ['SELECT A/*x*/FROM T', 'SELECT A FROM T'],
+    ['CREATE OR ALTER VIEW dbo.V AS SELECT 1 AS A', 'ALTER VIEW dbo.V AS SELECT 1 AS A'],
+    ["SELECT STRING_AGG(KODEKLS, N',') WITHIN GROUP (ORDER BY KODEKLS DESC) FROM KELAS",
+     "SELECT STRING_AGG(KODEKLS, N',') FROM KELAS"],
+];
+for (const [input, output] of rewrites) {
+    try {
+        assert.strictEqual(prepare(input), output);
+    } catch (e) {
+        expect(false, `rewrite of ${input}\n  got      ${prepare(input)}\n  expected ${output}`);
+    }
+}
+
+const body = `CREATE FUNCTION dbo.F (@A INT) RETURNS INT AS BEGIN
+    DECLARE @B INT; -- RETURN in a comment; is ignored
+    IF @A = 0 RETURN 0;
+    SET NOCOUNT ON;
+    SET @B = @A + 1;
+    SELECT @B = COUNT(*) FROM KELAS WHERE KET = 'a;b';
+    RETURN @B;
+END`;
+try {
+    assert.deepStrictEqual(bodyStatements(body), [
+        'SELECT @B = @A + 1',
+        "SELECT @B = COUNT(*) FROM KELAS WHERE KET = 'a;b'",
+        'SELECT @B',
+    ]);
+} catch (e) {
+    expect(false, `body statements: ${JSON.stringify(bodyStatements(body))}`);
+}
+
+console.log(failures ? `${failures} self-test failures` : 'checker self-test passed');
+process.exitCode = failures ? 1 : 0;

@@ -1,0 +1,202 @@
+'use strict';
+// Syntax check of SQL Server (T-SQL) text with node-sql-parser, dialect "transactsql".
+//
+// No SQL Server runs on the development and CI machines, so the server form of
+// Kidora's statements and of the scripts in db/sql/sqlserver/ is checked by this
+// parser. A few constructs that are valid T-SQL are missing from the parser's
+// grammar; `prepare` rewrites exactly those (listed below) and nothing else.
+//
+// The parser also has a loose fallback rule that reads unknown words as variable
+// assignments ("CREATE VIEW ..." "parses" that way), so a statement only passes
+// when the parser returns exactly one statement of the kind its leading keywords
+// announce.
+
+const PARSE_OPTIONS = { database: 'transactsql' };
+
+// Loads the parser; returns null when `npm ci --prefix tests/sqlparse` has not run.
+function loadParser() {
+    try {
+        const { Parser } = require('node-sql-parser');
+        return new Parser();
+    } catch (e) {
+        if (e && e.code === 'MODULE_NOT_FOUND')
+            return null;
+        throw e;
+    }
+}
+
+// Splits T-SQL text into pieces of code, string literals ('..' with '' inside),
+// bracketed or double-quoted identifiers and comments (-- and nested /* */), so
+// that rewrites and splits never touch the inside of a literal or a comment.
+function scan(text) {
+    const pieces = [];
+    let code = '';
+    const flush = () => {
+        if (code) pieces.push({ kind: 'code', text: code });
+        code = '';
+    };
+    let i = 0;
+    while (i < text.length) {
+        const c = text[i];
+        const next = text[i + 1];
+        let end = -1;
+        let kind = null;
+        if (c === '-' && next === '-') {
+            kind = 'comment';
+            end = text.indexOf('\n', i);
+            end = end < 0 ? text.length : end;
+        } else if (c === '/' && next === '*') {
+            kind = 'comment';
+            let depth = 0;
+            end = i;
+            while (end < text.length) {
+                if (text.startsWith('/*', end)) { ++depth; end += 2; }
+                else if (text.startsWith('*/', end)) { end += 2; if (--depth === 0) break; }
+                else ++end;
+            }
+        } else if (c === '\'' || c === '[' || c === '"') {
+            kind = c === '\'' ? 'literal' : 'name';
+            const close = c === '[' ? ']' : c;
+            end = i + 1;
+            for (;;) {
+                const at = text.indexOf(close, end);
+                if (at < 0) { end = text.length; break; }
+                if (text[at + 1] === close) { end = at + 2; continue; } // doubled: stays inside
+                end = at + 1;
+                break;
+            }
+        }
+        if (kind === null) {
+            code += c;
+            ++i;
+            continue;
+        }
+        flush();
+        pieces.push({ kind, text: text.slice(i, end) });
+        i = end;
+    }
+    flush();
+    return pieces;
+}
+
+const join = (pieces) => pieces.map((p) => p.text).join('');
+
+// The text with its comments turned into blanks.
+function withoutComments(text) {
+    return scan(text).map((p) => (p.kind === 'comment' ? ' ' : p.text)).join('').trim();
+}
+
+// Splits on a separator found in code only (";" between statements).
+function splitCode(text, separator) {
+    const parts = [''];
+    for (const piece of scan(text)) {
+        if (piece.kind !== 'code') {
+            parts[parts.length - 1] += piece.text;
+            continue;
+        }
+        const bits = piece.text.split(separator);
+        parts[parts.length - 1] += bits[0];
+        for (const bit of bits.slice(1)) parts.push(bit);
+    }
+    return parts;
+}
+
+// Statement kinds this check knows, by leading keywords, with the AST they must give.
+const KINDS = [
+    { re: /^(SELECT|WITH)\b/i, type: 'select', label: 'SELECT' },
+    { re: /^INSERT\b/i, type: 'insert', label: 'INSERT' },
+    { re: /^UPDATE\b/i, type: 'update', label: 'UPDATE' },
+    { re: /^DELETE\b/i, type: 'delete', label: 'DELETE' },
+    { re: /^CREATE\s+TABLE\b/i, type: 'create', keyword: 'table', label: 'CREATE TABLE' },
+    { re: /^CREATE\s+(UNIQUE\s+)?((NON)?CLUSTERED\s+)?INDEX\b/i, type: 'create', keyword: 'index', label: 'CREATE INDEX' },
+    { re: /^(CREATE(\s+OR\s+ALTER)?|ALTER)\s+VIEW\b/i, type: 'alter', keyword: 'view', label: 'CREATE VIEW' },
+    { re: /^CREATE\s+DATABASE\b/i, type: 'create', keyword: 'database', label: 'CREATE DATABASE' },
+    { re: /^USE\b/i, type: 'use', label: 'USE' },
+    { re: /^IF\b/i, type: 'if', label: 'IF' },
+];
+
+// Batches the parser cannot read at all: procedural bodies.
+const BODY_RE = /^(CREATE(\s+OR\s+ALTER)?|ALTER)\s+(FUNCTION|TRIGGER|PROCEDURE|PROC)\s+([\w.\[\]]+)/i;
+
+function kindOf(statement) {
+    const text = withoutComments(statement);
+    return KINDS.find((k) => k.re.test(text)) || null;
+}
+
+// The narrow rewrites of valid T-SQL that the transactsql grammar lacks. Each
+// works on code pieces only, never inside literals, bracketed names or comments.
+const NOT_BEFORE_TABLE_NAME = /\b(INTO|TABLE|ON|JOIN|FROM|UPDATE|REFERENCES)\s*$/i;
+function prepare(statement) {
+    // Comments become a blank, so that the words on either side stay apart.
+    const pieces = scan(statement).map((p) => (p.kind === 'comment' ? { kind: 'code', text: ' ' } : p));
+    for (const piece of pieces) {
+        if (piece.kind !== 'code') continue;
+        // 1. Named parameters ":NAME" become "@NAME". The program writes named
+        //    parameters; Qt's ODBC driver sends them as "?" markers, which reach
+        //    the server as parameters of sp_executesql (@P1, ...), so an @ variable
+        //    is the server's own view of them. The parser would take ":NAME" only
+        //    through a rule borrowed from other dialects.
+        piece.text = piece.text.replace(/(^|[^\w:@]):([A-Za-z_]\w*)/g, '$1@$2');
+        // 2. Three-part function names lose their database part: the grammar takes
+        //    LATIHAN.dbo.SM17_COURSE as a table or column prefix but not
+        //    LATIHAN.dbo.fnMKNAMASKS(...) as a function call. Table names (after
+        //    FROM, JOIN, INTO, ...) keep all three parts and stay checked.
+        piece.text = piece.text.replace(
+            /\b([A-Za-z_]\w*)\.([A-Za-z_]\w*)\.([A-Za-z_]\w*)(\s*\()/g,
+            (match, db, schema, name, paren, offset, whole) =>
+                NOT_BEFORE_TABLE_NAME.test(whole.slice(0, offset)) ? match : `${schema}.${name}${paren}`);
+        // 3. The order of an aggregate, STRING_AGG(..) WITHIN GROUP (ORDER BY ..),
+        //    is dropped: the grammar has no WITHIN GROUP for STRING_AGG. Only an
+        //    ORDER BY list without parentheses is dropped; anything else stays
+        //    and fails.
+        piece.text = piece.text.replace(/\s*\bWITHIN\s+GROUP\s*\(\s*ORDER\s+BY\s+[^()]*\)/gi, '');
+    }
+    // 4. CREATE [OR ALTER] VIEW becomes ALTER VIEW: the grammar has only ALTER VIEW,
+    //    whose syntax T-SQL shares with CREATE VIEW.
+    let text = join(pieces).trim();
+    text = text.replace(/^CREATE(\s+OR\s+ALTER)?\s+VIEW\b/i, 'ALTER VIEW');
+    return text;
+}
+
+// Parses one statement. Returns null when it passes, else the reason.
+function check(parser, statement) {
+    const kind = kindOf(statement);
+    if (!kind)
+        return 'statement kind not covered by this check (leading keywords unknown)';
+    let ast;
+    try {
+        ast = parser.astify(prepare(statement), PARSE_OPTIONS);
+    } catch (e) {
+        return String(e.message || e);
+    }
+    const list = Array.isArray(ast) ? ast : [ast];
+    if (list.length !== 1)
+        return `parsed as ${list.length} statements, expected one ${kind.label}`;
+    const node = list[0] || {};
+    if (node.type !== kind.type || (kind.keyword && node.keyword !== kind.keyword))
+        return `parsed as "${node.type || '?'}${node.keyword ? ' ' + node.keyword : ''}", expected ${kind.label}`;
+    return null;
+}
+
+// The statements inside a function or trigger body that the parser can read,
+// each a ";"-terminated piece: SELECT, INSERT, UPDATE and DELETE as they stand,
+// and the expression of "RETURN expr" and "SET @v = expr" as a SELECT of it.
+// Pieces with control flow (IF, WHILE, BEGIN) and declarations are left out.
+function bodyStatements(batch) {
+    const text = withoutComments(batch);
+    const begin = text.search(/\bAS\s+BEGIN\b/i);
+    if (begin < 0) return [];
+    const body = text.slice(begin).replace(/^AS\s+BEGIN\b/i, '');
+    const statements = [];
+    for (const piece of splitCode(body, ';').map((s) => s.trim())) {
+        if (/^(SELECT|INSERT|UPDATE|DELETE)\b/i.test(piece))
+            statements.push(piece);
+        else if (/^RETURN\s+\S/i.test(piece))
+            statements.push(piece.replace(/^RETURN\b/i, 'SELECT'));
+        else if (/^SET\s+@\w+\s*=/i.test(piece))
+            statements.push(piece.replace(/^SET\b/i, 'SELECT'));
+    }
+    return statements;
+}
+
+module.exports = { loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };
