@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  libqt6charts6-dev libqt6opengl6-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev libgl-dev
   tdsodbc unixodbc-dev unixodbc
   libsodium-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

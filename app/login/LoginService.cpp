@@ -31,7 +31,8 @@ void LoginService::refuse(int code, const QString &focusField)
 LoginService::Outcome LoginService::login(const QString &userIdText, const QString &password)
 {
     const QString log = App().LogFileNmDir;
-    const QString userId = userIdText.trimmed();
+    // User ids are stored in upper case; the id box already upper-cases what is typed.
+    const QString userId = userIdText.trimmed().toUpper();
     if (!OpenSQL(dm_.QueryGen,
                  Statement(QStringLiteral("SELECT * FROM USERNAME WHERE KODEUSER = :KODEUSER"))
                          .bind(QStringLiteral("KODEUSER"), userId),

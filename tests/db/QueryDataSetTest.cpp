@@ -181,8 +181,10 @@ TEST_F(DataSetTest, ModelFollowsTheDataSetAndHandsOutRowsInChunks)
     ds.cancel();
     EXPECT_EQ(model.rowCount(), 3);
 
+    t.exec("BEGIN");
     for (int i = 0; i < DataSetModel::kChunk + 10; ++i)
         t.exec(QString("INSERT INTO T VALUES ('K%1', 'n')").arg(i, 5, 10, QChar('0')));
+    t.exec("COMMIT");
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     ASSERT_TRUE(ReopenSQL(ds));
     EXPECT_EQ(resets.count(), 1);   // one reset for close + open, not two

@@ -1,0 +1,133 @@
+#include "app/Startup.h"
+#include "tests/app/LoginFixture.h"
+
+using namespace kidora;
+using namespace kidora::test;
+
+namespace {
+
+// Start-up with a scripted good login, a recorded browser and a main window
+// that only counts that it ran.
+struct StartupTest : LoginFixture
+{
+    void setSetting(const QString &key, const QString &value)
+    {
+        db.exec(QString("DELETE FROM SETDEF WHERE SETING = '%1'").arg(key));
+        if (!value.isNull())
+            db.exec(QString("INSERT INTO SETDEF (SETING, NILAI) VALUES ('%1', '%2')").arg(key, value));
+    }
+    StartupEnd start()
+    {
+        db.prompter().clear();
+        db.statements.clear();
+        dialog = std::make_unique<ScriptedLogin>(dm, focus,
+                                                 ScriptedLogin::Tries{ { "TFAK", "Fak-Rahasia1" } });
+        StartupHooks hooks;
+        hooks.makeLoginDialog = [this](TdmData &) {
+            return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(*dialog));
+        };
+        hooks.openUrl = [this](const QUrl &url) { opened << url.toString(); };
+        hooks.runMainWindow = [this] {
+            ++mainWindowRuns;
+            return 0;
+        };
+        return runStartup(dm, hooks);
+    }
+    bool statementAsked(const QString &key) const
+    {
+        // Settings are read by key through a bound value.
+        return std::any_of(boundKeys.begin(), boundKeys.end(), [&](const QString &k) { return k == key; });
+    }
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        db.db().setStatementObserver([this](const Statement &s) {
+            db.statements << s.text;
+            const QVariant key = s.value("SETING");
+            if (key.isValid())
+                boundKeys << key.toString();
+        });
+        setSetting("RUN", "1");
+        setSetting("MUSTVERSION", "0");
+    }
+    std::unique_ptr<ScriptedLogin> dialog;
+    QStringList opened, boundKeys;
+    int mainWindowRuns = 0;
+};
+
+} // namespace
+
+TEST_F(StartupTest, RunSwitchOnlyForTheExactTextOne)
+{
+    const struct { const char *run; StartupEnd end; } cases[] = {
+        { "1", StartupEnd::MainWindowClosed },
+        { " 1", StartupEnd::NotRunnable },
+        { "0", StartupEnd::NotRunnable },
+        { nullptr, StartupEnd::NotRunnable },   // no RUN row at all
+    };
+    for (const auto &c : cases) {
+        setSetting("RUN", c.run ? QString(c.run) : QString());
+        mainWindowRuns = 0;
+        EXPECT_EQ(start(), c.end) << (c.run ? c.run : "(none)");
+        EXPECT_TRUE(db.prompter().messages.isEmpty());   // ends silently
+        EXPECT_EQ(mainWindowRuns, c.end == StartupEnd::MainWindowClosed ? 1 : 0);
+    }
+}
+
+TEST_F(StartupTest, SettingSwitchesAreOnOnlyForExactlyOne)
+{
+    setSetting("TS_BUKA", "20241");
+    setSetting("KUR_THN_DEF", "2024");
+    setSetting("KUR_THN_EDIT", "1");
+    setSetting("KUR_2018_EDIT", " 1");
+    setSetting("KUR_2024_EDIT", "1 ");
+    ASSERT_EQ(start(), StartupEnd::MainWindowClosed);
+    EXPECT_EQ(App().TSBuka, "20241");
+    EXPECT_EQ(App().KurDef, "2024");
+    EXPECT_TRUE(App().KurEdit);
+    EXPECT_FALSE(App().KurEdit2018);
+    EXPECT_FALSE(App().KurEdit2024);
+    EXPECT_FALSE(App().Tes);
+    EXPECT_EQ(App().Ver12, "v01.04.2026");
+}
+
+TEST_F(StartupTest, VersionGate)
+{
+    const struct { const char *must, *current; bool gated; } cases[] = {
+        { "1", "v01.04.2026", false },
+        { "1", "V01.04.2026", true },
+        { "1", "v01.05.2026", true },
+        { "0", "v00.00.0000", false },
+    };
+    for (const auto &c : cases) {
+        setSetting("MUSTVERSION", c.must);
+        setSetting("CURRAPPVERSION", c.current);
+        opened.clear();
+        boundKeys.clear();
+        const StartupEnd end = start();
+        EXPECT_EQ(end, c.gated ? StartupEnd::VersionGate : StartupEnd::MainWindowClosed) << c.current;
+        if (c.gated) {
+            ASSERT_EQ(db.prompter().messages.size(), 1);
+            EXPECT_EQ(db.prompter().messages[0].kind, "error");
+            EXPECT_EQ(db.prompter().messages[0].text,
+                      "Update PULV Kidora.\r\nSilahkan download di " + App().DownloadUrl);
+            EXPECT_EQ(opened, QStringList{ App().DownloadUrl });
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+        }
+        // The required version is only read while the gate is on.
+        EXPECT_EQ(statementAsked("CURRAPPVERSION"), QString(c.must) == "1") << c.must;
+    }
+}
+
+TEST_F(StartupTest, GivenUpLoginEndsSilentlyAndClosesTheConnection)
+{
+    StartupHooks hooks;
+    hooks.makeLoginDialog = [this](TdmData &) {
+        return std::unique_ptr<LoginPrompt>(new ScriptedLogin(dm, focus, ScriptedLogin::Tries{}));
+    };
+    hooks.runMainWindow = [this] { return ++mainWindowRuns; };
+    EXPECT_EQ(runStartup(dm, hooks), StartupEnd::LoginGivenUp);
+    EXPECT_EQ(mainWindowRuns, 0);
+    EXPECT_FALSE(db.db().isOpen());
+}
