@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 
+#include "app/DemoDatabaseSetup.h"
 #include "app/Startup.h"
 #include "app/login/LoginDialog.h"
 #include "core/AppGlobals.h"
@@ -46,6 +47,7 @@ int runKidora(QApplication &app)
     const ConnectionSettings settings = ConnectionSettings::load(programDir(), userDataDir());
     Database database(settings);
     database.setPrompter(&prompter);
+    ensureDemoDatabase(database);
     TdmData dm(database);
     dm.create();
 

@@ -33,8 +33,10 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setStyleSheet(QStringLiteral("color: #1f4fb4; font-size: 8pt;"));
     auto *header = new QWidget(this);
-    header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral("background: white; border-bottom: 1px solid #c8c8c8;"));
+    header->setObjectName(QStringLiteral("loginHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral(
+            "#loginHeader { background: white; border-bottom: 1px solid #c8c8c8; }"));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(6, 6, 8, 6);
     headerLayout->addWidget(cxGroupBox1, 1);
