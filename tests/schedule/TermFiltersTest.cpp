@@ -1,0 +1,119 @@
+#include "schedule/TermFilters.h"
+#include "tests/schedule/ContextFixture.h"
+
+using namespace kidora;
+using namespace kidora::test;
+
+TEST(TermFilters, CaptionNamesTheKindOfSemester)
+{
+    const struct { const char *term, *caption; } cases[] = {
+        { "2024/2025-1", "FPMIPA ZOB - Kidora Kuliah Semester Ganjil 2024/2025" },
+        { "2024/2025-2", "FPMIPA ZOB - Kidora Kuliah Semester Genap 2024/2025" },
+        { "2024/2025-3", "FPMIPA ZOB - Kidora Kuliah Semester Padat 2024/2025" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(termCaption("FPMIPA", c.term), QString(c.caption)) << c.term;
+}
+
+TEST(TermFilters, EditRule)
+{
+    TApp app;
+    app.TSBuka = "20241";
+    app.KurEdit2018 = true;
+    app.KurEdit2024 = true;
+    const struct { const char *year, *semester, *kur; bool readOnly; bool editable; } cases[] = {
+        { "2024/2025", "1", "2024", false, true },
+        { "2024/2025", "1", "2018", false, true },
+        { "2023/2024", "2", "2024", false, false },   // before the first open term
+        { "2023/2024", "3", "2018", false, false },
+        { "2025/2026", "1", "2013", false, false },   // 2013 and 2006 never
+        { "2025/2026", "1", "2006", false, false },
+        { "2024/2025", "1", "2024", true, false },    // read-only users never
+        { "2024/2025", "2", "2024", false, true },
+    };
+    for (const auto &c : cases) {
+        TermContext t;
+        t.ThnAjar = c.year;
+        t.SmtAjar = c.semester;
+        t.BacaSaja = c.readOnly;
+        EXPECT_EQ(classesEditable(t, app, c.kur), c.editable) << c.year << "-" << c.semester << " " << c.kur;
+    }
+    TermContext t;
+    t.ThnAjar = "2024/2025";
+    t.SmtAjar = "1";
+    app.KurEdit2024 = false;   // the switch of the curriculum decides
+    EXPECT_FALSE(classesEditable(t, app, "2024"));
+    EXPECT_TRUE(classesEditable(t, app, "2018"));
+}
+
+namespace {
+struct FiltersTest : ContextFixture
+{
+    void SetUp() override
+    {
+        ContextFixture::SetUp();
+        become(Kind::Faculty);
+        dm.context().NamaFak = "FPMIPA";
+        lookup = std::make_unique<TdmLookUp>(dm);
+        filters = std::make_unique<TermFilters>(dm, *lookup);
+    }
+    std::unique_ptr<TdmLookUp> lookup;
+    std::unique_ptr<TermFilters> filters;
+};
+} // namespace
+
+TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
+{
+    rows(dm.qryRptKelasF);
+    const int fixtureTermRows = dm.qryRptKelasF.rowCount();
+    ASSERT_GT(fixtureTermRows, 0);
+    const auto outcome = filters->termChanged(QString(fx::kOlderThnAjar) + "-" + fx::kOlderSmtAjar, "2024");
+    EXPECT_EQ(dm.context().ThnAjar, fx::kOlderThnAjar);
+    EXPECT_EQ(outcome.curriculumShown, "2018");   // 2024 is not used before 2024/2025
+    // Rooms of the 2008 list, active ones only in the lookup.
+    EXPECT_EQ(dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
+    EXPECT_TRUE(lookup->qryRuang.statement().text.contains(" AND RUANGAN.AKTIF = 1 "));
+    // The Reports page list no longer shows the previous term's classes.
+    EXPECT_TRUE(dm.qryRptKelasF.isOpen());
+    for (const QString &year : column(dm.qryRptKelasF, "THNAJAR"))
+        EXPECT_EQ(year, fx::kOlderThnAjar);
+    for (const QString &year : column(dm.qryKelas, "THNAJAR"))
+        EXPECT_EQ(year, fx::kOlderThnAjar);
+    for (const QString &year : column(dm.qryRptKelas, "THNAJAR"))
+        EXPECT_EQ(year, fx::kOlderThnAjar);
+}
+
+TEST_F(FiltersTest, ActiveRoomLookupLeavesOutInactiveRooms)
+{
+    filters->termChanged(fx::kTermText, "2024");
+    EXPECT_TRUE(dm.qryRuang.findRow({ "KODERUANG" }, { fx::kInactiveRoom }) >= 0);
+    EXPECT_LT(lookup->qryRuang.findRow({ "KODERUANG" }, { fx::kInactiveRoom }), 0);
+    EXPECT_GE(lookup->qryRuang.findRow({ "KODERUANG" }, { fx::kSharedRoom }), 0);
+}
+
+TEST_F(FiltersTest, Curriculum2024IsRefusedBefore2024_2025)
+{
+    EXPECT_EQ(filters->curriculumChanged("2023/2024-3", "2024"), TermFilters::CurriculumOutcome::Refused);
+    ASSERT_EQ(db.prompter().messages.size(), 1);
+    EXPECT_EQ(db.prompter().messages[0].kind, "info");
+    EXPECT_EQ(db.prompter().messages[0].text, "Kurikulum 2024 digunakan mulai 2024/2025 Ganjil");
+    EXPECT_EQ(filters->curriculumChanged("2023/2024-3", ""), TermFilters::CurriculumOutcome::Empty);
+}
+
+TEST_F(FiltersTest, CurriculumChangeNarrowsCoursesAndCurriculumToTheYear)
+{
+    TermFilters::TermOutcome term;
+    ASSERT_EQ(filters->curriculumChanged(fx::kTermText, "2018", &term), TermFilters::CurriculumOutcome::Applied);
+    EXPECT_EQ(dm.context().ThnKur, "2018");
+    for (QueryDataSet *ds : { &dm.qryMK, &dm.qryMKAll, &lookup->qryMK, &lookup->qryMKAll }) {
+        EXPECT_TRUE(ds->isOpen()) << ds->name().toStdString();
+        EXPECT_GT(ds->rowCount(), 0) << ds->name().toStdString();
+        for (const QString &kur : column(*ds, "THNKUR"))
+            EXPECT_EQ(kur, "2018") << ds->name().toStdString();
+    }
+    for (const QString &kur : column(dm.qryKur, "THNKUR"))
+        EXPECT_EQ(kur, "2018");
+    for (const QString &kur : column(dm.qryKelas, "THNKUR"))
+        EXPECT_EQ(kur, "2018");
+    EXPECT_TRUE(term.caption.endsWith("Ganjil 2024/2025"));
+}
