@@ -1,0 +1,107 @@
+#include "tests/ui/GridFixture.h"
+
+#include "ui/grid/BandedTableView.h"
+#include "ui/grid/CardView.h"
+#include "ui/grid/ChartView.h"
+#include "ui/grid/GroupProxyModel.h"
+#include "ui/grid/GroupTreeView.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QAbstractBarSeries>
+#include <QHeaderView>
+#include <QListView>
+#include <QTest>
+
+using namespace kidora;
+using kidora::test::GridFixture;
+
+TEST_F(GridFixture, BandsSpanTheirColumnsAndGiveTheColumnOrder)
+{
+    BandedTableView grid;
+    grid.setModel(&model);
+    grid.setGroupFields({ "THNKUR" });
+    grid.addBand("Kelas", { "NAMAKELAS", "KODEMK", "DOSEN" });
+    grid.addBand("Jam", { "SKS" }, false);
+    grid.resize(700, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    GroupProxyModel *proxy = grid.proxyModel();
+    ASSERT_EQ(proxy->columnCount(), 4);
+    EXPECT_EQ(proxy->fieldAt(0), "NAMAKELAS");
+    EXPECT_EQ(proxy->fieldAt(3), "SKS");
+    EXPECT_EQ(grid.bandCaptions(), (QStringList{ "Kelas", "Jam" }));
+
+    QHeaderView *header = grid.treeView()->header();
+    header->resizeSection(1, 150);   // the band follows its columns
+    const QRect kelas = grid.bandHeader()->bandRect(0), jam = grid.bandHeader()->bandRect(1);
+    EXPECT_EQ(kelas.width(), header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2));
+    EXPECT_EQ(jam.left(), kelas.right() + 1);
+    EXPECT_EQ(jam.width(), header->sectionSize(3));
+    EXPECT_EQ(header->sectionResizeMode(3), QHeaderView::Fixed);
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+    // Grouping works as in the plain grid.
+    EXPECT_EQ(proxy->index(0, 0).data().toString(), "THNKUR: 2018 (8)");
+}
+
+TEST_F(GridFixture, CardsOnePerRecordFollowingTheDataSet)
+{
+    CardView cards;
+    cards.setCardLines({ { "NAMAKELAS", "SKS" }, { "KODEMK" }, { "DOSEN" } });
+    cards.setFieldCaption("NAMAKELAS", "Kelas");
+    cards.setModel(&model);
+    cards.resize(800, 500);
+    cards.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cards));
+
+    EXPECT_EQ(cards.cardCount(), 20);
+    EXPECT_EQ(cards.currentRow(), 0);
+    ASSERT_TRUE(ds.moveTo(rowOf("K12")));
+    EXPECT_EQ(cards.currentRow(), rowOf("K12"));
+
+    // Clicking a card moves the data set.
+    QListView *list = cards.listView();
+    const QModelIndex k05 = model.index(rowOf("K05"), list->modelColumn());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(k05).center());
+    EXPECT_EQ(ds.text("KODEKLS"), "K05");
+    // The list reads each card's text from the first field.
+    EXPECT_EQ(k05.data().toString(), "E");
+    // Cards lie side by side, wrapping: the second card stands right of the first.
+    const QRect first = list->visualRect(model.index(0, list->modelColumn()));
+    const QRect second = list->visualRect(model.index(1, list->modelColumn()));
+    EXPECT_EQ(first.top(), second.top());
+    EXPECT_GT(second.left(), first.right());
+}
+
+TEST_F(GridFixture, ChartSumsAndCountsPerCategory)
+{
+    ChartView chart;
+    chart.setModel(&model);
+    chart.setCategoryField("DOSEN", "Dosen");
+    chart.setCategoryOrder(Qt::DescendingOrder);
+    chart.addSeries("SKS", "SKS", ChartView::Aggregate::Sum);
+    chart.addSeries("MK", "KODEMK", ChartView::Aggregate::Count);
+
+    EXPECT_EQ(chart.categories(), (QStringList{ "Tono", "Sari", "Budi", "Ani" }));
+    EXPECT_EQ(chart.values(0), (QVector<double>{ 14, 9, 15, 12 }));
+    EXPECT_EQ(chart.values(1), (QVector<double>{ 5, 5, 5, 5 }));
+
+    // The chart shows what was counted.
+    QChart *c = chart.chart();
+    ASSERT_EQ(c->series().size(), 1);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(c->series().first());
+    ASSERT_EQ(bars->count(), 2);
+    EXPECT_EQ(bars->barSets().at(0)->label(), "SKS");
+    EXPECT_EQ(bars->barSets().at(0)->at(2), 15);
+    auto *axis = qobject_cast<QBarCategoryAxis *>(c->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories(), (QStringList{ "Tono", "Sari", "Budi", "Ani" }));
+
+    // New rows are counted once the data set is read again.
+    t.exec("INSERT INTO KLS VALUES ('K21','2024','A01','G','MK1',6,'Zaki')");
+    ASSERT_TRUE(ds.refresh());
+    EXPECT_EQ(chart.categories().first(), "Zaki");
+    EXPECT_EQ(chart.values(0).first(), 6);
+}

@@ -1,0 +1,275 @@
+#include "tests/ui/GridFixture.h"
+
+#include "ui/grid/FilterHeader.h"
+#include "ui/grid/GroupProxyModel.h"
+#include "ui/grid/GroupTreeView.h"
+#include "ui/grid/GroupedTableView.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kidora;
+using kidora::test::GridFixture;
+
+namespace {
+
+struct GroupedGridTest : GridFixture
+{
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        grid.setModel(&model);
+        grid.setColumnCaption("THNKUR", "Kurikulum");
+        grid.setColumnCaption("KODEPST", "Program Studi");
+        grid.setColumnCaption("NAMAKELAS", "Kelas");
+        grid.setColumnCaption("KODEMK", "Mata Kuliah");
+        grid.setVisibleColumns({ "NAMAKELAS", "KODEMK", "DOSEN", "KODEKLS" });
+        grid.setGroupFields({ "THNKUR", "KODEPST" });
+        grid.resize(600, 400);
+    }
+
+    GroupProxyModel &proxy() { return *grid.proxyModel(); }
+    QStringList texts(const QModelIndex &parent = {})
+    {
+        QStringList out;
+        for (int r = 0; r < proxy().rowCount(parent); ++r)
+            out << proxy().index(r, 0, parent).data().toString();
+        return out;
+    }
+    // Record codes in the order shown, across groups.
+    QStringList shownCodes()
+    {
+        QStringList out;
+        for (int p = 0; p < proxy().recordCount(); ++p)
+            out << ds.valueAt(proxy().sourceRowAt(p), "KODEKLS").toString();
+        return out;
+    }
+    int expandedGroups()
+    {
+        int n = 0;
+        for (const QModelIndex &g : proxy().groupIndexes())
+            n += grid.treeView()->isExpanded(g) ? 1 : 0;
+        return n;
+    }
+
+    GroupedTableView grid;
+};
+
+} // namespace
+
+TEST_F(GroupedGridTest, TwoGroupLevelsWithCountsAndHiddenGroupColumns)
+{
+    EXPECT_EQ(texts(), (QStringList{ "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
+    const QModelIndex y2018 = proxy().index(0, 0), y2024 = proxy().index(1, 0);
+    EXPECT_EQ(texts(y2018), (QStringList{ "Program Studi: A01 (5)", "Program Studi: B02 (3)" }));
+    EXPECT_EQ(texts(y2024), (QStringList{ "Program Studi: A01 (4)", "Program Studi: B02 (6)",
+                                          "Program Studi: C03 (2)" }));
+    const QModelIndex c03 = proxy().index(2, 0, y2024);
+    EXPECT_TRUE(proxy().isGroup(c03));
+    EXPECT_EQ(texts(c03), (QStringList{ "A", "B" }));
+    EXPECT_FALSE(proxy().isGroup(proxy().index(0, 0, c03)));
+    EXPECT_EQ(proxy().mapToSource(proxy().index(1, 3, c03)).data().toString(), "K20");
+
+    // Group fields are not columns of the grid; the others keep their order and captions.
+    ASSERT_EQ(proxy().columnCount(), 4);
+    QStringList captions;
+    for (int c = 0; c < proxy().columnCount(); ++c)
+        captions << proxy().headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{ "Kelas", "Mata Kuliah", "DOSEN", "KODEKLS" }));
+    EXPECT_EQ(grid.footerText(), "Jumlah: 20");
+    EXPECT_EQ(proxy().groupCount(), 7);
+}
+
+TEST_F(GroupedGridTest, OneLevelAndNoGrouping)
+{
+    grid.setGroupFields({ "DOSEN" });
+    EXPECT_EQ(texts(), (QStringList{ "DOSEN: Ani (5)", "DOSEN: Budi (5)", "DOSEN: Sari (5)",
+                                     "DOSEN: Tono (5)" }));
+    grid.setGroupFields({});
+    EXPECT_EQ(proxy().rowCount(), 20);
+    EXPECT_EQ(proxy().groupCount(), 0);
+    EXPECT_EQ(proxy().columnCount(), 4);
+}
+
+TEST_F(GroupedGridTest, ExpandAndCollapseAllAndTheBuildDefault)
+{
+    EXPECT_EQ(expandedGroups(), 0);   // collapsed unless asked
+    grid.expandAll();
+    EXPECT_EQ(expandedGroups(), 7);
+    grid.collapseAll();
+    EXPECT_EQ(expandedGroups(), 0);
+
+    GroupedTableView expanded;
+    expanded.setExpandGroupsOnBuild(true);
+    expanded.setGroupFields({ "THNKUR", "KODEPST" });
+    expanded.setModel(&model);
+    int n = 0;
+    for (const QModelIndex &g : expanded.proxyModel()->groupIndexes())
+        n += expanded.treeView()->isExpanded(g) ? 1 : 0;
+    EXPECT_EQ(n, 7);
+}
+
+TEST_F(GroupedGridTest, GroupsKeepTheirStateAcrossARefresh)
+{
+    grid.setExpandGroupsOnBuild(true);
+    grid.expandAll();
+    const QModelIndex y2018 = proxy().index(0, 0);
+    grid.treeView()->collapse(y2018);
+    ASSERT_TRUE(ds.refresh());
+    EXPECT_FALSE(grid.treeView()->isExpanded(proxy().index(0, 0)));
+    EXPECT_TRUE(grid.treeView()->isExpanded(proxy().index(1, 0)));
+    EXPECT_TRUE(grid.treeView()->isExpanded(proxy().index(0, 0, proxy().index(1, 0))));
+}
+
+TEST_F(GroupedGridTest, FilterRowNarrowsRecordsGroupsAndCounts)
+{
+    grid.setFilterText("DOSEN", "an");   // case-insensitive contains: "Ani" only
+    EXPECT_TRUE(grid.isFilterRowVisible());
+    EXPECT_EQ(grid.recordCount(), 5);
+    EXPECT_EQ(grid.footerText(), "Jumlah: 5");
+    EXPECT_EQ(texts(), (QStringList{ "Kurikulum: 2024 (5)" }));
+    EXPECT_EQ(texts(proxy().index(0, 0)),
+              (QStringList{ "Program Studi: A01 (2)", "Program Studi: B02 (1)", "Program Studi: C03 (2)" }));
+
+    grid.setFilterText("NAMAKELAS", "b");   // both filters hold
+    EXPECT_EQ(shownCodes(), (QStringList{ "K10", "K20" }));
+
+    // Typing into the filter row's box does the same as the call.
+    QLineEdit *kelas = grid.filterHeader()->editor(proxy().proxyColumn(QStringLiteral("NAMAKELAS")));
+    ASSERT_NE(kelas, nullptr);
+    EXPECT_EQ(kelas->accessibleName(), "Filter Kelas");
+    kelas->clear();
+    QTest::keyClicks(kelas, "A");
+    EXPECT_EQ(shownCodes(), (QStringList{ "K09", "K19" }));
+
+    grid.setFilterText("DOSEN", "nobody");
+    EXPECT_EQ(grid.recordCount(), 0);
+    EXPECT_EQ(proxy().rowCount(), 0);
+
+    grid.setFilterRowVisible(false);   // hiding the row drops its filters
+    EXPECT_EQ(grid.recordCount(), 20);
+    EXPECT_EQ(grid.footerText(), "Jumlah: 20");
+}
+
+TEST_F(GroupedGridTest, CtrlFTogglesTheFilterRow)
+{
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.treeView()->setFocus();
+    QSignalSpy toggled(&grid, &GroupedTableView::filterRowVisibleChanged);
+    QTest::keyClick(grid.treeView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(grid.isFilterRowVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(grid.isFilterRowVisible());
+    EXPECT_EQ(toggled.count(), 2);
+}
+
+TEST_F(GroupedGridTest, ClickingAHeaderSortsInsideGroups)
+{
+    grid.setGroupFields({ "THNKUR" });
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.treeView()->header();
+    const int dosen = proxy().proxyColumn(QStringLiteral("DOSEN"));
+    const QPoint at(header->sectionViewportPosition(dosen) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(proxy().sortField(), "DOSEN");
+    QStringList first;
+    for (int p = 0; p < 8; ++p)
+        first << ds.valueAt(proxy().sourceRowAt(p), "DOSEN").toString();
+    // Groups stay where they are; records inside sort by lecturer, source order on ties.
+    EXPECT_EQ(first, (QStringList{ "Budi", "Budi", "Budi", "Sari", "Sari", "Sari", "Tono", "Tono" }));
+    EXPECT_EQ(shownCodes().mid(0, 3), (QStringList{ "K01", "K02", "K07" }));
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(proxy().sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(ds.valueAt(proxy().sourceRowAt(0), "DOSEN").toString(), "Tono");
+    EXPECT_EQ(ds.valueAt(proxy().sourceRowAt(8), "DOSEN").toString(), "Tono");
+}
+
+TEST_F(GroupedGridTest, CurrentRowFollowsTheDataSetAndTheUser)
+{
+    grid.setExpandGroupsOnBuild(true);
+    grid.expandAll();
+    QSignalSpy moves(&ds, &QueryDataSet::currentRowChanged);
+
+    // The user picks a record: the data set moves, once.
+    const int k15 = rowOf("K15");
+    grid.treeView()->setCurrentIndex(proxy().indexOfSourceRow(k15, 1));
+    EXPECT_EQ(ds.currentRow(), k15);
+    EXPECT_EQ(moves.count(), 1);
+
+    // The data set moves: the grid follows without moving the data set again.
+    ASSERT_TRUE(ds.moveTo(rowOf("K03")));
+    EXPECT_EQ(grid.currentSourceRow(), rowOf("K03"));
+    EXPECT_EQ(moves.count(), 2);
+
+    // Group rows do not move the data set.
+    grid.treeView()->setCurrentIndex(proxy().index(0, 0));
+    EXPECT_EQ(ds.currentRow(), rowOf("K03"));
+
+    // A refused move leaves the grid on the data set's row.
+    ds.events.beforeScroll = [](QueryDataSet &) { return false; };
+    grid.treeView()->setCurrentIndex(proxy().indexOfSourceRow(k15, 0));
+    EXPECT_EQ(ds.currentRow(), rowOf("K03"));
+    EXPECT_EQ(grid.currentSourceRow(), rowOf("K03"));
+}
+
+TEST_F(GroupedGridTest, ArrowKeysMoveRowsAndPlusMinusFoldGroups)
+{
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GroupTreeView *tree = grid.treeView();
+    tree->setFocus();
+    const QModelIndex y2018 = proxy().index(0, 0);
+    tree->setCurrentIndex(y2018);
+    QTest::keyClick(tree, Qt::Key_Plus);
+    EXPECT_TRUE(tree->isExpanded(y2018));
+    const QModelIndex a01 = proxy().index(0, 0, y2018);
+    tree->setCurrentIndex(a01);
+    QTest::keyClick(tree, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(tree->isExpanded(a01));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(ds.currentRow(), rowOf("K01"));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(ds.currentRow(), rowOf("K02"));
+    // From a record, Ctrl+Left folds its group and puts the cursor on it.
+    QTest::keyClick(tree, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_FALSE(tree->isExpanded(a01));
+    EXPECT_EQ(tree->currentIndex().siblingAtColumn(0), a01);
+    QTest::keyClick(tree, Qt::Key_Minus);
+    EXPECT_FALSE(tree->isExpanded(y2018));
+}
+
+TEST_F(GroupedGridTest, ChangingAGroupValueMovesTheRecord)
+{
+    ASSERT_TRUE(ds.moveTo(rowOf("K20")));
+    ASSERT_TRUE(ds.edit());
+    ASSERT_TRUE(ds.setValue("KODEPST", "B02"));
+    const QModelIndex y2024 = proxy().index(1, 0);
+    EXPECT_EQ(texts(y2024), (QStringList{ "Program Studi: A01 (4)", "Program Studi: B02 (7)",
+                                          "Program Studi: C03 (1)" }));
+    ds.cancel();
+}
+
+TEST(GroupedGridLarge, CountsEveryRowBeyondTheFirstChunk)
+{
+    kidora::test::TempDatabase t;
+    t.exec("CREATE TABLE N (ID INTEGER, G TEXT)");
+    t.exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2500) "
+           "INSERT INTO N SELECT x, CASE WHEN x % 2 = 0 THEN 'genap' ELSE 'ganjil' END FROM c");
+    QueryDataSet ds(&t.db(), "qryN");
+    ds.setSql("SELECT ID, G FROM N ORDER BY ID");
+    ASSERT_TRUE(ds.open());
+    DataSetModel model(&ds);
+    GroupedTableView grid;
+    grid.setModel(&model);
+    grid.setGroupFields({ "G" });
+    EXPECT_EQ(grid.footerText(), "Jumlah: 2.500");
+    EXPECT_EQ(grid.proxyModel()->index(1, 0).data().toString(), "G: genap (1.250)");
+    // The data set moving past the first chunk still finds its row in the grid.
+    ASSERT_TRUE(ds.moveTo(2400));
+    EXPECT_EQ(grid.currentSourceRow(), 2400);
+}

@@ -1,0 +1,228 @@
+#include "ui/grid/CardView.h"
+
+#include "db/DataSetModel.h"
+#include "ui/grid/ModelFields.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kidora {
+
+namespace {
+constexpr int kPad = 8;
+constexpr int kLineGap = 3;
+}
+
+CardDelegate::CardDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const int line = option.fontMetrics.height() + kLineGap;
+    return QSize(cardWidth_, 2 * kPad + qMax(1, int(lines_.size())) * line);
+}
+
+void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    const QAbstractItemModel *model = index.model();
+    const QPalette &pal = option.palette;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRectF card = QRectF(option.rect).adjusted(3.5, 3.5, -3.5, -3.5);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(card, 5, 5);
+    QColor fill = pal.color(QPalette::Base);
+    if (selected)
+        fill = QColor::fromRgbF(pal.color(QPalette::Highlight).redF() * 0.12 + 0.88,
+                                pal.color(QPalette::Highlight).greenF() * 0.12 + 0.88,
+                                pal.color(QPalette::Highlight).blueF() * 0.12 + 0.88);
+    painter->fillPath(path, fill);
+    painter->setPen(QPen(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid),
+                         selected ? 2.0 : 1.0));
+    painter->drawPath(path);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    const QFontMetrics &fm = option.fontMetrics;
+    const int lineHeight = fm.height() + kLineGap;
+    const QRect inner = card.toAlignedRect().adjusted(kPad, kPad, -kPad, -kPad);
+    QColor muted = pal.color(QPalette::Text);
+    muted.setAlpha(150);
+    int y = inner.top();
+    for (const auto &line : lines_) {
+        const int parts = qMax(1, int(line.columns.size()));
+        const int partWidth = inner.width() / parts;
+        for (int i = 0; i < line.columns.size(); ++i) {
+            const QRect part(inner.left() + i * partWidth, y, partWidth - (i + 1 < parts ? 6 : 0),
+                             fm.height());
+            const QString caption = line.captions.value(i) + QStringLiteral(": ");
+            const int captionWidth = qMin(fm.horizontalAdvance(caption), part.width() / 2);
+            painter->setPen(muted);
+            painter->drawText(QRect(part.left(), part.top(), captionWidth, part.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              fm.elidedText(caption, Qt::ElideRight, captionWidth));
+            const int column = line.columns.at(i);
+            const QString value = column >= 0
+                    ? model->index(index.row(), column).data(Qt::DisplayRole).toString()
+                    : QString();
+            painter->setPen(pal.color(QPalette::Text));
+            const QRect valueRect = part.adjusted(captionWidth, 0, 0, 0);
+            painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
+                              fm.elidedText(value, Qt::ElideRight, valueRect.width()));
+        }
+        y += lineHeight;
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter->drawRect(card.toAlignedRect().adjusted(2, 2, -2, -2));
+    }
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------
+CardView::CardView(QWidget *parent)
+    : QWidget(parent), list_(new QListView(this)), delegate_(new CardDelegate(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    list_->setViewMode(QListView::IconMode);
+    list_->setFlow(QListView::LeftToRight);
+    list_->setWrapping(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setMovement(QListView::Static);
+    list_->setUniformItemSizes(true);
+    list_->setSpacing(4);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setItemDelegate(delegate_);
+    list_->setAccessibleName(QStringLiteral("Kartu"));
+    QPalette pal = list_->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    list_->setPalette(pal);
+    setFocusProxy(list_);
+}
+
+void CardView::setModel(QAbstractItemModel *model)
+{
+    for (const auto &c : std::as_const(modelConnections_))
+        disconnect(c);
+    modelConnections_.clear();
+    model_ = model;
+    list_->setModel(model);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { viewCurrentChanged(current); });
+    if (model) {
+        modelConnections_ << connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            resolveLines();
+            if (dataSet_)
+                followDataSet(dataSet_->currentRow());
+        });
+    }
+    resolveLines();
+    if (auto *dataSetModel = qobject_cast<DataSetModel *>(model))
+        setDataSet(dataSetModel->dataSet());
+}
+
+void CardView::setDataSet(QueryDataSet *dataSet)
+{
+    disconnect(dataSetConnection_);
+    dataSet_ = dataSet;
+    if (dataSet) {
+        dataSetConnection_ = connect(dataSet, &QueryDataSet::currentRowChanged, this,
+                                     [this](int row) { followDataSet(row); });
+        followDataSet(dataSet->currentRow());
+    }
+}
+
+void CardView::setCardLines(const QList<QStringList> &lines)
+{
+    lines_ = lines;
+    resolveLines();
+}
+
+void CardView::setFieldCaption(const QString &field, const QString &caption)
+{
+    captions_.insert(field.toUpper(), caption);
+    resolveLines();
+}
+
+void CardView::setCardWidth(int width)
+{
+    delegate_->setCardWidth(width);
+    list_->doItemsLayout();
+}
+
+int CardView::cardCount() const
+{
+    if (!model_)
+        return 0;
+    fetchAllRows(model_);
+    return model_->rowCount();
+}
+
+int CardView::currentRow() const
+{
+    return list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
+}
+
+void CardView::resolveLines()
+{
+    QVector<CardDelegate::Line> resolved;
+    for (const QStringList &fields : std::as_const(lines_)) {
+        CardDelegate::Line line;
+        for (const QString &field : fields) {
+            line.columns << fieldColumn(model_, field);
+            line.captions << captions_.value(field.toUpper(), field);
+        }
+        resolved << line;
+    }
+    delegate_->setLines(resolved);
+    // The list reads the card's accessible text from its model column: the first field.
+    if (!resolved.isEmpty() && !resolved.first().columns.isEmpty() && resolved.first().columns.first() >= 0)
+        list_->setModelColumn(resolved.first().columns.first());
+    list_->doItemsLayout();
+    list_->viewport()->update();
+}
+
+void CardView::viewCurrentChanged(const QModelIndex &current)
+{
+    if (syncing_ || !current.isValid())
+        return;
+    emit currentRowChanged(current.row());
+    if (!dataSet_ || dataSet_->currentRow() == current.row())
+        return;
+    syncing_ = true;
+    const bool moved = dataSet_->moveTo(current.row());
+    syncing_ = false;
+    if (!moved)
+        followDataSet(dataSet_->currentRow());
+}
+
+void CardView::followDataSet(int row)
+{
+    if (syncing_ || !model_ || (row >= 0 && currentRow() == row))
+        return;
+    while (row >= model_->rowCount() && model_->canFetchMore({}))
+        model_->fetchMore({});
+    const QModelIndex index = model_->index(row, list_->modelColumn());
+    syncing_ = true;
+    if (index.isValid()) {
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        list_->scrollTo(index);
+    } else {
+        list_->selectionModel()->clear();
+    }
+    syncing_ = false;
+    if (index.isValid())
+        emit currentRowChanged(row);
+}
+
+} // namespace kidora

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "db/QueryDataSet.h"
+
+#include <QHash>
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QListView;
+
+namespace kidora {
+
+// Paints one record as a card of "Caption: value" lines; fields on the same
+// line share its width.
+class CardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    struct Line
+    {
+        QVector<int> columns;
+        QStringList captions;
+    };
+
+    explicit CardDelegate(QObject *parent = nullptr);
+    void setLines(const QVector<Line> &lines) { lines_ = lines; }
+    void setCardWidth(int width) { cardWidth_ = width; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    QVector<Line> lines_;
+    int cardWidth_ = 250;
+};
+
+// Records as cards in a scrolling flow (a virtualised list in icon mode: only
+// the cards on screen are painted). The current card follows the data set and
+// moves it.
+class CardView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CardView(QWidget *parent = nullptr);
+
+    // A DataSetModel also binds its data set for the current record.
+    void setModel(QAbstractItemModel *model);
+    void setDataSet(QueryDataSet *dataSet);
+    // One list of fields per card line: {{"NAMAKELAS", "JMLPES"}, {"TAHUNMSK"}}.
+    void setCardLines(const QList<QStringList> &lines);
+    void setFieldCaption(const QString &field, const QString &caption);
+    void setCardWidth(int width);
+
+    int cardCount() const;
+    int currentRow() const;
+    QListView *listView() const { return list_; }
+
+signals:
+    void currentRowChanged(int row);
+
+private:
+    void resolveLines();
+    void viewCurrentChanged(const QModelIndex &current);
+    void followDataSet(int row);
+
+    QListView *list_;
+    CardDelegate *delegate_;
+    QPointer<QAbstractItemModel> model_;
+    QPointer<QueryDataSet> dataSet_;
+    QMetaObject::Connection dataSetConnection_;
+    QVector<QMetaObject::Connection> modelConnections_;
+    QList<QStringList> lines_;
+    QHash<QString, QString> captions_;   // by upper-case field
+    bool syncing_ = false;
+};
+
+} // namespace kidora

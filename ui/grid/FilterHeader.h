@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHeaderView>
+#include <QVector>
+
+class QLineEdit;
+
+namespace kidora {
+
+// A column header with a filter row under the captions: one line edit per
+// column, kept under its column while columns are resized or scrolled. The
+// tree lays the header out from its size hint, so showing the filter row only
+// makes the header taller; nothing else of the view moves by hand.
+class FilterHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit FilterHeader(QWidget *parent = nullptr);
+
+    void setFilterVisible(bool visible);
+    bool isFilterVisible() const { return filterVisible_; }
+    // The line edit of a logical column (null when the filter row is hidden or
+    // the column does not exist).
+    QLineEdit *editor(int logicalIndex) const;
+    void clearFilters();
+
+    void setModel(QAbstractItemModel *model) override;
+    QSize sizeHint() const override;
+
+signals:
+    void filterChanged(int logicalIndex, const QString &text);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void rebuildEditors();
+    void placeEditors();
+    void updateEditorNames();
+    int filterHeight() const;
+
+    bool filterVisible_ = false;
+    QVector<QLineEdit *> editors_;
+};
+
+} // namespace kidora

@@ -1,0 +1,354 @@
+#include "ui/grid/GroupedTableView.h"
+
+#include "core/Formats.h"
+#include "db/DataSetModel.h"
+#include "db/QueryDataSet.h"
+#include "ui/grid/FilterHeader.h"
+#include "ui/grid/GroupProxyModel.h"
+#include "ui/grid/GroupTreeView.h"
+#include "ui/grid/ModelFields.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace kidora {
+
+namespace {
+constexpr int kSampleRows = 40;     // rows measured for a first column width
+constexpr int kMaxAutoWidth = 320;
+}
+
+GroupedTableView::GroupedTableView(QWidget *parent)
+    : QWidget(parent)
+    , layout_(new QVBoxLayout(this))
+    , tree_(new GroupTreeView(this))
+    , header_(new FilterHeader(tree_))
+    , proxy_(new GroupProxyModel(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    tree_->setHeader(header_);
+    tree_->setGroupModel(proxy_);
+    header_->setSortIndicator(-1, Qt::AscendingOrder);
+    header_->setSortIndicatorClearable(true);
+    tree_->setSortingEnabled(true);
+    tree_->setAccessibleName(QStringLiteral("Grid"));
+    layout_->addWidget(tree_, 1);
+
+    footer_ = new QFrame(this);
+    footer_->setObjectName(QStringLiteral("gridFooter"));
+    footerLayout_ = new QHBoxLayout(footer_);
+    footerLayout_->setContentsMargins(4, 2, 8, 2);
+    footerLayout_->setSpacing(6);
+    footerLayout_->addStretch(1);
+    countLabel_ = new QLabel(footer_);
+    countLabel_->setObjectName(QStringLiteral("recordCount"));
+    countLabel_->setAccessibleName(QStringLiteral("Jumlah"));
+    footerLayout_->addWidget(countLabel_);
+    layout_->addWidget(footer_);
+
+    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, &GroupedTableView::saveGroupState);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &GroupedTableView::afterRebuild);
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { viewCurrentChanged(current); });
+    connect(header_, &FilterHeader::filterChanged, this, [this](int column, const QString &text) {
+        proxy_->setFilter(proxy_->fieldAt(column), text);
+    });
+
+    auto *filterKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    filterKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(filterKey, &QShortcut::activated, this, &GroupedTableView::toggleFilterRow);
+
+    setFocusProxy(tree_);
+    updateFooter();
+}
+
+GroupedTableView::~GroupedTableView()
+{
+    disconnect(dataSetConnection_);
+}
+
+void GroupedTableView::setModel(QAbstractItemModel *model)
+{
+    proxy_->setSourceModel(model);
+    if (auto *dataSetModel = qobject_cast<DataSetModel *>(model))
+        setDataSet(dataSetModel->dataSet());
+}
+
+QAbstractItemModel *GroupedTableView::model() const
+{
+    return proxy_->sourceModel();
+}
+
+void GroupedTableView::setDataSet(QueryDataSet *dataSet)
+{
+    disconnect(dataSetConnection_);
+    dataSet_ = dataSet;
+    if (dataSet)
+        dataSetConnection_ = connect(dataSet, &QueryDataSet::currentRowChanged, this,
+                                     [this](int row) { followDataSet(row); });
+    if (dataSet)
+        followDataSet(dataSet->currentRow());
+}
+
+// ---------------------------------------------------------------------------
+void GroupedTableView::setGroupFields(const QStringList &fields)
+{
+    proxy_->setGroupFields(fields);
+}
+
+QStringList GroupedTableView::groupFields() const
+{
+    return proxy_->groupFields();
+}
+
+void GroupedTableView::setVisibleColumns(const QStringList &fields)
+{
+    proxy_->setColumnFields(fields);
+}
+
+void GroupedTableView::setColumnCaption(const QString &field, const QString &caption)
+{
+    proxy_->setCaption(field, caption);
+}
+
+QString GroupedTableView::columnCaption(const QString &field) const
+{
+    return proxy_->caption(field);
+}
+
+void GroupedTableView::setColumnWidth(const QString &field, int width)
+{
+    widths_.insert(field.toUpper(), width);
+    const int column = proxy_->proxyColumn(field);
+    if (column >= 0)
+        header_->resizeSection(column, width);
+}
+
+void GroupedTableView::setExpandGroupsOnBuild(bool expanded)
+{
+    expandOnBuild_ = expanded;
+}
+
+void GroupedTableView::expandAll()
+{
+    groupState_.clear();
+    tree_->expandAll();
+}
+
+void GroupedTableView::collapseAll()
+{
+    groupState_.clear();
+    tree_->collapseAll();
+}
+
+void GroupedTableView::setWordWrap(bool wrap)
+{
+    tree_->setWordWrap(wrap);
+    tree_->setUniformRowHeights(!wrap);
+    tree_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
+}
+
+void GroupedTableView::setEditingAllowed(bool allowed)
+{
+    editingAllowed_ = allowed;
+    tree_->setEditTriggers(allowed ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+}
+
+// ---------------------------------------------------------------------------
+void GroupedTableView::setFilterRowVisible(bool visible)
+{
+    if (visible == header_->isFilterVisible())
+        return;
+    if (!visible) {
+        // A hidden filter must not keep hiding records.
+        header_->clearFilters();
+        proxy_->clearFilters();
+    }
+    header_->setFilterVisible(visible);
+    if (visible) {
+        for (int i = 0; i < header_->count(); ++i) {
+            if (QLineEdit *edit = header_->editor(header_->logicalIndex(i))) {
+                edit->setFocus();
+                break;
+            }
+        }
+    } else {
+        tree_->setFocus();
+    }
+    emit filterRowVisibleChanged(visible);
+}
+
+bool GroupedTableView::isFilterRowVisible() const
+{
+    return header_->isFilterVisible();
+}
+
+void GroupedTableView::setFilterText(const QString &field, const QString &text)
+{
+    setFilterRowVisible(true);
+    if (QLineEdit *edit = header_->editor(proxy_->proxyColumn(field)))
+        edit->setText(text);   // the editor forwards it to the proxy
+    else
+        proxy_->setFilter(field, text);
+}
+
+void GroupedTableView::clearFilters()
+{
+    header_->clearFilters();
+    proxy_->clearFilters();
+}
+
+void GroupedTableView::sortByField(const QString &field, Qt::SortOrder order)
+{
+    const int column = proxy_->proxyColumn(field);
+    if (column >= 0)
+        tree_->sortByColumn(column, order);
+    else
+        proxy_->sortByField(field, order);
+}
+
+// ---------------------------------------------------------------------------
+int GroupedTableView::recordCount() const
+{
+    return proxy_->recordCount();
+}
+
+QString GroupedTableView::footerText() const
+{
+    return countLabel_->text();
+}
+
+int GroupedTableView::currentSourceRow() const
+{
+    return proxy_->sourceRow(tree_->currentIndex());
+}
+
+void GroupedTableView::selectSourceRow(int row)
+{
+    const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
+    if (!index.isValid())
+        return;
+    tree_->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree_->scrollTo(index);
+}
+
+void GroupedTableView::setFooterWidget(QWidget *widget)
+{
+    footerLayout_->insertWidget(0, widget);
+}
+
+void GroupedTableView::insertAboveGrid(QWidget *widget)
+{
+    layout_->insertWidget(layout_->indexOf(tree_), widget);
+}
+
+// ---------------------------------------------------------------------------
+void GroupedTableView::saveGroupState()
+{
+    const QModelIndexList groups = proxy_->groupIndexes();
+    for (const QModelIndex &group : groups)
+        groupState_.insert(proxy_->groupPath(group), tree_->isExpanded(group));
+}
+
+void GroupedTableView::afterRebuild()
+{
+    // Column widths when the fields first appear: set widths, else the wider of
+    // the caption and the first rows' texts.
+    const QAbstractItemModel *source = proxy_->sourceModel();
+    const QFontMetrics fm(tree_->font());
+    for (int c = 0; c < proxy_->columnCount(); ++c) {
+        const QString field = proxy_->fieldAt(c).toUpper();
+        if (sizedFields_.contains(field))
+            continue;
+        int width = widths_.value(field, 0);
+        if (width <= 0) {
+            width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
+            const int column = proxy_->sourceColumn(c);
+            const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
+            for (int r = 0; r < rows; ++r)
+                width = qMax(width, fm.horizontalAdvance(
+                                            source->index(r, column).data().toString()) + 16);
+            width = qMin(width, kMaxAutoWidth);
+        }
+        header_->resizeSection(c, width);
+        if ((source && source->rowCount() > 0) || widths_.contains(field))
+            sizedFields_.insert(field);
+    }
+    // Sort indicator of a sort set before the field existed.
+    const int sortColumn = proxy_->proxyColumn(proxy_->sortField());
+    if (sortColumn >= 0 && header_->sortIndicatorSection() != sortColumn)
+        header_->setSortIndicator(sortColumn, proxy_->sortOrder());
+
+    // Group expansion: what the user left, else the build default.
+    if (proxy_->groupCount() > 0) {
+        if (groupState_.isEmpty() && expandOnBuild_) {
+            tree_->expandAll();
+        } else {
+            const QModelIndexList groups = proxy_->groupIndexes();
+            for (const QModelIndex &group : groups)
+                if (groupState_.value(proxy_->groupPath(group), expandOnBuild_))
+                    tree_->expand(group);
+        }
+    }
+    updateFooter();
+    if (dataSet_) {
+        syncing_ = false;
+        const QModelIndex index = proxy_->indexOfSourceRow(dataSet_->currentRow(), 0);
+        if (index.isValid()) {
+            syncing_ = true;
+            tree_->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            syncing_ = false;
+        }
+    }
+}
+
+void GroupedTableView::updateFooter()
+{
+    countLabel_->setText(QStringLiteral("Jumlah: %1").arg(formatInteger(proxy_->recordCount())));
+    emit recordCountChanged(proxy_->recordCount());
+}
+
+void GroupedTableView::viewCurrentChanged(const QModelIndex &current)
+{
+    const int row = proxy_->sourceRow(current);
+    if (row < 0 || syncing_)
+        return;
+    emit currentSourceRowChanged(row);
+    if (!dataSet_ || dataSet_->currentRow() == row)
+        return;
+    syncing_ = true;
+    const bool moved = dataSet_->moveTo(row);
+    syncing_ = false;
+    if (!moved)   // refused (a row being edited that cannot be stored): stay where the data set is
+        followDataSet(dataSet_->currentRow());
+}
+
+void GroupedTableView::followDataSet(int row)
+{
+    // Already there (the data set repeats its row after a refresh): leave the
+    // groups as the user folded them.
+    if (syncing_ || (row >= 0 && currentSourceRow() == row))
+        return;
+    const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
+    syncing_ = true;
+    if (index.isValid()) {
+        tree_->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree_->scrollTo(index);
+    } else if (proxy_->sourceRow(tree_->currentIndex()) >= 0) {
+        tree_->selectionModel()->clear();
+    }
+    syncing_ = false;
+    if (index.isValid())
+        emit currentSourceRowChanged(row);
+}
+
+} // namespace kidora

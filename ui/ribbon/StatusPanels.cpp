@@ -1,0 +1,50 @@
+#include "ui/ribbon/StatusPanels.h"
+
+#include <QLabel>
+
+namespace kidora {
+
+StatusPanels::StatusPanels(QWidget *parent)
+    : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+}
+
+QLabel *StatusPanels::addPanel(const QString &name, int width)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(name);
+    label->setAccessibleName(name);
+    label->setContentsMargins(4, 0, 4, 0);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (width > 0) {
+        label->setFixedWidth(width);
+        addPermanentWidget(label);
+    } else {
+        addWidget(label, 1);
+    }
+    panels_ << label;
+    return label;
+}
+
+QLabel *StatusPanels::panel(const QString &name) const
+{
+    for (QLabel *label : panels_)
+        if (label->objectName() == name)
+            return label;
+    return nullptr;
+}
+
+void StatusPanels::setPanelText(const QString &name, const QString &text)
+{
+    if (QLabel *label = panel(name))
+        label->setText(text);
+}
+
+QString StatusPanels::panelText(const QString &name) const
+{
+    const QLabel *label = panel(name);
+    return label ? label->text() : QString();
+}
+
+} // namespace kidora
