@@ -109,6 +109,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (dataSet_ && orientation == Qt::Horizontal && role == kFieldNameRole)
+        return dataSet_->fieldNames().value(section);
     if (role != Qt::DisplayRole || !dataSet_)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal)

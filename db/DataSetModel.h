@@ -1,11 +1,12 @@
 #pragma once
 
+#include "db/QueryDataSet.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
 namespace kidora {
 
-class QueryDataSet;
 
 // A table model over a data set: every grid shows the data set's own rows
 // through it, nothing is copied. Rows are handed to views in chunks so that a
@@ -16,6 +17,8 @@ class DataSetModel : public QAbstractTableModel
     Q_OBJECT
 public:
     static constexpr int kChunk = 2000;
+    // Header role that answers a column's field name (views find fields by name).
+    static constexpr int kFieldNameRole = Qt::UserRole + 77;
 
     explicit DataSetModel(QueryDataSet *dataSet, QObject *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DataSetModel.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -11,7 +13,7 @@ namespace kidora {
 // helpers find a field's column in any flat model: a DataSetModel answers from
 // its data set; other models (lists built in code, test models) name their
 // columns in the horizontal header, under FieldNameRole or else as the text.
-inline constexpr int FieldNameRole = Qt::UserRole + 77;
+inline constexpr int FieldNameRole = DataSetModel::kFieldNameRole;
 
 int fieldColumn(const QAbstractItemModel *model, const QString &field);
 QString fieldName(const QAbstractItemModel *model, int column);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QIdentityProxyModel>
+#include "db/QueryDataSet.h"
+
+#include <QPointer>
+
+namespace kidora {
+
+
+// Shows chosen code columns of a grid through a lookup list ("KODEMK" as the
+// course's NAMASKS). Each lookup is read once into a map when its list is
+// (re)loaded, so painting and sorting never search the list.
+class LookupDisplayModel : public QIdentityProxyModel
+{
+    Q_OBJECT
+public:
+    explicit LookupDisplayModel(QObject *parent = nullptr);
+
+    void addLookup(const QString &field, QueryDataSet *list, const QString &keyField,
+                   const QString &displayField);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Lookup
+    {
+        QPointer<QueryDataSet> list;
+        QString keyField;
+        QString displayField;
+        QHash<QString, QString> names;
+        bool dirty = true;
+    };
+    void rebuild(Lookup &lookup) const;
+    int columnOf(const QString &field) const;
+
+    mutable QHash<QString, Lookup> lookups_;   // by upper-case field
+    mutable QHash<int, QString> columnFields_;
+};
+
+} // namespace kidora
