@@ -9,28 +9,26 @@
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
 #include "schedule/DataModule.h"
+#include "schedule/LookupModule.h"
+#include "ui/MainForm.h"
 #include "ui/MessageBoxPrompter.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLabel>
-#include <QMainWindow>
 #include <QStyleFactory>
 
 namespace kidora {
 
 namespace {
-int runMainWindow()
+int runMainWindow(TdmData &dm, MessageBoxPrompter &prompter)
 {
-    QMainWindow window;
-    window.setWindowTitle(App().Name + QStringLiteral(" ") + App().Ver12);
-    auto *label = new QLabel(QStringLiteral("%1 (%2)").arg(User().ActiveUserName, User().ActiveUserGroup),
-                             &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 700);
+    TdmLookUp lookup(dm);
+    TMainForm window(dm, lookup);
+    prompter.setParent(&window);
     window.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    prompter.setParent(nullptr);
+    return result;
 }
 } // namespace
 
@@ -56,7 +54,7 @@ int runKidora(QApplication &app)
         return std::unique_ptr<LoginPrompt>(new TfrmLogin(data));
     };
     hooks.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    hooks.runMainWindow = runMainWindow;
+    hooks.runMainWindow = [&dm, &prompter] { return runMainWindow(dm, prompter); };
     int result = 0;
     runStartup(dm, hooks, &result);
     Q_UNUSED(app);

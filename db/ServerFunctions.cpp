@@ -336,6 +336,20 @@ void fnCekKlsNewRombel(sqlite3_context *context, int, sqlite3_value **argv)
     runClash(context, kGroupSql, args);
 }
 
+// CONCAT(a, b, ...): the server's text concatenation, a NULL counting as
+// empty text. Statements join two columns with it where "+" would add numbers
+// on the embedded back end.
+void concat(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    QByteArray out;
+    for (int i = 0; i < argc; ++i) {
+        const unsigned char *text = sqlite3_value_text(argv[i]);
+        if (text)
+            out.append(reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[i]));
+    }
+    sqlite3_result_text(context, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+
 struct FunctionDef
 {
     const char *name;
@@ -346,6 +360,7 @@ struct FunctionDef
 
 const FunctionDef kFunctions[] = {
     { "GETDATE", 0, false, getdate },
+    { "CONCAT", -1, true, concat },
     { "fnKODENAMA", 2, true, fnKodeNama },
     { "fnPSTNAMA", 3, true, fnPstNama },
     { "fnFAKPSTNAMA", 4, true, fnFakPstNama },

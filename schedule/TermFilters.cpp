@@ -40,8 +40,8 @@ Statement TermFilters::termListStatement()
 {
     return Statement(QStringLiteral(
             "SELECT THNAJAR+'-'+SMTAJAR AS THNSMT FROM LATIHAN.dbo.ZOB_THNSMT "
-            "WHERE (THNAJAR+SMTAJAR >= '2009/20101' AND THNAJAR+SMTAJAR <= '2019/20202' AND "
-            "SMTAJAR <> '3') OR (THNAJAR+SMTAJAR >= '2020/20211') "
+            "WHERE (CONCAT(THNAJAR, SMTAJAR) >= '2009/20101' AND CONCAT(THNAJAR, SMTAJAR) <= '2019/20202' "
+            "AND SMTAJAR <> '3') OR (CONCAT(THNAJAR, SMTAJAR) >= '2020/20211') "
             "ORDER BY THNAJAR DESC, SMTAJAR DESC"));
 }
 

@@ -41,15 +41,29 @@ void LookupDisplayModel::rebuild(Lookup &lookup) const
                             lookup.list->valueAt(row, displayColumn).toString());
 }
 
+void LookupDisplayModel::addTickColumn(const QString &field)
+{
+    ticks_.insert(field.toUpper());
+    columnFields_.clear();
+}
+
 QVariant LookupDisplayModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::CheckStateRole))
         return QIdentityProxyModel::data(index, role);
     if (columnFields_.isEmpty() && sourceModel()) {
         for (int c = 0; c < sourceModel()->columnCount(); ++c)
             columnFields_.insert(c, fieldName(sourceModel(), c).toUpper());
     }
-    const auto it = lookups_.find(columnFields_.value(index.column()));
+    const QString field = columnFields_.value(index.column());
+    if (ticks_.contains(field)) {
+        if (role == Qt::DisplayRole)
+            return QVariant();
+        return QIdentityProxyModel::data(index, Qt::EditRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role == Qt::CheckStateRole)
+        return QVariant();
+    const auto it = lookups_.find(field);
     if (it == lookups_.end())
         return QIdentityProxyModel::data(index, role);
     if (it->dirty)

@@ -5,6 +5,7 @@
 #include "db/QueryDataSet.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace kidora {
 
@@ -21,6 +22,9 @@ public:
     void addLookup(const QString &field, QueryDataSet *list, const QString &keyField,
                    const QString &displayField);
 
+    // A 0/1 column shown as a tick box (read-only).
+    void addTickColumn(const QString &field);
+
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
@@ -36,6 +40,7 @@ private:
     int columnOf(const QString &field) const;
 
     mutable QHash<QString, Lookup> lookups_;   // by upper-case field
+    QSet<QString> ticks_;                      // upper-case fields
     mutable QHash<int, QString> columnFields_;
 };
 

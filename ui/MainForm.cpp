@@ -1,0 +1,360 @@
+#include "ui/MainForm.h"
+
+#include "core/AppGlobals.h"
+#include "core/Paths.h"
+#include "db/Database.h"
+#include "db/SqlHelpers.h"
+#include "schedule/DataModule.h"
+#include "schedule/LookupModule.h"
+#include "ui/WindowPlacement.h"
+#include "ui/grid/GroupedTableView.h"
+#include "ui/pages/ClassPage.h"
+#include "ui/pages/GridPage.h"
+#include "ui/pages/MasterPages.h"
+#include "ui/pages/ReportsPage.h"
+#include "ui/ribbon/Ribbon.h"
+#include "ui/ribbon/RibbonGroup.h"
+#include "ui/ribbon/StatusPanels.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kidora {
+
+namespace {
+const char *const kPageCaptions[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan",
+                                      "Hari dan Jam", "Kelas", "Reports", "Home", "", "Peserta" };
+} // namespace
+
+TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
+    : QMainWindow(parent), dm_(dm), lookup_(lookup), filters_(dm, lookup)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(9);
+    setFont(font);
+    // 1-2. Caption and version panel.
+    setWindowTitle(dm_.context().NamaFak + QStringLiteral(" ZOB - Kidora Kuliah"));
+    buildRibbon();
+    status_ = new StatusPanels(this);
+    status_->addPanel(QStringLiteral("info"));
+    // 75 pixels, or what the version text needs in this font.
+    status_->addPanel(QStringLiteral("versi"),
+                      qMax(75, fontMetrics().horizontalAdvance(App().Ver + App().Ver2) + 16));
+    status_->setPanelText(QStringLiteral("versi"), App().Ver + App().Ver2);
+    setStatusBar(status_);
+    // 3. Curriculum selector.
+    cmbKur->setEnabled(App().KurEdit);
+    cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
+    // 4. Window placement.
+    resize(1280, 760);
+    restoreWindowPlacement(this, programDir() + QStringLiteral("KIDORA.ini"));
+    // 5-6. Pages, Home first; group levels are set by the pages themselves.
+    buildPages();
+    showPage(PageHome);
+    // 7-8. Editing rights and test controls.
+    SetCtrlEdit(!dm_.context().BacaSaja);
+    classPage_->setTestControlsVisible(App().Tes);
+    // 9. Periods.
+    OpenList(dm_.qryHariJamTDet);
+    // 11-13. Terms, the starting term, then both handlers.
+    fillTermSelector();
+    const QString start = dm_.context().ThnAjar + QLatin1Char('-') + dm_.context().SmtAjar;
+    cxBarEditItem1->setCurrentIndex(cxBarEditItem1->findText(start));
+    termHandler();
+    curriculumHandler();
+    // 14. The plain programme list of the class page.
+    OpenSQL(dm_.QueryGen, filters_.programmeListStatement());
+    for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
+        classPage_->programmeSelector()->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("KODENAMA")).toString());
+    classPage_->programmeSelector()->setCurrentIndex(-1);
+    // 15. Share buttons for the whole institution only.
+    classPage_->setShareButtonsVisible(isWholeInstitution(User().ActiveUserGroup));
+    // 16. The class page comes first.
+    pageAction(QStringLiteral("Kelas"))->trigger();
+    // 18. "Cek Dosen 2" for two users only.
+    classPage_->setCekDosen2Enabled(User().ActiveUserKode == QLatin1String("OPR039")
+                                    || User().ActiveUserKode == QLatin1String("PULV136"));
+    creating_ = false;
+}
+
+TMainForm::~TMainForm() = default;
+
+QString TMainForm::exportFile() const
+{
+    return programDir() + QStringLiteral("kidora.xls");
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (dm_.qryKelas.isEditing()) {
+        // Nothing typed is lost silently: store or drop it first.
+        if (!dm_.database().prompter()->ask(QStringLiteral("Kelas yang sedang diubah belum disimpan.\r\n"
+                                                            "Tutup tanpa menyimpan?"))) {
+            event->ignore();
+            return;
+        }
+        dm_.qryKelas.cancel();
+    }
+    QFile::remove(exportFile());
+    saveWindowPlacement(this, programDir() + QStringLiteral("KIDORA.ini"));
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::buildRibbon()
+{
+    ribbon_ = new Ribbon(this);
+    auto *info = new QAction(QStringLiteral("Info"), this);
+    connect(info, &QAction::triggered, this, [this] {
+        dm_.database().prompter()->info(QStringLiteral("ZOB\r\n\r\nSistem Penkidoraan Perkuliahan\r\n"));
+    });
+    ribbon_->setApplicationAction(info);
+    const QString tab = QStringLiteral("Menu");
+    cxBarEditItem1 = ribbon_->addGroup(tab, QStringLiteral("Tahun-Smt"))
+                             ->addEditItem(QStringLiteral("cxBarEditItem1"), QStringLiteral("Tahun-Smt"), 92);
+    cmbKur = ribbon_->addGroup(tab, QStringLiteral("Kurikulum"))
+                     ->addEditItem(QStringLiteral("cmbKur"), QStringLiteral("Kurikulum"), 60);
+    cmbKur->addItems({ QStringLiteral("2024"), QStringLiteral("2018"), QStringLiteral("2013"), QStringLiteral("2006") });
+    connect(cxBarEditItem1, QOverload<int>::of(&QComboBox::activated), this, [this] { termHandler(); });
+    connect(cmbKur, QOverload<int>::of(&QComboBox::activated), this, [this] { curriculumHandler(); });
+
+    pageGroup_ = new QActionGroup(this);
+    pageGroup_->setExclusive(true);
+    auto pageAction = [this](const QString &caption, int page, const QString &shortcut) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QStringLiteral("act") + QString(caption).remove(QLatin1Char(' ')));
+        action->setCheckable(true);
+        action->setShortcut(QKeySequence(shortcut));
+        action->setActionGroup(pageGroup_);
+        connect(action, &QAction::triggered, this, [this, page] {
+            dm_.context().takeTermText(cxBarEditItem1->currentText());
+            showPage(page);
+        });
+        pageActions_ << action;
+        addAction(action);
+        return action;
+    };
+    RibbonGroup *data = ribbon_->addGroup(tab, QStringLiteral("Data"));
+    const char *const dataPages[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan", "Hari dan Jam" };
+    for (int i = 0; i < 6; ++i)
+        data->addLargeButton(pageAction(QString::fromLatin1(dataPages[i]), i, QStringLiteral("Ctrl+%1").arg(i + 1)));
+    RibbonGroup *kidora = ribbon_->addGroup(tab, QStringLiteral("Kidora"));
+    kidora->addLargeButton(pageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
+    auto *hidden = new QAction(QStringLiteral("New Button"), this);
+    connect(hidden, &QAction::triggered, this, [this] { showPage(PagePeserta); });
+    kidora->addLargeButton(hidden)->hide();
+
+    auto *menu = new QMenu(this);
+    const char *const reportGroups[][3] = {
+        { "Kidora per-Kelas Program Studi", "Kidora per-Kelas Fakultas", "Kidora per-Kelas Semua" },
+        { "Kidora per-Dosen Prodi", "Kidora per-Dosen Fakultas", "Kidora per-Dosen Semua" },
+        { "Kidora per-Ruangan Prodi", "Kidora per-Ruangan Fakultas", "Kidora per-Ruangan Semua" },
+        { "Beban mengajar Dosen di Prodi", "Beban mengajar Dosen di Fakultas", "Beban mengajar Dosen Semua" } };
+    for (const auto &group : reportGroups) {
+        for (const char *caption : group) {
+            QAction *report = menu->addAction(QString::fromLatin1(caption));
+            // Printed reports come with the report engine; until then they are shown, not offered.
+            report->setEnabled(false);
+        }
+        menu->addSeparator();
+    }
+    QAction *reports = menu->addAction(QStringLiteral("Kidora..."));
+    reports->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    addAction(reports);
+    connect(reports, &QAction::triggered, this, [this] {
+        dm_.context().takeTermText(cxBarEditItem1->currentText());
+        showPage(PageReports);
+        reportsPage_->expandAll();
+    });
+    auto *laporan = new QAction(QStringLiteral("Laporan"), this);
+    ribbon_->addGroup(tab, QStringLiteral("Print"))->addDropDownButton(laporan, menu);
+    auto *exitAction = new QAction(QStringLiteral("Exit"), this);
+    exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    addAction(exitAction);
+    ribbon_->addGroup(tab, QStringLiteral("Exit"))->addLargeButton(exitAction);
+    setMenuWidget(ribbon_);
+}
+
+void TMainForm::buildPages()
+{
+    cxPageControl1 = new QStackedWidget(this);
+    masterPages_ = new MasterPages(dm_, cxPageControl1);
+    classPage_ = new ClassPage(dm_, lookup_, cxPageControl1);
+    classPage_->setSelectors(cxBarEditItem1, cmbKur);
+    classPage_->setActivePage([this] { return currentPage() == PageKelas; });
+    reportsPage_ = new ReportsPage(dm_, cxPageControl1);
+    auto *home = new QLabel(cxPageControl1);
+    home->setAlignment(Qt::AlignCenter);
+    home->setText(QStringLiteral("<h2>Kidora</h2><p>%1</p>").arg(Univ().Nama.toHtmlEscaped()));
+    QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses, masterPages_->curriculum,
+                                  masterPages_->lecturers, masterPages_->roomsPage, masterPages_->daysAndPeriods,
+                                  classPage_, reportsPage_, home, new QWidget(cxPageControl1),
+                                  new QWidget(cxPageControl1) };
+    for (QWidget *page : pages)
+        cxPageControl1->addWidget(page);
+    btnX = new QToolButton(cxPageControl1);
+    btnX->setText(QStringLiteral("x"));
+    btnX->setFixedSize(18, 18);
+    btnX->setToolTip(QStringLiteral("Tutup halaman"));
+    btnX->setAccessibleName(QStringLiteral("Tutup halaman"));
+    connect(btnX, &QToolButton::clicked, this, [this] { showPage(PageHome); });
+    connect(cxPageControl1, &QStackedWidget::currentChanged, this, &TMainForm::pageChanged);
+    setCentralWidget(cxPageControl1);
+}
+
+QAction *TMainForm::pageAction(const QString &caption) const
+{
+    for (QAction *a : pageActions_)
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+QString TMainForm::pageCaption(int index) const
+{
+    return index >= 0 && index < PageCount ? QString::fromLatin1(kPageCaptions[index]) : QString();
+}
+
+int TMainForm::currentPage() const
+{
+    return cxPageControl1 ? cxPageControl1->currentIndex() : -1;
+}
+
+void TMainForm::showPage(int index)
+{
+    if (cxPageControl1->currentIndex() == index)
+        pageChanged(index);
+    else
+        cxPageControl1->setCurrentIndex(index);
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (btnX)
+        placeCloseButton();
+}
+
+void TMainForm::placeCloseButton()
+{
+    btnX->move(cxPageControl1->width() - btnX->width() - 2, 0);
+    btnX->raise();
+}
+
+void TMainForm::pageChanged(int index)
+{
+    const bool home = pageCaption(index) == QLatin1String("Home");
+    btnX->setVisible(!home);
+    if (home)
+        return;
+    placeCloseButton();
+    ShowData();
+}
+
+void TMainForm::ShowData()
+{
+    switch (currentPage()) {
+    case PageProdi:
+        OpenList(dm_.qryPst);
+        break;
+    case PageMK:
+        OpenList(dm_.qryMK);
+        break;
+    case PageKurikulum:
+        OpenList(dm_.qryKur);
+        break;
+    case PageDosen:
+        OpenList(dm_.qryDsn);
+        break;
+    case PageRuangan:
+        OpenList(dm_.qryRuang);
+        break;
+    case PageHariJam:
+        OpenList(dm_.qryHariNama);
+        OpenList(dm_.qryHariJamTDet);
+        break;
+    case PageKelas: {
+        const auto afterScroll = dm_.qryKelas.events.afterScroll;
+        dm_.qryKelas.events.afterScroll = nullptr;
+        for (QueryDataSet *list : { &lookup_.qryPst, &lookup_.qryPstAll, &lookup_.qryPstKonsAll, &dm_.qryPstAll,
+                                    &lookup_.qryMK, &lookup_.qryMKAll, &lookup_.qryDsn, &lookup_.qryHariNama,
+                                    &lookup_.qryHariJamTDet, &lookup_.qryRuang, &lookup_.qryRuangAll, &lookup_.qryKel,
+                                    &dm_.qryHariNama, &dm_.qryKelas, &dm_.qryKelasPst, &dm_.qryPst, &dm_.qryMKAll })
+            OpenList(*list);
+        dm_.qryKelas.events.afterScroll = afterScroll;
+        classPage_->programmeChanged(dm_.qryKelas.text(QStringLiteral("KODEPST")));
+        classPage_->expandAll();
+        break;
+    }
+    case PageReports:
+        for (QueryDataSet *list : { &lookup_.qryPst, &lookup_.qryMK, &lookup_.qryMKAll, &lookup_.qryDsn,
+                                    &lookup_.qryHariNama, &lookup_.qryHariJamTDet, &lookup_.qryRuang,
+                                    &lookup_.qryRuangAll, &lookup_.qryKel })
+            OpenList(*list);
+        dm_.qryRptKelasF.close();
+        OpenList(dm_.qryRptKelasF);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::SetCtrlEdit(bool RO)
+{
+    editAllowed_ = RO;
+    classPage_->setEditAllowed(RO);
+}
+
+void TMainForm::fillTermSelector()
+{
+    cxBarEditItem1->clear();
+    if (!OpenSQL(dm_.QueryGen, TermFilters::termListStatement()))
+        return;
+    for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
+        cxBarEditItem1->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("THNSMT")).toString());
+}
+
+void TMainForm::termHandler()
+{
+    const QString term = cxBarEditItem1->currentText();
+    const TermFilters::TermOutcome outcome = filters_.termChanged(term, cmbKur->currentText());
+    setWindowTitle(outcome.caption);
+    SetCtrlEdit(outcome.editable);
+    classPage_->expandAll();
+    reportsPage_->expandAll();
+    if (outcome.curriculumShown != cmbKur->currentText())
+        cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
+}
+
+void TMainForm::curriculumHandler()
+{
+    TermFilters::TermOutcome term;
+    switch (filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
+    case TermFilters::CurriculumOutcome::Refused:
+        cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
+        break;
+    case TermFilters::CurriculumOutcome::Empty:
+        break;
+    case TermFilters::CurriculumOutcome::Applied:
+        classPage_->refreshCourseList();
+        setWindowTitle(term.caption);
+        SetCtrlEdit(term.editable);
+        classPage_->expandAll();
+        reportsPage_->expandAll();
+        if (term.curriculumShown != cmbKur->currentText())
+            cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
+        break;
+    }
+}
+
+} // namespace kidora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "schedule/TermFilters.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QStackedWidget;
+class QToolButton;
+
+namespace kidora {
+
+class ClassPage;
+class MasterPages;
+class ReportsPage;
+class Ribbon;
+class StatusPanels;
+class TdmData;
+class TdmLookUp;
+
+// The main window: the ribbon with the term and curriculum selectors and the
+// page buttons, the pages (master lists, classes, reports), the status bar.
+// The selectors' rules live in TermFilters; the window shows their outcome.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum Page { PageProdi, PageMK, PageKurikulum, PageDosen, PageRuangan, PageHariJam, PageKelas,
+                PageReports, PageHome, PagePivot, PagePeserta, PageCount };
+
+    TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Enables the class-row actions and in-grid editing when RO is true.
+    void SetCtrlEdit(bool RO);
+    bool editAllowed() const { return editAllowed_; }
+    // Opens the data sets of the page shown.
+    void ShowData();
+    void showPage(int index);
+    int currentPage() const;
+    QString pageCaption(int index) const;
+
+    // The selectors' handlers (run by the user's choice, and once at creation).
+    void termHandler();
+    void curriculumHandler();
+
+    QComboBox *termSelector() const { return cxBarEditItem1; }
+    QComboBox *curriculumSelector() const { return cmbKur; }
+    Ribbon *ribbon() const { return ribbon_; }
+    StatusPanels *statusPanels() const { return status_; }
+    QAction *pageAction(const QString &caption) const;
+    ClassPage *classPage() const { return classPage_; }
+    ReportsPage *reportsPage() const { return reportsPage_; }
+    MasterPages *masterPages() const { return masterPages_; }
+    TdmData &dataModule() const { return dm_; }
+    TdmLookUp &lookupModule() const { return lookup_; }
+
+    // Programmes chosen in the shared-class dialog.
+    QStringList PstPilih;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildRibbon();
+    void buildPages();
+    void fillTermSelector();
+    void placeCloseButton();
+    void pageChanged(int index);
+    QString exportFile() const;
+
+    TdmData &dm_;
+    TdmLookUp &lookup_;
+    TermFilters filters_;
+    Ribbon *ribbon_ = nullptr;
+    StatusPanels *status_ = nullptr;
+    QComboBox *cxBarEditItem1 = nullptr;
+    QComboBox *cmbKur = nullptr;
+    QStackedWidget *cxPageControl1 = nullptr;
+    QToolButton *btnX = nullptr;
+    QActionGroup *pageGroup_ = nullptr;
+    QList<QAction *> pageActions_;
+    MasterPages *masterPages_ = nullptr;
+    ClassPage *classPage_ = nullptr;
+    ReportsPage *reportsPage_ = nullptr;
+    bool editAllowed_ = false;
+    bool creating_ = true;
+};
+
+} // namespace kidora

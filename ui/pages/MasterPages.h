@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace kidora {
+
+class GridPage;
+class TdmData;
+
+// The read-only pages of the reference lists: programmes, courses,
+// curriculum, lecturers, rooms, days and periods.
+class MasterPages
+{
+public:
+    MasterPages(TdmData &dm, QWidget *parent);
+
+    GridPage *programmes = nullptr;   // "Program Studi"
+    GridPage *courses = nullptr;      // "Mata Kuliah"
+    GridPage *curriculum = nullptr;   // "Kurikulum"
+    GridPage *lecturers = nullptr;    // "Dosen"
+    GridPage *rooms = nullptr;        // "Ruangan"
+    GridPage *days = nullptr;         // "Hari dan Jam": days
+    GridPage *periods = nullptr;      // "Hari dan Jam": periods
+    QWidget *roomsPage = nullptr;     // the rooms grid with the room timetables beside it
+    QWidget *daysAndPeriods = nullptr;
+};
+
+} // namespace kidora

@@ -1,0 +1,148 @@
+#include "ui/pages/ReportsPage.h"
+
+#include "db/DataSetModel.h"
+#include "schedule/DataModule.h"
+#include "ui/grid/BandedTableView.h"
+#include "ui/grid/CardView.h"
+#include "ui/grid/ChartView.h"
+#include "ui/grid/PivotGrid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace kidora {
+
+namespace {
+const QList<QPair<const char *, const char *>> kCaptions = {
+    { "PSTNAMA", "Program Studi" }, { "NAMAKELAS", "Kelas" }, { "TAHUNMSK", "Angkt." },
+    { "NAMAHR", "Hari" }, { "JAMKE1", "Jam 1" }, { "JAMKE2", "Jam 2" }, { "NAMARUANG", "Ruang" },
+    { "MKNAMA", "Mata Kuliah" }, { "DSNNAMA", "Dosen" }, { "KET", "Keterangan" },
+    { "JENJANG", "Jen" }, { "JMLPES", "Jml. Peserta" }, { "DSNNAMA2", "Dosen 2" },
+    { "DSNNAMA3", "Dosen 3" }, { "DSNNAMA4", "Dosen 4" }, { "KODERUANG", "Ruang" }, { "KODEHR", "Hari" },
+};
+
+void applyCaptions(GroupedTableView *grid)
+{
+    for (const auto &c : kCaptions)
+        grid->setColumnCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
+}
+} // namespace
+
+ReportsPage::ReportsPage(TdmData &dm, QWidget *parent) : QWidget(parent)
+{
+    model_ = new DataSetModel(&dm.qryRptKelasF, this);
+
+    table_ = new GroupedTableView(this);
+    table_->setModel(model_);
+    table_->setDataSet(&dm.qryRptKelasF);
+    applyCaptions(table_);
+    table_->setVisibleColumns({ "NAMAKELAS", "TAHUNMSK", "NAMAHR", "JAMKE1", "JAMKE2", "NAMARUANG",
+                                "MKNAMA", "DSNNAMA" });
+    table_->setGroupFields({ "PSTNAMA" });
+    table_->setExpandGroupsOnBuild(true);
+
+    banded_ = new BandedTableView(this);
+    banded_->setModel(model_);
+    banded_->setDataSet(&dm.qryRptKelasF);
+    applyCaptions(banded_);
+    banded_->addBand(QStringLiteral("Kelas"), { "NAMAKELAS", "MKNAMA", "JENJANG", "TAHUNMSK", "KET" });
+    banded_->addBand(QStringLiteral("Dosen"), { "DSNNAMA", "DSNNAMA2", "DSNNAMA3" });
+    banded_->addBand(QStringLiteral("Hari/Jam/Ruang"), { "KODERUANG", "NAMAHR", "JAMKE1", "JAMKE2" });
+    banded_->setColumnCaption(QStringLiteral("DSNNAMA"), QStringLiteral("Dosen 1"));
+    banded_->setGroupFields({ "PSTNAMA" });
+    banded_->setExpandGroupsOnBuild(true);
+    banded_->sortByField(QStringLiteral("NAMAKELAS"));
+
+    cards_ = new CardView(this);
+    cards_->setModel(model_);
+    cards_->setCardLines({ { "NAMAKELAS", "TAHUNMSK" }, { "KET" }, { "PSTNAMA", "JENJANG" }, { "MKNAMA" },
+                           { "DSNNAMA" }, { "DSNNAMA2" }, { "DSNNAMA3" }, { "NAMARUANG", "NAMAHR" },
+                           { "JAMKE1", "JAMKE2" } });
+    for (const auto &c : kCaptions)
+        cards_->setFieldCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
+    cards_->setFieldCaption(QStringLiteral("JAMKE1"), QStringLiteral("Jam"));
+    cards_->setFieldCaption(QStringLiteral("JAMKE2"), QStringLiteral("-"));
+
+    chart_ = new ChartView(this);
+    chart_->setModel(model_);
+    chart_->setCategoryField(QStringLiteral("DSNNAMA"), QStringLiteral("Dosen"));
+    chart_->setCategoryOrder(Qt::DescendingOrder);
+    chart_->addSeries(QStringLiteral("SKS"), QStringLiteral("CREDITHOURS"), ChartView::Aggregate::Sum);
+    chart_->addSeries(QStringLiteral("MK"), QStringLiteral("KODEMK"), ChartView::Aggregate::Count);
+    chart_->setHorizontal(true);
+
+    pivot_ = new PivotGrid(this);
+    pivot_->setModel(model_);
+    const QList<QPair<const char *, const char *>> pivotFields = {
+        { "DSNNAMA", "Dosen" }, { "THNAJAR", "Tahun" }, { "SMTAJAR", "Smt" }, { "JENJANG", "Jenjang" },
+        { "COURSENAME", "Nama MK" }, { "NAMAKELAS", "Kelas" }, { "NAMARUANG", "Ruang" }, { "NAMAHR", "Hari" },
+        { "JAM1", "Jam Ke 1" }, { "JAMKE1", "Jam 1" }, { "JAM2", "Jam Ke 2" }, { "JAMKE2", "Jam 2" },
+        { "JMLPES", "JMLPES" }, { "PSTNAMA", "Program Studi" }, { "MKNAMA", "Mata Kuliah" },
+        { "DSNNAMA2", "Dosen 2" }, { "DSNNAMA3", "Dosen 3" }, { "DSNNAMA4", "Dosen 4" } };
+    for (const auto &f : pivotFields)
+        pivot_->addField(QString::fromLatin1(f.first), QString::fromLatin1(f.second));
+    pivot_->addField(QStringLiteral("KODEMK"), QStringLiteral("Kode MK"), PivotGrid::Aggregate::Count);
+    pivot_->addField(QStringLiteral("CREDITHOURS"), QStringLiteral("SKS"), PivotGrid::Aggregate::Sum, 0);
+    pivot_->setRowFields({ QStringLiteral("DSNNAMA") });
+    pivot_->setDataFields(QStringList{ QStringLiteral("KODEMK"), QStringLiteral("CREDITHOURS") });
+
+    tabs_ = new QTabBar(this);
+    tabs_->setAccessibleName(QStringLiteral("Tampilan laporan"));
+    views_ = new QStackedWidget(this);
+    for (QWidget *view : { static_cast<QWidget *>(table_), static_cast<QWidget *>(banded_),
+                           static_cast<QWidget *>(cards_), static_cast<QWidget *>(chart_),
+                           static_cast<QWidget *>(pivot_) }) {
+        tabs_->addTab(QStringLiteral("View %1").arg(views_->count() + 1));
+        views_->addWidget(view);
+    }
+    expand_ = new QPushButton(QStringLiteral("Expand"), this);
+    collapse_ = new QPushButton(QStringLiteral("Collapse"), this);
+    export_ = new QPushButton(QStringLiteral("Eksport ke Excel"), this);
+    export_->setEnabled(false);
+    export_->setToolTip(QStringLiteral("Eksport ke spreadsheet belum tersedia"));
+    connect(expand_, &QPushButton::clicked, this, &ReportsPage::expandAll);
+    connect(collapse_, &QPushButton::clicked, this, [this] {
+        table_->collapseAll();
+        banded_->collapseAll();
+    });
+    connect(tabs_, &QTabBar::currentChanged, this, &ReportsPage::viewChanged);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(tabs_);
+    top->addStretch();
+    top->addWidget(expand_);
+    top->addWidget(collapse_);
+    top->addWidget(export_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addWidget(views_, 1);
+}
+
+void ReportsPage::expandAll()
+{
+    table_->expandAll();
+    banded_->expandAll();
+}
+
+int ReportsPage::activeView() const
+{
+    return tabs_->currentIndex();
+}
+
+void ReportsPage::setActiveView(int index)
+{
+    tabs_->setCurrentIndex(index);
+}
+
+void ReportsPage::viewChanged(int index)
+{
+    views_->setCurrentIndex(index);
+    expand_->setVisible(index <= 1);
+    collapse_->setVisible(index <= 1);
+}
+
+} // namespace kidora

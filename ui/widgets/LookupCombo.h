@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace kidora {
+
+class DataSetModel;
+class QueryDataSet;
+
+// A drop-down that stores a key column of a list and shows its display column
+// ("KODEDSN" stored, "1001 - Nama Dosen" shown). It can be typed into: the
+// text is matched anywhere in the shown names. Delete clears it.
+class LookupCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit LookupCombo(QWidget *parent = nullptr);
+
+    // The shown text is the display field, or several fields joined by " - ".
+    void setList(QueryDataSet *list, const QString &keyField, const QString &displayField);
+    void setList(QueryDataSet *list, const QString &keyField, const QStringList &displayFields);
+    QueryDataSet *list() const { return list_; }
+    void setVisibleRows(int rows) { setMaxVisibleItems(rows); }
+
+    // The key shown, or "" when nothing is chosen.
+    QString key() const;
+    // Shows the key's name without telling anybody (loading a row).
+    void showKey(const QString &key);
+    // The text shown (empty when the key is not in the list).
+    QString shownText() const { return currentText(); }
+
+signals:
+    // The user chose another key (or cleared it with Delete).
+    void keyChosen(const QString &key);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void reload();
+    void userActivated(int index);
+
+    QPointer<QueryDataSet> list_;
+    QString keyField_;
+    QStringList displayFields_;
+    QString key_;
+    bool loading_ = false;
+};
+
+} // namespace kidora
