@@ -34,8 +34,7 @@ void GroupProxyModel::setSourceModel(QAbstractItemModel *model)
         // Row insertions while the source resets (or while this proxy pulls the
         // remaining chunks in) are covered by the rebuild under way.
         auto rowsChanged = [this] {
-            if (!inSourceReset_ && !fetching_)
-                rebuild();
+            if (!inSourceReset_ && !fetching_) rebuild();
         };
         connections_ << connect(model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
         connections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
@@ -43,8 +42,8 @@ void GroupProxyModel::setSourceModel(QAbstractItemModel *model)
         connections_ << connect(model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
         connections_ << connect(model, &QAbstractItemModel::columnsInserted, this, rowsChanged);
         connections_ << connect(model, &QAbstractItemModel::columnsRemoved, this, rowsChanged);
-        connections_ << connect(model, &QAbstractItemModel::dataChanged, this,
-                                &GroupProxyModel::sourceDataChanged);
+        connections_ << connect(
+            model, &QAbstractItemModel::dataChanged, this, &GroupProxyModel::sourceDataChanged);
         connections_ << connect(model, &QObject::destroyed, this, [this] {
             beginResetModel();
             source_ = nullptr;
@@ -64,8 +63,7 @@ void GroupProxyModel::setColumnFields(const QStringList &fields)
 
 void GroupProxyModel::setGroupFields(const QStringList &fields)
 {
-    if (fields == groupFields_)
-        return;
+    if (fields == groupFields_) return;
     groupFields_ = fields;
     rebuild();
 }
@@ -84,15 +82,13 @@ void GroupProxyModel::setCaption(const QString &field, const QString &caption)
 {
     captions_.insert(field.toUpper(), caption);
     const int column = proxyColumn(field);
-    if (column >= 0)
-        emit headerDataChanged(Qt::Horizontal, column, column);
+    if (column >= 0) emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 QString GroupProxyModel::caption(const QString &field) const
 {
     const auto it = captions_.constFind(field.toUpper());
-    if (it != captions_.constEnd())
-        return *it;
+    if (it != captions_.constEnd()) return *it;
     const int column = fieldColumn(source_, field);
     return column >= 0 ? source_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
                        : field;
@@ -106,8 +102,7 @@ QString GroupProxyModel::caption(int sourceColumn) const
 void GroupProxyModel::setFilter(const QString &field, const QString &text)
 {
     const QString key = field.toUpper();
-    if (key.isEmpty() || filters_.value(key) == text)
-        return;
+    if (key.isEmpty() || filters_.value(key) == text) return;
     if (text.isEmpty())
         filters_.remove(key);
     else
@@ -117,8 +112,7 @@ void GroupProxyModel::setFilter(const QString &field, const QString &text)
 
 void GroupProxyModel::clearFilters()
 {
-    if (filters_.isEmpty())
-        return;
+    if (filters_.isEmpty()) return;
     filters_.clear();
     rebuild();
 }
@@ -130,8 +124,7 @@ void GroupProxyModel::sort(int column, Qt::SortOrder order)
 
 void GroupProxyModel::sortByField(const QString &field, Qt::SortOrder order)
 {
-    if (field.compare(sortField_, Qt::CaseInsensitive) == 0 && order == sortOrder_)
-        return;
+    if (field.compare(sortField_, Qt::CaseInsensitive) == 0 && order == sortOrder_) return;
     sortField_ = field;
     sortOrder_ = order;
     rebuild();
@@ -152,21 +145,18 @@ void GroupProxyModel::resolveColumns()
     sortColumn_ = fieldColumn(source_, sortField_);
     for (const QString &field : std::as_const(groupFields_)) {
         const int c = fieldColumn(source_, field);
-        if (c >= 0 && !groupColumns_.contains(c))
-            groupColumns_ << c;
+        if (c >= 0 && !groupColumns_.contains(c)) groupColumns_ << c;
     }
     if (!columnFields_.isEmpty()) {
         for (const QString &field : std::as_const(columnFields_)) {
             const int c = fieldColumn(source_, field);
-            if (c >= 0 && !groupColumns_.contains(c) && !shown_.contains(c))
-                shown_ << c;
+            if (c >= 0 && !groupColumns_.contains(c) && !shown_.contains(c)) shown_ << c;
         }
         return;
     }
     const int sourceColumns = source_->columnCount();
     for (int c = 0; c < sourceColumns; ++c)
-        if (!groupColumns_.contains(c))
-            shown_ << c;
+        if (!groupColumns_.contains(c)) shown_ << c;
 }
 
 QVector<int> GroupProxyModel::filteredRows() const
@@ -182,8 +172,7 @@ QVector<int> GroupProxyModel::filteredRows() const
     QVector<QPair<int, QString>> active;
     for (auto it = filters_.cbegin(); it != filters_.cend(); ++it) {
         const int column = fieldColumn(source_, it.key());
-        if (column >= 0)
-            active.append({ column, it.value() });
+        if (column >= 0) active.append({ column, it.value() });
     }
     if (active.isEmpty()) {
         rows.resize(n);
@@ -193,22 +182,21 @@ QVector<int> GroupProxyModel::filteredRows() const
     for (int r = 0; r < n; ++r) {
         bool pass = true;
         for (const auto &f : active) {
-            const QString text = source_->data(source_->index(r, f.first), Qt::DisplayRole).toString();
+            const QString text
+                = source_->data(source_->index(r, f.first), Qt::DisplayRole).toString();
             if (!text.contains(f.second, Qt::CaseInsensitive)) {
                 pass = false;
                 break;
             }
         }
-        if (pass)
-            rows << r;
+        if (pass) rows << r;
     }
     return rows;
 }
 
 void GroupProxyModel::sortRows(QVector<int> &rows) const
 {
-    if (sortColumn_ < 0 || sortColumn_ >= source_->columnCount())
-        return;
+    if (sortColumn_ < 0 || sortColumn_ >= source_->columnCount()) return;
     QVector<QVariant> keys(source_->rowCount());
     for (int r : rows)
         keys[r] = source_->data(source_->index(r, sortColumn_), Qt::EditRole);
@@ -301,29 +289,25 @@ void GroupProxyModel::buildLevel(int id, QVector<int> rows, int level)
 
 void GroupProxyModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
-    if (inSourceReset_ || !topLeft.isValid())
-        return;
+    if (inSourceReset_ || !topLeft.isValid()) return;
     for (int c : groupColumns_) {
         if (c >= topLeft.column() && c <= bottomRight.column()) {
-            rebuild();   // the record may belong to another group now
+            rebuild(); // the record may belong to another group now
             return;
         }
     }
     const int last = columnCount() - 1;
-    if (last < 0)
-        return;
+    if (last < 0) return;
     for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
         const QModelIndex first = indexOfSourceRow(r, 0);
-        if (first.isValid())
-            emit dataChanged(first, first.siblingAtColumn(last));
+        if (first.isValid()) emit dataChanged(first, first.siblingAtColumn(last));
     }
 }
 
 // ---------------------------------------------------------------------------
 int GroupProxyModel::groupId(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this)
-        return -1;
+    if (!index.isValid() || index.model() != this) return -1;
     const Group &container = groups_.at(int(index.internalId()));
     return holdsGroups(container) ? container.subgroups.value(index.row(), -1) : -1;
 }
@@ -335,8 +319,7 @@ bool GroupProxyModel::isGroup(const QModelIndex &index) const
 
 int GroupProxyModel::sourceRow(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this)
-        return -1;
+    if (!index.isValid() || index.model() != this) return -1;
     const Group &container = groups_.at(int(index.internalId()));
     return holdsGroups(container) ? -1 : container.rows.value(index.row(), -1);
 }
@@ -352,15 +335,13 @@ QModelIndex GroupProxyModel::indexOfSourceRow(int sourceRow, int column) const
 QModelIndex GroupProxyModel::mapToSource(const QModelIndex &index) const
 {
     const int row = sourceRow(index);
-    if (row < 0 || !source_)
-        return {};
+    if (row < 0 || !source_) return {};
     return source_->index(row, sourceColumn(index.column()));
 }
 
 QModelIndex GroupProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.model() != source_)
-        return {};
+    if (!sourceIndex.isValid() || sourceIndex.model() != source_) return {};
     const int column = proxyColumn(sourceIndex.column());
     return column < 0 ? QModelIndex() : indexOfSourceRow(sourceIndex.row(), column);
 }
@@ -391,11 +372,9 @@ QString GroupProxyModel::groupPath(const QModelIndex &group) const
 // ---------------------------------------------------------------------------
 QModelIndex GroupProxyModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (row < 0 || column < 0 || column >= shown_.size())
-        return {};
+    if (row < 0 || column < 0 || column >= shown_.size()) return {};
     const int container = parent.isValid() ? groupId(parent) : 0;
-    if (container < 0)
-        return {};
+    if (container < 0) return {};
     const Group &g = groups_.at(container);
     const int rows = holdsGroups(g) ? g.subgroups.size() : g.rows.size();
     return row < rows ? createIndex(row, column, quintptr(container)) : QModelIndex();
@@ -403,22 +382,18 @@ QModelIndex GroupProxyModel::index(int row, int column, const QModelIndex &paren
 
 QModelIndex GroupProxyModel::parent(const QModelIndex &child) const
 {
-    if (!child.isValid())
-        return {};
+    if (!child.isValid()) return {};
     const int container = int(child.internalId());
-    if (container <= 0)
-        return {};
+    if (container <= 0) return {};
     const Group &g = groups_.at(container);
     return createIndex(g.row, 0, quintptr(g.parent));
 }
 
 int GroupProxyModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
-        return 0;
+    if (parent.isValid() && parent.column() != 0) return 0;
     const int id = parent.isValid() ? groupId(parent) : 0;
-    if (id < 0)
-        return 0;
+    if (id < 0) return 0;
     const Group &g = groups_.at(id);
     return holdsGroups(g) ? g.subgroups.size() : g.rows.size();
 }
@@ -435,14 +410,11 @@ bool GroupProxyModel::hasChildren(const QModelIndex &parent) const
 
 QVariant GroupProxyModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !source_)
-        return {};
+    if (!index.isValid() || !source_) return {};
     const int id = groupId(index);
     if (id <= 0) {
-        if (role == IsGroupRole)
-            return false;
-        if (role == SourceRowRole)
-            return sourceRow(index);
+        if (role == IsGroupRole) return false;
+        if (role == SourceRowRole) return sourceRow(index);
         return source_->data(mapToSource(index), role);
     }
     const Group &g = groups_.at(id);
@@ -458,12 +430,11 @@ QVariant GroupProxyModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: {
-        if (index.column() != 0)
-            return {};
+        if (index.column() != 0) return {};
         const int column = groupColumns_.at(g.level);
         const QString caption = this->caption(column);
-        const QString value =
-                source_->data(source_->index(g.firstSourceRow, column), Qt::DisplayRole).toString();
+        const QString value
+            = source_->data(source_->index(g.firstSourceRow, column), Qt::DisplayRole).toString();
         return QStringLiteral("%1: %2 (%3)").arg(caption, value, formatInteger(g.count));
     }
     default:
@@ -474,30 +445,27 @@ QVariant GroupProxyModel::data(const QModelIndex &index, int role) const
 bool GroupProxyModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const QModelIndex target = mapToSource(index);
-    return target.isValid() && source_->setData(target, value, role);
+    return editable_ && target.isValid() && source_->setData(target, value, role);
 }
 
 Qt::ItemFlags GroupProxyModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    if (isGroup(index))
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (isGroup(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const QModelIndex target = mapToSource(index);
-    return target.isValid() ? source_->flags(target) | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    if (!target.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = source_->flags(target) | Qt::ItemNeverHasChildren;
+    if (!editable_) flags &= ~Qt::ItemIsEditable;
+    return flags;
 }
 
 QVariant GroupProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || !source_)
-        return {};
+    if (orientation != Qt::Horizontal || !source_) return {};
     const int column = sourceColumn(section);
-    if (column < 0)
-        return {};
-    if (role == Qt::DisplayRole)
-        return caption(column);
-    if (role == FieldNameRole)
-        return fieldName(source_, column);
+    if (column < 0) return {};
+    if (role == Qt::DisplayRole) return caption(column);
+    if (role == FieldNameRole) return fieldName(source_, column);
     return source_->headerData(column, orientation, role);
 }
 

@@ -69,9 +69,9 @@ public:
     void sortByField(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
 
     // --- state ----------------------------------------------------------------------
-    int recordCount() const;        // records passing the filter
+    int recordCount() const; // records passing the filter
     QString footerText() const;
-    int currentSourceRow() const;   // -1 on a group row or with nothing current
+    int currentSourceRow() const; // -1 on a group row or with nothing current
     void selectSourceRow(int row);
     // A widget on the footer bar left of the count (usually the navigator).
     void setFooterWidget(QWidget *widget);
@@ -106,9 +106,9 @@ private:
     QLabel *countLabel_;
     QPointer<QueryDataSet> dataSet_;
     QMetaObject::Connection dataSetConnection_;
-    QHash<QString, int> widths_;       // by upper-case field
-    QSet<QString> sizedFields_;        // fields whose column width is set
-    QHash<QString, bool> groupState_;  // group path -> expanded
+    QHash<QString, int> widths_; // by upper-case field
+    QSet<QString> sizedFields_; // fields whose column width is set
+    QHash<QString, bool> groupState_; // group path -> expanded
     bool expandOnBuild_ = false;
     bool editingAllowed_ = false;
     bool syncing_ = false;
