@@ -261,6 +261,30 @@ TEST_F(GroupedGridTest, ChangingAGroupValueMovesTheRecord)
     ds.cancel();
 }
 
+TEST_F(GroupedGridTest, NewRecordIsShownAndCurrentCancelTakesItAway)
+{
+    grid.expandAll();
+    ASSERT_TRUE(ds.moveTo(rowOf("K05")));
+    ASSERT_TRUE(ds.append());
+    EXPECT_EQ(grid.recordCount(), 21);
+    EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
+    EXPECT_EQ(texts().first(), "Kurikulum:  (1)");   // the empty new row groups first
+    ds.cancel();
+    EXPECT_EQ(grid.recordCount(), 20);
+    EXPECT_EQ(texts(), (QStringList{ "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
+    EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
+}
+
+TEST_F(GroupedGridTest, FilterAndSortOutliveARefresh)
+{
+    grid.setFilterText("DOSEN", "sari");
+    grid.sortByField("NAMAKELAS", Qt::DescendingOrder);
+    ASSERT_TRUE(ds.refresh());
+    // 2018/A01: D, C; 2018/B02: C; 2024/B02: B, A.
+    EXPECT_EQ(shownCodes(), (QStringList{ "K04", "K03", "K08", "K14", "K13" }));
+    EXPECT_EQ(grid.footerText(), "Jumlah: 5");
+}
+
 TEST(GroupedGridLarge, CountsEveryRowBeyondTheFirstChunk)
 {
     kidora::test::TempDatabase t;
