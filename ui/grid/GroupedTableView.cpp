@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTimer>
 
 namespace kidora {
 
@@ -236,7 +237,7 @@ void GroupedTableView::selectSourceRow(int row)
     if (!index.isValid()) return;
     tree_->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    tree_->scrollTo(index);
+    reveal(index);
 }
 
 void GroupedTableView::setFooterWidget(QWidget *widget)
@@ -268,13 +269,17 @@ void GroupedTableView::afterRebuild()
         if (sizedFields_.contains(field)) continue;
         int width = widths_.value(field, 0);
         if (width <= 0) {
+            // The first column also holds the indentation of the group levels.
+            const int indent = c == 0 && proxy_->groupCount() > 0
+                    ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
+                    : 0;
             width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
             const int column = proxy_->sourceColumn(c);
             const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
             for (int r = 0; r < rows; ++r)
                 width = qMax(
                     width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
-            width = qMin(width, kMaxAutoWidth);
+            width = qMin(width, kMaxAutoWidth) + indent;
         }
         header_->resizeSection(c, width);
         if ((source && source->rowCount() > 0) || widths_.contains(field))
@@ -332,18 +337,44 @@ void GroupedTableView::followDataSet(int row)
 {
     // Already there (the data set repeats its row after a refresh): leave the
     // groups as the user folded them.
-    if (syncing_ || (row >= 0 && currentSourceRow() == row)) return;
+    if (syncing_ || (row >= 0 && currentSourceRow() == row))
+        return;
     const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
     syncing_ = true;
     if (index.isValid()) {
         tree_->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        tree_->scrollTo(index);
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        reveal(index);
     } else if (proxy_->sourceRow(tree_->currentIndex()) >= 0) {
         tree_->selectionModel()->clear();
     }
     syncing_ = false;
-    if (index.isValid()) emit currentSourceRowChanged(row);
+    if (index.isValid())
+        emit currentSourceRowChanged(row);
+}
+
+void GroupedTableView::reveal(const QModelIndex &index)
+{
+    for (QModelIndex group = index.parent(); group.isValid(); group = group.parent())
+        tree_->expand(group);
+    // Scrolling before the grid has its size would leave it scrolled past its
+    // first rows; a hidden grid scrolls when it is shown.
+    if (tree_->isVisible())
+        tree_->scrollTo(index);
+    else
+        scrollPending_ = true;
+}
+
+void GroupedTableView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!scrollPending_)
+        return;
+    scrollPending_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (tree_->currentIndex().isValid())
+            tree_->scrollTo(tree_->currentIndex());
+    });
 }
 
 } // namespace kidora

@@ -89,6 +89,7 @@ protected:
     // Puts a widget between the top of this grid and the column header (the
     // band header of the banded view).
     void insertAboveGrid(QWidget *widget);
+    void showEvent(QShowEvent *event) override;
 
 private:
     void saveGroupState();
@@ -96,6 +97,7 @@ private:
     void updateFooter();
     void viewCurrentChanged(const QModelIndex &current);
     void followDataSet(int row);
+    void reveal(const QModelIndex &index);
 
     QVBoxLayout *layout_;
     GroupTreeView *tree_;
@@ -112,6 +114,7 @@ private:
     bool expandOnBuild_ = false;
     bool editingAllowed_ = false;
     bool syncing_ = false;
+    bool scrollPending_ = false;
 };
 
 } // namespace kidora
