@@ -268,10 +268,10 @@ TEST_F(GroupedGridTest, NewRecordIsShownAndCurrentCancelTakesItAway)
     ASSERT_TRUE(ds.append());
     EXPECT_EQ(grid.recordCount(), 21);
     EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
-    EXPECT_EQ(texts().first(), "Kurikulum:  (1)");   // the empty new row groups first
+    EXPECT_EQ(texts().first(), "Kurikulum:  (1)"); // the empty new row groups first
     ds.cancel();
     EXPECT_EQ(grid.recordCount(), 20);
-    EXPECT_EQ(texts(), (QStringList{ "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
+    EXPECT_EQ(texts(), (QStringList { "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
     EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
 }
 
@@ -281,8 +281,33 @@ TEST_F(GroupedGridTest, FilterAndSortOutliveARefresh)
     grid.sortByField("NAMAKELAS", Qt::DescendingOrder);
     ASSERT_TRUE(ds.refresh());
     // 2018/A01: D, C; 2018/B02: C; 2024/B02: B, A.
-    EXPECT_EQ(shownCodes(), (QStringList{ "K04", "K03", "K08", "K14", "K13" }));
+    EXPECT_EQ(shownCodes(), (QStringList { "K04", "K03", "K08", "K14", "K13" }));
     EXPECT_EQ(grid.footerText(), "Jumlah: 5");
+}
+
+// The window sets its grids up at creation; the data sets open later, when a
+// page is first shown.
+TEST_F(GridFixture, GridSetUpBeforeTheDataSetOpens)
+{
+    QueryDataSet fresh(&t.db(), "qryFresh");
+    fresh.setSql(ds.statement().text);
+    DataSetModel freshModel(&fresh);
+    GroupedTableView grid;
+    grid.setModel(&freshModel);
+    grid.setGroupFields({ "KODEPST" });
+    grid.setVisibleColumns({ "NAMAKELAS", "DOSEN" });
+    grid.setColumnCaption("KODEPST", "Program Studi");
+    grid.sortByField("DOSEN");
+    EXPECT_EQ(grid.proxyModel()->columnCount(), 0);
+    EXPECT_EQ(grid.footerText(), "Jumlah: 0");
+
+    ASSERT_TRUE(fresh.open());
+    GroupProxyModel &proxy = *grid.proxyModel();
+    EXPECT_EQ(proxy.columnCount(), 2);
+    EXPECT_EQ(proxy.index(2, 0).data().toString(), "Program Studi: C03 (2)");
+    EXPECT_EQ(grid.treeView()->header()->sortIndicatorSection(), 1);
+    EXPECT_EQ(grid.footerText(), "Jumlah: 20");
+    EXPECT_EQ(grid.currentSourceRow(), 0);
 }
 
 TEST(GroupedGridLarge, CountsEveryRowBeyondTheFirstChunk)

@@ -271,8 +271,8 @@ void GroupedTableView::afterRebuild()
         if (width <= 0) {
             // The first column also holds the indentation of the group levels.
             const int indent = c == 0 && proxy_->groupCount() > 0
-                    ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
-                    : 0;
+                ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
+                : 0;
             width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
             const int column = proxy_->sourceColumn(c);
             const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
@@ -337,20 +337,18 @@ void GroupedTableView::followDataSet(int row)
 {
     // Already there (the data set repeats its row after a refresh): leave the
     // groups as the user folded them.
-    if (syncing_ || (row >= 0 && currentSourceRow() == row))
-        return;
+    if (syncing_ || (row >= 0 && currentSourceRow() == row)) return;
     const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
     syncing_ = true;
     if (index.isValid()) {
         tree_->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         reveal(index);
     } else if (proxy_->sourceRow(tree_->currentIndex()) >= 0) {
         tree_->selectionModel()->clear();
     }
     syncing_ = false;
-    if (index.isValid())
-        emit currentSourceRowChanged(row);
+    if (index.isValid()) emit currentSourceRowChanged(row);
 }
 
 void GroupedTableView::reveal(const QModelIndex &index)
@@ -368,12 +366,10 @@ void GroupedTableView::reveal(const QModelIndex &index)
 void GroupedTableView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!scrollPending_)
-        return;
+    if (!scrollPending_) return;
     scrollPending_ = false;
     QTimer::singleShot(0, this, [this] {
-        if (tree_->currentIndex().isValid())
-            tree_->scrollTo(tree_->currentIndex());
+        if (tree_->currentIndex().isValid()) tree_->scrollTo(tree_->currentIndex());
     });
 }
 
