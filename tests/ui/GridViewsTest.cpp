@@ -6,10 +6,10 @@
 #include "ui/grid/GroupProxyModel.h"
 #include "ui/grid/GroupTreeView.h"
 
+#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
-#include <QAbstractBarSeries>
 #include <QHeaderView>
 #include <QListView>
 #include <QTest>
@@ -32,12 +32,13 @@ TEST_F(GridFixture, BandsSpanTheirColumnsAndGiveTheColumnOrder)
     ASSERT_EQ(proxy->columnCount(), 4);
     EXPECT_EQ(proxy->fieldAt(0), "NAMAKELAS");
     EXPECT_EQ(proxy->fieldAt(3), "SKS");
-    EXPECT_EQ(grid.bandCaptions(), (QStringList{ "Kelas", "Jam" }));
+    EXPECT_EQ(grid.bandCaptions(), (QStringList { "Kelas", "Jam" }));
 
     QHeaderView *header = grid.treeView()->header();
-    header->resizeSection(1, 150);   // the band follows its columns
+    header->resizeSection(1, 150); // the band follows its columns
     const QRect kelas = grid.bandHeader()->bandRect(0), jam = grid.bandHeader()->bandRect(1);
-    EXPECT_EQ(kelas.width(), header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2));
+    EXPECT_EQ(
+        kelas.width(), header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2));
     EXPECT_EQ(jam.left(), kelas.right() + 1);
     EXPECT_EQ(jam.width(), header->sectionSize(3));
     EXPECT_EQ(header->sectionResizeMode(3), QHeaderView::Fixed);
@@ -84,9 +85,9 @@ TEST_F(GridFixture, ChartSumsAndCountsPerCategory)
     chart.addSeries("SKS", "SKS", ChartView::Aggregate::Sum);
     chart.addSeries("MK", "KODEMK", ChartView::Aggregate::Count);
 
-    EXPECT_EQ(chart.categories(), (QStringList{ "Tono", "Sari", "Budi", "Ani" }));
-    EXPECT_EQ(chart.values(0), (QVector<double>{ 14, 9, 15, 12 }));
-    EXPECT_EQ(chart.values(1), (QVector<double>{ 5, 5, 5, 5 }));
+    EXPECT_EQ(chart.categories(), (QStringList { "Tono", "Sari", "Budi", "Ani" }));
+    EXPECT_EQ(chart.values(0), (QVector<double> { 14, 9, 15, 12 }));
+    EXPECT_EQ(chart.values(1), (QVector<double> { 5, 5, 5, 5 }));
 
     // The chart shows what was counted.
     QChart *c = chart.chart();
@@ -97,7 +98,7 @@ TEST_F(GridFixture, ChartSumsAndCountsPerCategory)
     EXPECT_EQ(bars->barSets().at(0)->at(2), 15);
     auto *axis = qobject_cast<QBarCategoryAxis *>(c->axes(Qt::Horizontal).first());
     ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->categories(), (QStringList{ "Tono", "Sari", "Budi", "Ani" }));
+    EXPECT_EQ(axis->categories(), (QStringList { "Tono", "Sari", "Budi", "Ani" }));
 
     // New rows are counted once the data set is read again.
     t.exec("INSERT INTO KLS VALUES ('K21','2024','A01','G','MK1',6,'Zaki')");

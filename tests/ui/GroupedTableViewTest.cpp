@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace kidora;
@@ -61,14 +62,15 @@ struct GroupedGridTest : GridFixture
 
 TEST_F(GroupedGridTest, TwoGroupLevelsWithCountsAndHiddenGroupColumns)
 {
-    EXPECT_EQ(texts(), (QStringList{ "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
+    EXPECT_EQ(texts(), (QStringList { "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
     const QModelIndex y2018 = proxy().index(0, 0), y2024 = proxy().index(1, 0);
-    EXPECT_EQ(texts(y2018), (QStringList{ "Program Studi: A01 (5)", "Program Studi: B02 (3)" }));
-    EXPECT_EQ(texts(y2024), (QStringList{ "Program Studi: A01 (4)", "Program Studi: B02 (6)",
-                                          "Program Studi: C03 (2)" }));
+    EXPECT_EQ(texts(y2018), (QStringList { "Program Studi: A01 (5)", "Program Studi: B02 (3)" }));
+    EXPECT_EQ(texts(y2024),
+        (QStringList {
+            "Program Studi: A01 (4)", "Program Studi: B02 (6)", "Program Studi: C03 (2)" }));
     const QModelIndex c03 = proxy().index(2, 0, y2024);
     EXPECT_TRUE(proxy().isGroup(c03));
-    EXPECT_EQ(texts(c03), (QStringList{ "A", "B" }));
+    EXPECT_EQ(texts(c03), (QStringList { "A", "B" }));
     EXPECT_FALSE(proxy().isGroup(proxy().index(0, 0, c03)));
     EXPECT_EQ(proxy().mapToSource(proxy().index(1, 3, c03)).data().toString(), "K20");
 
@@ -77,7 +79,7 @@ TEST_F(GroupedGridTest, TwoGroupLevelsWithCountsAndHiddenGroupColumns)
     QStringList captions;
     for (int c = 0; c < proxy().columnCount(); ++c)
         captions << proxy().headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(captions, (QStringList{ "Kelas", "Mata Kuliah", "DOSEN", "KODEKLS" }));
+    EXPECT_EQ(captions, (QStringList { "Kelas", "Mata Kuliah", "DOSEN", "KODEKLS" }));
     EXPECT_EQ(grid.footerText(), "Jumlah: 20");
     EXPECT_EQ(proxy().groupCount(), 7);
 }
@@ -85,8 +87,9 @@ TEST_F(GroupedGridTest, TwoGroupLevelsWithCountsAndHiddenGroupColumns)
 TEST_F(GroupedGridTest, OneLevelAndNoGrouping)
 {
     grid.setGroupFields({ "DOSEN" });
-    EXPECT_EQ(texts(), (QStringList{ "DOSEN: Ani (5)", "DOSEN: Budi (5)", "DOSEN: Sari (5)",
-                                     "DOSEN: Tono (5)" }));
+    EXPECT_EQ(texts(),
+        (QStringList {
+            "DOSEN: Ani (5)", "DOSEN: Budi (5)", "DOSEN: Sari (5)", "DOSEN: Tono (5)" }));
     grid.setGroupFields({});
     EXPECT_EQ(proxy().rowCount(), 20);
     EXPECT_EQ(proxy().groupCount(), 0);
@@ -95,7 +98,7 @@ TEST_F(GroupedGridTest, OneLevelAndNoGrouping)
 
 TEST_F(GroupedGridTest, ExpandAndCollapseAllAndTheBuildDefault)
 {
-    EXPECT_EQ(expandedGroups(), 0);   // collapsed unless asked
+    EXPECT_EQ(expandedGroups(), 0); // collapsed unless asked
     grid.expandAll();
     EXPECT_EQ(expandedGroups(), 7);
     grid.collapseAll();
@@ -125,30 +128,32 @@ TEST_F(GroupedGridTest, GroupsKeepTheirStateAcrossARefresh)
 
 TEST_F(GroupedGridTest, FilterRowNarrowsRecordsGroupsAndCounts)
 {
-    grid.setFilterText("DOSEN", "an");   // case-insensitive contains: "Ani" only
+    grid.setFilterText("DOSEN", "an"); // case-insensitive contains: "Ani" only
     EXPECT_TRUE(grid.isFilterRowVisible());
     EXPECT_EQ(grid.recordCount(), 5);
     EXPECT_EQ(grid.footerText(), "Jumlah: 5");
-    EXPECT_EQ(texts(), (QStringList{ "Kurikulum: 2024 (5)" }));
+    EXPECT_EQ(texts(), (QStringList { "Kurikulum: 2024 (5)" }));
     EXPECT_EQ(texts(proxy().index(0, 0)),
-              (QStringList{ "Program Studi: A01 (2)", "Program Studi: B02 (1)", "Program Studi: C03 (2)" }));
+        (QStringList {
+            "Program Studi: A01 (2)", "Program Studi: B02 (1)", "Program Studi: C03 (2)" }));
 
-    grid.setFilterText("NAMAKELAS", "b");   // both filters hold
-    EXPECT_EQ(shownCodes(), (QStringList{ "K10", "K20" }));
+    grid.setFilterText("NAMAKELAS", "b"); // both filters hold
+    EXPECT_EQ(shownCodes(), (QStringList { "K10", "K20" }));
 
     // Typing into the filter row's box does the same as the call.
-    QLineEdit *kelas = grid.filterHeader()->editor(proxy().proxyColumn(QStringLiteral("NAMAKELAS")));
+    QLineEdit *kelas
+        = grid.filterHeader()->editor(proxy().proxyColumn(QStringLiteral("NAMAKELAS")));
     ASSERT_NE(kelas, nullptr);
     EXPECT_EQ(kelas->accessibleName(), "Filter Kelas");
     kelas->clear();
     QTest::keyClicks(kelas, "A");
-    EXPECT_EQ(shownCodes(), (QStringList{ "K09", "K19" }));
+    EXPECT_EQ(shownCodes(), (QStringList { "K09", "K19" }));
 
     grid.setFilterText("DOSEN", "nobody");
     EXPECT_EQ(grid.recordCount(), 0);
     EXPECT_EQ(proxy().rowCount(), 0);
 
-    grid.setFilterRowVisible(false);   // hiding the row drops its filters
+    grid.setFilterRowVisible(false); // hiding the row drops its filters
     EXPECT_EQ(grid.recordCount(), 20);
     EXPECT_EQ(grid.footerText(), "Jumlah: 20");
 }
@@ -180,8 +185,9 @@ TEST_F(GroupedGridTest, ClickingAHeaderSortsInsideGroups)
     for (int p = 0; p < 8; ++p)
         first << ds.valueAt(proxy().sourceRowAt(p), "DOSEN").toString();
     // Groups stay where they are; records inside sort by lecturer, source order on ties.
-    EXPECT_EQ(first, (QStringList{ "Budi", "Budi", "Budi", "Sari", "Sari", "Sari", "Tono", "Tono" }));
-    EXPECT_EQ(shownCodes().mid(0, 3), (QStringList{ "K01", "K02", "K07" }));
+    EXPECT_EQ(
+        first, (QStringList { "Budi", "Budi", "Budi", "Sari", "Sari", "Sari", "Tono", "Tono" }));
+    EXPECT_EQ(shownCodes().mid(0, 3), (QStringList { "K01", "K02", "K07" }));
 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(proxy().sortOrder(), Qt::DescendingOrder);
@@ -249,9 +255,59 @@ TEST_F(GroupedGridTest, ChangingAGroupValueMovesTheRecord)
     ASSERT_TRUE(ds.edit());
     ASSERT_TRUE(ds.setValue("KODEPST", "B02"));
     const QModelIndex y2024 = proxy().index(1, 0);
-    EXPECT_EQ(texts(y2024), (QStringList{ "Program Studi: A01 (4)", "Program Studi: B02 (7)",
-                                          "Program Studi: C03 (1)" }));
+    EXPECT_EQ(texts(y2024),
+        (QStringList {
+            "Program Studi: A01 (4)", "Program Studi: B02 (7)", "Program Studi: C03 (1)" }));
     ds.cancel();
+}
+
+TEST_F(GroupedGridTest, NewRecordIsShownAndCurrentCancelTakesItAway)
+{
+    grid.expandAll();
+    ASSERT_TRUE(ds.moveTo(rowOf("K05")));
+    ASSERT_TRUE(ds.append());
+    EXPECT_EQ(grid.recordCount(), 21);
+    EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
+    EXPECT_EQ(texts().first(), "Kurikulum:  (1)"); // the empty new row groups first
+    ds.cancel();
+    EXPECT_EQ(grid.recordCount(), 20);
+    EXPECT_EQ(texts(), (QStringList { "Kurikulum: 2018 (8)", "Kurikulum: 2024 (12)" }));
+    EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
+}
+
+TEST_F(GroupedGridTest, FilterAndSortOutliveARefresh)
+{
+    grid.setFilterText("DOSEN", "sari");
+    grid.sortByField("NAMAKELAS", Qt::DescendingOrder);
+    ASSERT_TRUE(ds.refresh());
+    // 2018/A01: D, C; 2018/B02: C; 2024/B02: B, A.
+    EXPECT_EQ(shownCodes(), (QStringList { "K04", "K03", "K08", "K14", "K13" }));
+    EXPECT_EQ(grid.footerText(), "Jumlah: 5");
+}
+
+// The window sets its grids up at creation; the data sets open later, when a
+// page is first shown.
+TEST_F(GridFixture, GridSetUpBeforeTheDataSetOpens)
+{
+    QueryDataSet fresh(&t.db(), "qryFresh");
+    fresh.setSql(ds.statement().text);
+    DataSetModel freshModel(&fresh);
+    GroupedTableView grid;
+    grid.setModel(&freshModel);
+    grid.setGroupFields({ "KODEPST" });
+    grid.setVisibleColumns({ "NAMAKELAS", "DOSEN" });
+    grid.setColumnCaption("KODEPST", "Program Studi");
+    grid.sortByField("DOSEN");
+    EXPECT_EQ(grid.proxyModel()->columnCount(), 0);
+    EXPECT_EQ(grid.footerText(), "Jumlah: 0");
+
+    ASSERT_TRUE(fresh.open());
+    GroupProxyModel &proxy = *grid.proxyModel();
+    EXPECT_EQ(proxy.columnCount(), 2);
+    EXPECT_EQ(proxy.index(2, 0).data().toString(), "Program Studi: C03 (2)");
+    EXPECT_EQ(grid.treeView()->header()->sortIndicatorSection(), 1);
+    EXPECT_EQ(grid.footerText(), "Jumlah: 20");
+    EXPECT_EQ(grid.currentSourceRow(), 0);
 }
 
 TEST(GroupedGridLarge, CountsEveryRowBeyondTheFirstChunk)
@@ -272,4 +328,61 @@ TEST(GroupedGridLarge, CountsEveryRowBeyondTheFirstChunk)
     // The data set moving past the first chunk still finds its row in the grid.
     ASSERT_TRUE(ds.moveTo(2400));
     EXPECT_EQ(grid.currentSourceRow(), 2400);
+}
+
+// Any flat model will do: a list built in code, grouped by its first column.
+TEST(GroupedGridPlainModel, EditsOnlyWhereAllowedAndRowsGrowWithWrap)
+{
+    QStandardItemModel source(0, 2);
+    source.setHorizontalHeaderLabels({ "HARI", "KET" });
+    const QString longText
+        = QStringLiteral("praktikum di laboratorium bahasa lantai tiga gedung B");
+    for (const auto &[hari, ket] : { std::pair { "Senin", "pagi" }, std::pair { "Senin", "" },
+             std::pair { "Selasa", "siang" } })
+        source.appendRow({ new QStandardItem(hari), new QStandardItem(ket) });
+    source.item(1, 1)->setText(longText);
+
+    GroupedTableView grid;
+    grid.setModel(&source);
+    grid.setGroupFields({ "HARI" });
+    grid.expandAll();
+    GroupProxyModel &proxy = *grid.proxyModel();
+    EXPECT_EQ(proxy.index(1, 0).data().toString(), "HARI: Senin (2)"); // "Selasa" sorts first
+    const QModelIndex pagi = proxy.indexOfSourceRow(0, 0);
+    ASSERT_EQ(pagi.data().toString(), "pagi");
+
+    // The class table view: never, whatever the view is asked.
+    EXPECT_FALSE(proxy.flags(pagi) & Qt::ItemIsEditable);
+    EXPECT_FALSE(proxy.setData(pagi, "sore"));
+    EXPECT_EQ(source.item(0, 1)->text(), "pagi");
+
+    // Banded and card views when editing is allowed.
+    grid.setEditingAllowed(true);
+    EXPECT_TRUE(proxy.flags(pagi) & Qt::ItemIsEditable);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GroupTreeView *tree = grid.treeView();
+    tree->setCurrentIndex(pagi);
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "sore");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on the next turn of the loop
+    EXPECT_EQ(source.item(0, 1)->text(), "sore");
+
+    // Rows grow to show long text when asked to (the only column stretches
+    // with the grid).
+    grid.resize(150, 300);
+    tree->doItemsLayout();
+    const QModelIndex longRow = proxy.indexOfSourceRow(1, 0);
+    const int plain = tree->visualRect(longRow).height();
+    grid.setWordWrap(true);
+    EXPECT_GT(tree->visualRect(longRow).height(), 2 * plain);
+    EXPECT_EQ(tree->visualRect(pagi).height(), plain);
+    grid.resize(700, 300); // wider column, fewer lines
+    tree->doItemsLayout();
+    EXPECT_LT(tree->visualRect(longRow).height(), 2 * plain);
 }

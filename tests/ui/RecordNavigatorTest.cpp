@@ -17,15 +17,15 @@ using Nav = RecordNavigator;
 TEST_F(GridFixture, NavigatorButtonsCarryTheirHints)
 {
     RecordNavigator nav;
-    const QStringList expected = { "Ke data pertama", "Ke 10 data sebelumnya", "Ke data sebelumnya",
-                                   "Ke data berikutnya", "Ke 10 data berikutnya", "Ke data terakhir",
-                                   "Refresh", "Filter data" };
+    const QStringList expected
+        = { "Ke data pertama", "Ke 10 data sebelumnya", "Ke data sebelumnya", "Ke data berikutnya",
+              "Ke 10 data berikutnya", "Ke data terakhir", "Refresh", "Filter data" };
     for (int i = 0; i < Nav::ButtonCount; ++i) {
         QToolButton *b = nav.button(Nav::Button(i));
         EXPECT_EQ(b->toolTip(), expected.at(i));
         EXPECT_EQ(b->accessibleName(), expected.at(i));
     }
-    nav.setPageStepsVisible(false);   // the rooms page
+    nav.setPageStepsVisible(false); // the rooms page
     nav.show();
     EXPECT_FALSE(nav.button(Nav::PriorPage)->isVisible());
     EXPECT_FALSE(nav.button(Nav::NextPage)->isVisible());
@@ -36,11 +36,11 @@ TEST_F(GridFixture, NavigatorStepsThroughTheDataSet)
 {
     RecordNavigator nav;
     nav.setDataSet(&ds);
-    EXPECT_FALSE(nav.action(Nav::First)->isEnabled());   // already on the first row
+    EXPECT_FALSE(nav.action(Nav::First)->isEnabled()); // already on the first row
     nav.nextPage();
     EXPECT_EQ(ds.currentRow(), 10);
     nav.nextPage();
-    EXPECT_EQ(ds.currentRow(), 19);   // stops at the last row
+    EXPECT_EQ(ds.currentRow(), 19); // stops at the last row
     EXPECT_FALSE(nav.action(Nav::Next)->isEnabled());
     EXPECT_TRUE(nav.action(Nav::Prior)->isEnabled());
     nav.priorPage();
@@ -57,7 +57,7 @@ TEST_F(GridFixture, NavigatorFollowsTheGridsOrderAndFilter)
 {
     GroupedTableView grid;
     grid.setModel(&model);
-    grid.setGroupFields({ "DOSEN" });          // Ani, Budi, Sari, Tono: five each
+    grid.setGroupFields({ "DOSEN" }); // Ani, Budi, Sari, Tono: five each
     grid.sortByField("NAMAKELAS", Qt::DescendingOrder);
     RecordNavigator nav;
     nav.setGrid(&grid);
@@ -65,12 +65,12 @@ TEST_F(GridFixture, NavigatorFollowsTheGridsOrderAndFilter)
 
     auto code = [&] { return ds.text("KODEKLS"); };
     nav.first();
-    EXPECT_EQ(code(), "K15");          // Ani's classes by name descending: C (K15), B, B, A, A
+    EXPECT_EQ(code(), "K15"); // Ani's classes by name descending: C (K15), B, B, A, A
     nav.nextPage();
-    EXPECT_EQ(code(), "K04");          // eleventh in grid order: Sari's D
+    EXPECT_EQ(code(), "K04"); // eleventh in grid order: Sari's D
     EXPECT_EQ(grid.currentSourceRow(), ds.currentRow());
     nav.last();
-    EXPECT_EQ(code(), "K06");          // Tono's A closes the last group
+    EXPECT_EQ(code(), "K06"); // Tono's A closes the last group
     nav.first();
     EXPECT_EQ(code(), "K15");
 
@@ -79,7 +79,7 @@ TEST_F(GridFixture, NavigatorFollowsTheGridsOrderAndFilter)
     nav.first();
     EXPECT_EQ(code(), "K18");
     nav.next();
-    EXPECT_EQ(code(), "K05");          // E of K05 before E of K17: source order on ties
+    EXPECT_EQ(code(), "K05"); // E of K05 before E of K17: source order on ties
     nav.last();
     EXPECT_EQ(code(), "K06");
     EXPECT_FALSE(nav.action(Nav::NextPage)->isEnabled());
@@ -93,12 +93,12 @@ TEST_F(GridFixture, NavigatorFilterButtonAndRefresh)
     nav.setGrid(&grid);
     nav.action(Nav::Filter)->trigger();
     EXPECT_TRUE(grid.isFilterRowVisible());
-    grid.toggleFilterRow();   // Ctrl+F in the grid
+    grid.toggleFilterRow(); // Ctrl+F in the grid
     EXPECT_FALSE(nav.action(Nav::Filter)->isChecked());
 
     ASSERT_TRUE(ds.moveTo(rowOf("K07")));
     t.exec("INSERT INTO KLS VALUES ('K00','2018','A01','Z','MK1',2,'Budi')");
     nav.refresh();
     EXPECT_EQ(grid.recordCount(), 21);
-    EXPECT_EQ(ds.text("KODEKLS"), "K07");   // the data set keeps its record
+    EXPECT_EQ(ds.text("KODEKLS"), "K07"); // the data set keeps its record
 }

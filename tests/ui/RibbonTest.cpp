@@ -38,7 +38,8 @@ TEST(Ribbon, TabsGroupsButtonsAndEditItemsFoundByName)
 
     EXPECT_EQ(ribbon.tabs()->count(), 1);
     EXPECT_EQ(ribbon.tabs()->tabText(0), "Menu");
-    EXPECT_EQ(ribbon.groupCaptions("Menu"), (QStringList{ "Tahun-Smt", "Kurikulum", "Data", "Print" }));
+    EXPECT_EQ(
+        ribbon.groupCaptions("Menu"), (QStringList { "Tahun-Smt", "Kurikulum", "Data", "Print" }));
     EXPECT_EQ(ribbon.group("Data"), data);
 
     // Edit items: fixed width, named by their caption label (or the group's).
@@ -49,7 +50,8 @@ TEST(Ribbon, TabsGroupsButtonsAndEditItemsFoundByName)
     EXPECT_EQ(ribbon.comboBox("cmbKur"), kurBox);
     EXPECT_EQ(kurBox->accessibleName(), "Kur.");
     const auto labels = kur->findChildren<QLabel *>();
-    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == kurBox; }));
+    EXPECT_TRUE(
+        std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == kurBox; }));
 
     // Buttons carry their action: text, tooltip with the shortcut, accessible name.
     QToolButton *large = ribbon.button("actPst");
@@ -59,7 +61,8 @@ TEST(Ribbon, TabsGroupsButtonsAndEditItemsFoundByName)
     QToolButton *small = ribbon.button("actSimpan");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_EQ(small->toolTip(), "Simpan (" + QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText) + ")");
+    EXPECT_EQ(small->toolTip(),
+        "Simpan (" + QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText) + ")");
     save.setShortcut(QKeySequence(Qt::Key_F2));
     EXPECT_EQ(small->toolTip(), "Simpan (F2)");
     QToolButton *drop = ribbon.button("actLaporan");

@@ -11,7 +11,9 @@
 namespace kidora {
 
 BandHeader::BandHeader(GroupTreeView *tree, GroupProxyModel *proxy, QWidget *parent)
-    : QWidget(parent), tree_(tree), proxy_(proxy)
+    : QWidget(parent)
+    , tree_(tree)
+    , proxy_(proxy)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto repaint = [this] { update(); };
@@ -44,8 +46,8 @@ void BandHeader::applyResizeModes()
         for (const QString &field : band.fields) {
             const int column = proxy_->proxyColumn(field);
             if (column >= 0 && column < header->count())
-                header->setSectionResizeMode(column, band.resizable ? QHeaderView::Interactive
-                                                                    : QHeaderView::Fixed);
+                header->setSectionResizeMode(
+                    column, band.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
         }
     }
 }
@@ -56,14 +58,12 @@ QRect BandHeader::bandRect(int band) const
     int left = INT_MAX, right = INT_MIN;
     for (const QString &field : bands_.value(band).fields) {
         const int column = proxy_->proxyColumn(field);
-        if (column < 0 || column >= header->count() || header->isSectionHidden(column))
-            continue;
+        if (column < 0 || column >= header->count() || header->isSectionHidden(column)) continue;
         const int x = header->sectionViewportPosition(column);
         left = qMin(left, x);
         right = qMax(right, x + header->sectionSize(column));
     }
-    if (left > right)
-        return {};
+    if (left > right) return {};
     // The tree's viewport starts inside its frame; this widget starts where the tree does.
     const int origin = tree_->viewport()->geometry().left();
     return QRect(origin + left, 0, right - left, height());
@@ -93,8 +93,7 @@ void BandHeader::paintEvent(QPaintEvent *)
     p.setFont(font);
     for (int i = 0; i < bands_.size(); ++i) {
         const QRect rect = bandRect(i);
-        if (rect.isEmpty())
-            continue;
+        if (rect.isEmpty()) continue;
         opt.rect = rect;
         opt.text = bands_.at(i).caption;
         opt.position = QStyleOptionHeader::Middle;

@@ -17,8 +17,7 @@ constexpr int kLineGap = 3;
 
 CardDelegate::CardDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
@@ -26,8 +25,8 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     return QSize(cardWidth_, 2 * kPad + qMax(1, int(lines_.size())) * line);
 }
 
-void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                         const QModelIndex &index) const
+void CardDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QAbstractItemModel *model = index.model();
     const QPalette &pal = option.palette;
@@ -41,11 +40,11 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     QColor fill = pal.color(QPalette::Base);
     if (selected)
         fill = QColor::fromRgbF(pal.color(QPalette::Highlight).redF() * 0.12 + 0.88,
-                                pal.color(QPalette::Highlight).greenF() * 0.12 + 0.88,
-                                pal.color(QPalette::Highlight).blueF() * 0.12 + 0.88);
+            pal.color(QPalette::Highlight).greenF() * 0.12 + 0.88,
+            pal.color(QPalette::Highlight).blueF() * 0.12 + 0.88);
     painter->fillPath(path, fill);
     painter->setPen(QPen(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid),
-                         selected ? 2.0 : 1.0));
+        selected ? 2.0 : 1.0));
     painter->drawPath(path);
     painter->setRenderHint(QPainter::Antialiasing, false);
 
@@ -54,27 +53,49 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QRect inner = card.toAlignedRect().adjusted(kPad, kPad, -kPad, -kPad);
     QColor muted = pal.color(QPalette::Text);
     muted.setAlpha(150);
+    // The first value of every line starts in one column, after the widest
+    // first caption (at most 45% of the card).
+    int captionColumn = 0;
+    for (const auto &line : lines_)
+        if (!line.captions.isEmpty())
+            captionColumn = qMax(captionColumn,
+                fm.horizontalAdvance(line.captions.first() + QStringLiteral(": ")) + 2);
+    captionColumn = qMin(captionColumn, inner.width() * 45 / 100);
     int y = inner.top();
     for (const auto &line : lines_) {
-        const int parts = qMax(1, int(line.columns.size()));
-        const int partWidth = inner.width() / parts;
+        // Fields beside the first take what their caption and value need (up to
+        // 40% each); the first takes the rest.
+        QStringList values;
+        for (int column : line.columns)
+            values << (column >= 0
+                    ? model->index(index.row(), column).data(Qt::DisplayRole).toString()
+                    : QString());
+        QVector<int> widths(line.columns.size(), 0);
+        int rest = inner.width();
+        for (int i = 1; i < line.columns.size(); ++i) {
+            widths[i] = qMin(
+                fm.horizontalAdvance(line.captions.value(i) + QStringLiteral(": ") + values.at(i))
+                    + 12,
+                inner.width() * 40 / 100);
+            rest -= widths.at(i);
+        }
+        if (!widths.isEmpty()) widths[0] = rest;
+        int x = inner.left();
         for (int i = 0; i < line.columns.size(); ++i) {
-            const QRect part(inner.left() + i * partWidth, y, partWidth - (i + 1 < parts ? 6 : 0),
-                             fm.height());
+            const QRect part(x, y, widths.at(i) - (i + 1 < widths.size() ? 6 : 0), fm.height());
+            x += widths.at(i);
             const QString caption = line.captions.value(i) + QStringLiteral(": ");
-            const int captionWidth = qMin(fm.horizontalAdvance(caption), part.width() / 2);
+            const int captionWidth = i == 0
+                ? captionColumn
+                : qMin(fm.horizontalAdvance(caption) + 2, part.width() * 2 / 3);
             painter->setPen(muted);
             painter->drawText(QRect(part.left(), part.top(), captionWidth, part.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              fm.elidedText(caption, Qt::ElideRight, captionWidth));
-            const int column = line.columns.at(i);
-            const QString value = column >= 0
-                    ? model->index(index.row(), column).data(Qt::DisplayRole).toString()
-                    : QString();
+                Qt::AlignLeft | Qt::AlignVCenter,
+                fm.elidedText(caption, Qt::ElideRight, captionWidth));
             painter->setPen(pal.color(QPalette::Text));
             const QRect valueRect = part.adjusted(captionWidth, 0, 0, 0);
             painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
-                              fm.elidedText(value, Qt::ElideRight, valueRect.width()));
+                fm.elidedText(values.at(i), Qt::ElideRight, valueRect.width()));
         }
         y += lineHeight;
     }
@@ -87,7 +108,9 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
 // ---------------------------------------------------------------------------
 CardView::CardView(QWidget *parent)
-    : QWidget(parent), list_(new QListView(this)), delegate_(new CardDelegate(this))
+    : QWidget(parent)
+    , list_(new QListView(this))
+    , delegate_(new CardDelegate(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,12 +141,11 @@ void CardView::setModel(QAbstractItemModel *model)
     model_ = model;
     list_->setModel(model);
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { viewCurrentChanged(current); });
+        [this](const QModelIndex &current) { viewCurrentChanged(current); });
     if (model) {
         modelConnections_ << connect(model, &QAbstractItemModel::modelReset, this, [this] {
             resolveLines();
-            if (dataSet_)
-                followDataSet(dataSet_->currentRow());
+            if (dataSet_) followDataSet(dataSet_->currentRow());
         });
     }
     resolveLines();
@@ -137,7 +159,7 @@ void CardView::setDataSet(QueryDataSet *dataSet)
     dataSet_ = dataSet;
     if (dataSet) {
         dataSetConnection_ = connect(dataSet, &QueryDataSet::currentRowChanged, this,
-                                     [this](int row) { followDataSet(row); });
+            [this](int row) { followDataSet(row); });
         followDataSet(dataSet->currentRow());
     }
 }
@@ -162,8 +184,7 @@ void CardView::setCardWidth(int width)
 
 int CardView::cardCount() const
 {
-    if (!model_)
-        return 0;
+    if (!model_) return 0;
     fetchAllRows(model_);
     return model_->rowCount();
 }
@@ -186,7 +207,8 @@ void CardView::resolveLines()
     }
     delegate_->setLines(resolved);
     // The list reads the card's accessible text from its model column: the first field.
-    if (!resolved.isEmpty() && !resolved.first().columns.isEmpty() && resolved.first().columns.first() >= 0)
+    if (!resolved.isEmpty() && !resolved.first().columns.isEmpty()
+        && resolved.first().columns.first() >= 0)
         list_->setModelColumn(resolved.first().columns.first());
     list_->doItemsLayout();
     list_->viewport()->update();
@@ -194,22 +216,18 @@ void CardView::resolveLines()
 
 void CardView::viewCurrentChanged(const QModelIndex &current)
 {
-    if (syncing_ || !current.isValid())
-        return;
+    if (syncing_ || !current.isValid()) return;
     emit currentRowChanged(current.row());
-    if (!dataSet_ || dataSet_->currentRow() == current.row())
-        return;
+    if (!dataSet_ || dataSet_->currentRow() == current.row()) return;
     syncing_ = true;
     const bool moved = dataSet_->moveTo(current.row());
     syncing_ = false;
-    if (!moved)
-        followDataSet(dataSet_->currentRow());
+    if (!moved) followDataSet(dataSet_->currentRow());
 }
 
 void CardView::followDataSet(int row)
 {
-    if (syncing_ || !model_ || (row >= 0 && currentRow() == row))
-        return;
+    if (syncing_ || !model_ || (row >= 0 && currentRow() == row)) return;
     while (row >= model_->rowCount() && model_->canFetchMore({}))
         model_->fetchMore({});
     const QModelIndex index = model_->index(row, list_->modelColumn());
@@ -221,8 +239,7 @@ void CardView::followDataSet(int row)
         list_->selectionModel()->clear();
     }
     syncing_ = false;
-    if (index.isValid())
-        emit currentRowChanged(row);
+    if (index.isValid()) emit currentRowChanged(row);
 }
 
 } // namespace kidora

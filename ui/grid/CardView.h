@@ -2,8 +2,8 @@
 
 #include "db/QueryDataSet.h"
 
-#include <QHash>
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -29,12 +29,12 @@ public:
     void setCardWidth(int width) { cardWidth_ = width; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     QVector<Line> lines_;
-    int cardWidth_ = 250;
+    int cardWidth_ = 280;
 };
 
 // Records as cards in a scrolling flow (a virtualised list in icon mode: only
@@ -73,7 +73,7 @@ private:
     QMetaObject::Connection dataSetConnection_;
     QVector<QMetaObject::Connection> modelConnections_;
     QList<QStringList> lines_;
-    QHash<QString, QString> captions_;   // by upper-case field
+    QHash<QString, QString> captions_; // by upper-case field
     bool syncing_ = false;
 };
 

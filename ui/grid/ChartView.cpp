@@ -9,8 +9,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QHorizontalBarSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <numeric>
@@ -18,7 +18,8 @@
 namespace kidora {
 
 ChartView::ChartView(QWidget *parent)
-    : QWidget(parent), view_(new QChartView(this))
+    : QWidget(parent)
+    , view_(new QChartView(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +31,7 @@ ChartView::ChartView(QWidget *parent)
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(6, 6, 6, 6));
     chart->setBackgroundRoundness(0);
-    view_->setChart(chart);   // the view owns the chart
+    view_->setChart(chart); // the view owns the chart
 }
 
 void ChartView::setModel(QAbstractItemModel *model)
@@ -40,13 +41,15 @@ void ChartView::setModel(QAbstractItemModel *model)
     connections_.clear();
     model_ = model;
     if (model) {
-        connections_ << connect(model, &QAbstractItemModel::modelReset, this, &ChartView::invalidate);
-        connections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, &ChartView::invalidate);
-        connections_ << connect(model, &QAbstractItemModel::dataChanged, this, &ChartView::invalidate);
+        connections_ << connect(
+            model, &QAbstractItemModel::modelReset, this, &ChartView::invalidate);
+        connections_ << connect(
+            model, &QAbstractItemModel::rowsRemoved, this, &ChartView::invalidate);
+        connections_ << connect(
+            model, &QAbstractItemModel::dataChanged, this, &ChartView::invalidate);
         // Rows a DataSetModel hands out in chunks are already counted.
         connections_ << connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
-            if (!model_->canFetchMore({}))
-                invalidate();
+            if (!model_->canFetchMore({})) invalidate();
         });
     }
     invalidate();
@@ -110,14 +113,12 @@ void ChartView::showEvent(QShowEvent *event)
 void ChartView::invalidate()
 {
     dirty_ = true;
-    if (isVisible())
-        ensureBuilt();
+    if (isVisible()) ensureBuilt();
 }
 
 void ChartView::ensureBuilt() const
 {
-    if (!dirty_)
-        return;
+    if (!dirty_) return;
     auto *self = const_cast<ChartView *>(this);
     self->dirty_ = false;
     self->aggregate();
@@ -129,8 +130,7 @@ void ChartView::aggregate()
     categories_.clear();
     values_.clear();
     const int category = fieldColumn(model_, categoryField_);
-    if (!model_ || category < 0)
-        return;
+    if (!model_ || category < 0) return;
     fetchAllRows(model_);
     QVector<int> columns;
     for (const Series &s : std::as_const(series_))
@@ -152,8 +152,7 @@ void ChartView::aggregate()
                 s << 0.0;
         }
         for (int i = 0; i < series_.size(); ++i) {
-            if (columns.at(i) < 0)
-                continue;
+            if (columns.at(i) < 0) continue;
             const QVariant v = model_->index(r, columns.at(i)).data(Qt::EditRole);
             if (series_.at(i).aggregate == Aggregate::Count)
                 sums[i][*it] += (v.isNull() || v.toString().isEmpty()) ? 0 : 1;
@@ -186,11 +185,14 @@ void ChartView::buildChart()
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
 
-    QAbstractBarSeries *bars = horizontal_ ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
-                                           : static_cast<QAbstractBarSeries *>(new QBarSeries);
+    QAbstractBarSeries *bars = horizontal_
+        ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+        : static_cast<QAbstractBarSeries *>(new QBarSeries);
     double top = 0;
+    const QColor labelColor = palette().color(QPalette::WindowText);
     for (int i = 0; i < series_.size(); ++i) {
         auto *set = new QBarSet(series_.at(i).caption);
+        set->setLabelColor(labelColor);
         for (double v : values_.value(i)) {
             *set << v;
             top = qMax(top, v);
@@ -208,6 +210,7 @@ void ChartView::buildChart()
     auto *valueAxis = new QValueAxis;
     // Room beyond the longest bar for the value written past its end.
     valueAxis->setRange(0, top <= 0 ? 1 : top * 1.12);
+    valueAxis->applyNiceNumbers();
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(categoryAxis, horizontal_ ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(valueAxis, horizontal_ ? Qt::AlignBottom : Qt::AlignLeft);

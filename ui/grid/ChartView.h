@@ -63,7 +63,7 @@ private:
 
     bool dirty_ = true;
     QStringList categories_;
-    QVector<QVector<double>> values_;   // per series, per category
+    QVector<QVector<double>> values_; // per series, per category
 };
 
 } // namespace kidora

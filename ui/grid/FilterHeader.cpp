@@ -11,6 +11,8 @@ FilterHeader::FilterHeader(QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
+    setStretchLastSection(true);
+    setHighlightSections(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(this, &QHeaderView::sectionResized, this, &FilterHeader::placeEditors);
     connect(this, &QHeaderView::sectionMoved, this, &FilterHeader::placeEditors);
@@ -31,8 +33,7 @@ QSize FilterHeader::sizeHint() const
 
 void FilterHeader::setFilterVisible(bool visible)
 {
-    if (filterVisible_ == visible)
-        return;
+    if (filterVisible_ == visible) return;
     filterVisible_ = visible;
     rebuildEditors();
     // The tree re-lays out its header and viewport on this signal.
@@ -54,11 +55,11 @@ void FilterHeader::clearFilters()
 
 void FilterHeader::setModel(QAbstractItemModel *model)
 {
-    if (this->model())
-        disconnect(this->model(), nullptr, this, nullptr);
+    if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
     QHeaderView::setModel(model);
     if (model) {
-        connect(model, &QAbstractItemModel::headerDataChanged, this, &FilterHeader::updateEditorNames);
+        connect(
+            model, &QAbstractItemModel::headerDataChanged, this, &FilterHeader::updateEditorNames);
         connect(model, &QAbstractItemModel::modelReset, this, &FilterHeader::updateEditorNames);
     }
     rebuildEditors();
@@ -82,17 +83,16 @@ void FilterHeader::rebuildEditors()
         edit->deleteLater();
     }
     editors_.clear();
-    if (!filterVisible_ || !model())
-        return;
+    if (!filterVisible_ || !model()) return;
     for (int i = 0; i < count(); ++i) {
         auto *edit = new QLineEdit(viewport());
         edit->setObjectName(QStringLiteral("filter_%1").arg(i));
-        edit->setPlaceholderText(QString::fromUtf8("\u2315"));   // a small search sign
+        edit->setPlaceholderText(QString::fromUtf8("\u2315")); // a small search sign
         edit->setClearButtonEnabled(true);
         edit->setFrame(true);
         edit->setText(texts.value(i));
         connect(edit, &QLineEdit::textChanged, this,
-                [this, i](const QString &text) { emit filterChanged(i, text); });
+            [this, i](const QString &text) { emit filterChanged(i, text); });
         editors_ << edit;
         edit->show();
     }
@@ -102,8 +102,7 @@ void FilterHeader::rebuildEditors()
 
 void FilterHeader::placeEditors()
 {
-    if (editors_.isEmpty())
-        return;
+    if (editors_.isEmpty()) return;
     const int h = filterHeight();
     const int top = viewport()->height() - h;
     for (int i = 0; i < editors_.size(); ++i) {
@@ -126,8 +125,7 @@ void FilterHeader::updateGeometries()
 bool FilterHeader::viewportEvent(QEvent *event)
 {
     const bool result = QHeaderView::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
-        placeEditors();
+    if (event->type() == QEvent::Resize) placeEditors();
     return result;
 }
 

@@ -5,9 +5,9 @@
 namespace kidora {
 
 FlowLayout::FlowLayout(QWidget *parent, int spacing)
-    : QLayout(parent), spacing_(spacing)
-{
-}
+    : QLayout(parent)
+    , spacing_(spacing)
+{ }
 
 FlowLayout::~FlowLayout()
 {
@@ -70,16 +70,14 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
     const QRect area = rect.marginsRemoved(m);
     int x = area.x(), y = area.y(), lineHeight = 0;
     for (QLayoutItem *item : items_) {
-        if (item->widget() && item->widget()->isHidden())
-            continue;
+        if (item->widget() && item->widget()->isHidden()) continue;
         const QSize size = item->sizeHint();
         if (x + size.width() > area.right() + 1 && lineHeight > 0) {
             x = area.x();
             y += lineHeight + spacing_;
             lineHeight = 0;
         }
-        if (!testOnly)
-            item->setGeometry(QRect(QPoint(x, y), size));
+        if (!testOnly) item->setGeometry(QRect(QPoint(x, y), size));
         x += size.width() + spacing_;
         lineHeight = qMax(lineHeight, size.height());
     }

@@ -16,7 +16,7 @@ void drawIcon(QPainter &p, GridIcon kind, const QColor &color)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(color);
-    auto left = [&](double x) {   // a triangle pointing left, 5 wide
+    auto left = [&](double x) { // a triangle pointing left, 5 wide
         p.drawPolygon(QPolygonF({ QPointF(x, 8), QPointF(x + 5, 3.5), QPointF(x + 5, 12.5) }));
     };
     auto right = [&](double x) {
@@ -58,7 +58,7 @@ void drawIcon(QPainter &p, GridIcon kind, const QColor &color)
     }
     case GridIcon::Filter:
         p.drawPolygon(QPolygonF({ QPointF(2.5, 3), QPointF(13.5, 3), QPointF(9.2, 8),
-                                  QPointF(9.2, 13), QPointF(6.8, 11.5), QPointF(6.8, 8) }));
+            QPointF(9.2, 13), QPointF(6.8, 11.5), QPointF(6.8, 8) }));
         break;
     case GridIcon::Expand:
     case GridIcon::Collapse: {
@@ -67,8 +67,7 @@ void drawIcon(QPainter &p, GridIcon kind, const QColor &color)
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(2.5, 2.5, 11, 11));
         p.drawLine(QPointF(5, 8), QPointF(11, 8));
-        if (kind == GridIcon::Expand)
-            p.drawLine(QPointF(8, 5), QPointF(8, 11));
+        if (kind == GridIcon::Expand) p.drawLine(QPointF(8, 5), QPointF(8, 11));
         break;
     }
     }

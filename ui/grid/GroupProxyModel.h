@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/grid/GroupTree.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QPointer>
@@ -24,10 +26,10 @@ class GroupProxyModel : public QAbstractItemModel
 public:
     enum Role {
         IsGroupRole = Qt::UserRole + 100,
-        GroupLevelRole,     // 0 for the outer level
-        GroupValueRole,     // the group column's value
-        RecordCountRole,    // records under a group row
-        SourceRowRole,      // the source row of a record row
+        GroupLevelRole, // 0 for the outer level
+        GroupValueRole, // the group column's value
+        RecordCountRole, // records under a group row
+        SourceRowRole, // the source row of a record row
     };
 
     explicit GroupProxyModel(QObject *parent = nullptr);
@@ -66,25 +68,31 @@ public:
     QString sortField() const { return sortField_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
 
+    // Whether record cells may be edited (where the source allows it). Off, the
+    // proxy refuses edits whatever the view asks.
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isEditable() const { return editable_; }
+
     // --- structure ---------------------------------------------------------------
     bool isGroup(const QModelIndex &index) const;
-    int sourceRow(const QModelIndex &index) const;   // -1 for group rows
+    int sourceRow(const QModelIndex &index) const; // -1 for group rows
     QModelIndex indexOfSourceRow(int sourceRow, int column = 0) const;
     QModelIndex mapToSource(const QModelIndex &index) const;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const;
-    int recordCount() const { return order_.size(); }   // records passing the filters
+    int recordCount() const { return tree_.recordCount(); } // records passing the filters
     int recordCount(const QModelIndex &group) const;
-    int groupCount() const { return groups_.size() - 1; }
-    QModelIndexList groupIndexes() const;              // outer groups before their children
+    int groupCount() const { return tree_.groupCount(); }
+    QModelIndexList groupIndexes() const; // outer groups before their children
     // The values of a group row and its parents, as one text (keeps expansion
     // state across rebuilds).
     QString groupPath(const QModelIndex &group) const;
     // Records in the order the user sees them (groups, then sort order).
-    int sourceRowAt(int position) const { return order_.value(position, -1); }
-    int positionOf(int sourceRow) const { return position_.value(sourceRow, -1); }
+    int sourceRowAt(int position) const { return tree_.sourceRowAt(position); }
+    int positionOf(int sourceRow) const { return tree_.positionOf(sourceRow); }
 
     // --- QAbstractItemModel -----------------------------------------------------------
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -92,37 +100,23 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Group
-    {
-        int parent = -1;        // containing group, -1 for the root
-        int row = 0;            // position among the parent's subgroups
-        int level = -1;         // -1 for the root
-        int count = 0;          // records below
-        int firstSourceRow = -1;
-        QVariant value;
-        QVector<int> subgroups; // group ids, when level + 1 < number of levels
-        QVector<int> rows;      // source rows, on the innermost level
-    };
-
-    bool holdsGroups(const Group &g) const { return g.level + 1 < groupColumns_.size(); }
-    int groupId(const QModelIndex &index) const;   // the group a group row stands for
+    int groupId(const QModelIndex &index) const; // the group a group row stands for
     void rebuild();
     void build();
-    void buildLevel(int groupId, QVector<int> rows, int level);
     void resolveColumns();
-    QVector<int> filteredRows() const;
-    void sortRows(QVector<int> &rows) const;
+    int childCount(int groupId) const;
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     QPointer<QAbstractItemModel> source_;
     QVector<QMetaObject::Connection> connections_;
     QStringList columnFields_;
     QStringList groupFields_;
-    QHash<QString, QString> captions_;   // by upper-case field
-    QHash<QString, QString> filters_;    // by upper-case field
+    QHash<QString, QString> captions_; // by upper-case field
+    QHash<QString, QString> filters_; // by upper-case field
     QString sortField_;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     // Resolved at each rebuild.
@@ -130,11 +124,9 @@ private:
     QVector<int> groupColumns_;
     int sortColumn_ = -1;
 
-    QVector<Group> groups_;        // [0] is the root; the rest in depth-first order
-    QVector<int> order_;           // source rows in the order shown
-    QVector<int> position_;        // per source row: place in order_, -1 when filtered out
-    QVector<int> containerOf_;     // per source row: the group holding it
-    QVector<int> rowInContainer_;  // per source row: its row under that group
+    // An index's internal id is the group that holds its row (0: the root).
+    GroupTree tree_;
+    bool editable_ = false;
     bool inSourceReset_ = false;
     bool fetching_ = false;
 };

@@ -5,12 +5,56 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace kidora {
+
+namespace {
+
+// A little air above and below each row's text: dense grids of 9,000 rows stay
+// readable without wasting a line.
+// With word wrap on, a row is as tall as its longest text wrapped in its
+// column's width (the tree does not tell the delegate that width).
+class RowPaddingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RowPaddingDelegate(GroupTreeView *tree)
+        : QStyledItemDelegate(tree)
+        , tree_(tree)
+    { }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        int height = qMax(size.height(), option.fontMetrics.height());
+        if (tree_->wordWrap()) {
+            int width = tree_->header()->sectionSize(index.column()) - 8;
+            if (tree_->header()->visualIndex(index.column()) == 0) {
+                int depth = 1;
+                for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+                    ++depth;
+                width -= depth * tree_->indentation();
+            }
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (width > 0 && !text.isEmpty())
+                height = qMax(height,
+                    option.fontMetrics
+                        .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text)
+                        .height());
+        }
+        size.setHeight(height + 6);
+        return size;
+    }
+
+private:
+    GroupTreeView *tree_;
+};
+
+} // namespace
 
 GroupTreeView::GroupTreeView(QWidget *parent)
     : QTreeView(parent)
 {
+    setItemDelegate(new RowPaddingDelegate(this));
     setAlternatingRowColors(true);
     setUniformRowHeights(true);
     setIndentation(14);
@@ -19,9 +63,11 @@ GroupTreeView::GroupTreeView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    header()->setStretchLastSection(true);
-    header()->setSectionsMovable(false);
-    header()->setHighlightSections(false);
+}
+
+void GroupTreeView::relayoutWrappedRows()
+{
+    if (wordWrap()) scheduleDelayedItemsLayout();
 }
 
 void GroupTreeView::setGroupModel(GroupProxyModel *model)
@@ -32,27 +78,22 @@ void GroupTreeView::setGroupModel(GroupProxyModel *model)
 
 QModelIndex GroupTreeView::expandGroupAt(const QModelIndex &index)
 {
-    if (!groupModel_ || !index.isValid())
-        return {};
+    if (!groupModel_ || !index.isValid()) return {};
     const QModelIndex row = index.siblingAtColumn(0);
     const QModelIndex group = groupModel_->isGroup(row) ? row : row.parent();
-    if (group.isValid())
-        expand(group);
+    if (group.isValid()) expand(group);
     return group;
 }
 
 QModelIndex GroupTreeView::collapseGroupAt(const QModelIndex &index)
 {
-    if (!groupModel_ || !index.isValid())
-        return {};
+    if (!groupModel_ || !index.isValid()) return {};
     QModelIndex row = index.siblingAtColumn(0);
     // A collapsed group (or a record) folds the group around it.
     QModelIndex group = groupModel_->isGroup(row) && isExpanded(row) ? row : row.parent();
-    if (!group.isValid())
-        return {};
+    if (!group.isValid()) return {};
     collapse(group);
-    if (group != row)
-        setCurrentIndex(group);
+    if (group != row) setCurrentIndex(group);
     return group;
 }
 
@@ -73,8 +114,8 @@ void GroupTreeView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
-void GroupTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                            const QModelIndex &index) const
+void GroupTreeView::drawRow(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (groupModel_ && groupModel_->isGroup(index))
         drawGroupRow(painter, option, index);
@@ -82,13 +123,12 @@ void GroupTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
         QTreeView::drawRow(painter, option, index);
 }
 
-void GroupTreeView::drawGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
+void GroupTreeView::drawGroupRow(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int level = groupModel_->data(index, GroupProxyModel::GroupLevelRole).toInt();
     const QRect row(-header()->offset(), option.rect.y(),
-                    qMax(header()->length(), viewport()->width() + header()->offset()),
-                    option.rect.height());
+        qMax(header()->length(), viewport()->width() + header()->offset()), option.rect.height());
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
     const QPalette &pal = option.palette;
 
@@ -107,10 +147,8 @@ void GroupTreeView::drawGroupRow(QPainter *painter, const QStyleOptionViewItem &
     branch.initFrom(this);
     branch.rect = QRect(x, row.top(), indent, row.height());
     branch.state = QStyle::State_Children | QStyle::State_Item;
-    if (isExpanded(index))
-        branch.state |= QStyle::State_Open;
-    if (selected)
-        branch.palette.setColor(QPalette::Text, pal.color(QPalette::HighlightedText));
+    if (isExpanded(index)) branch.state |= QStyle::State_Open;
+    if (selected) branch.palette.setColor(QPalette::Text, pal.color(QPalette::HighlightedText));
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
 
     QFont font = option.font;
@@ -119,7 +157,7 @@ void GroupTreeView::drawGroupRow(QPainter *painter, const QStyleOptionViewItem &
     painter->setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
     const QRect textRect = row.adjusted(x - row.left() + indent + 4, 0, -4, 0);
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+        index.data(Qt::DisplayRole).toString());
     if (hasFocus() && currentIndex().siblingAtColumn(0) == index) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

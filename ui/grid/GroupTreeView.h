@@ -24,15 +24,17 @@ public:
     // record row at index. Returns the group row acted on.
     QModelIndex expandGroupAt(const QModelIndex &index);
     QModelIndex collapseGroupAt(const QModelIndex &index);
+    // Wrapped rows change height with their column's width.
+    void relayoutWrappedRows();
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                 const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void drawGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
-                      const QModelIndex &index) const;
+    void drawGroupRow(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     GroupProxyModel *groupModel_ = nullptr;
 };

@@ -13,11 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTimer>
 
 namespace kidora {
 
 namespace {
-constexpr int kSampleRows = 40;     // rows measured for a first column width
+constexpr int kSampleRows = 40; // rows measured for a first column width
 constexpr int kMaxAutoWidth = 320;
 }
 
@@ -50,10 +51,12 @@ GroupedTableView::GroupedTableView(QWidget *parent)
     footerLayout_->addWidget(countLabel_);
     layout_->addWidget(footer_);
 
-    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, &GroupedTableView::saveGroupState);
+    connect(
+        proxy_, &QAbstractItemModel::modelAboutToBeReset, this, &GroupedTableView::saveGroupState);
     connect(proxy_, &QAbstractItemModel::modelReset, this, &GroupedTableView::afterRebuild);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { viewCurrentChanged(current); });
+        [this](const QModelIndex &current) { viewCurrentChanged(current); });
+    connect(header_, &QHeaderView::sectionResized, tree_, &GroupTreeView::relayoutWrappedRows);
     connect(header_, &FilterHeader::filterChanged, this, [this](int column, const QString &text) {
         proxy_->setFilter(proxy_->fieldAt(column), text);
     });
@@ -89,9 +92,8 @@ void GroupedTableView::setDataSet(QueryDataSet *dataSet)
     dataSet_ = dataSet;
     if (dataSet)
         dataSetConnection_ = connect(dataSet, &QueryDataSet::currentRowChanged, this,
-                                     [this](int row) { followDataSet(row); });
-    if (dataSet)
-        followDataSet(dataSet->currentRow());
+            [this](int row) { followDataSet(row); });
+    if (dataSet) followDataSet(dataSet->currentRow());
 }
 
 // ---------------------------------------------------------------------------
@@ -124,8 +126,7 @@ void GroupedTableView::setColumnWidth(const QString &field, int width)
 {
     widths_.insert(field.toUpper(), width);
     const int column = proxy_->proxyColumn(field);
-    if (column >= 0)
-        header_->resizeSection(column, width);
+    if (column >= 0) header_->resizeSection(column, width);
 }
 
 void GroupedTableView::setExpandGroupsOnBuild(bool expanded)
@@ -150,21 +151,22 @@ void GroupedTableView::setWordWrap(bool wrap)
     tree_->setWordWrap(wrap);
     tree_->setUniformRowHeights(!wrap);
     tree_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
+    tree_->doItemsLayout();
 }
 
 void GroupedTableView::setEditingAllowed(bool allowed)
 {
     editingAllowed_ = allowed;
-    tree_->setEditTriggers(allowed ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                           | QAbstractItemView::AnyKeyPressed
+    proxy_->setEditable(allowed);
+    tree_->setEditTriggers(allowed ? QAbstractItemView::DoubleClicked
+                | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
 }
 
 // ---------------------------------------------------------------------------
 void GroupedTableView::setFilterRowVisible(bool visible)
 {
-    if (visible == header_->isFilterVisible())
-        return;
+    if (visible == header_->isFilterVisible()) return;
     if (!visible) {
         // A hidden filter must not keep hiding records.
         header_->clearFilters();
@@ -193,7 +195,7 @@ void GroupedTableView::setFilterText(const QString &field, const QString &text)
 {
     setFilterRowVisible(true);
     if (QLineEdit *edit = header_->editor(proxy_->proxyColumn(field)))
-        edit->setText(text);   // the editor forwards it to the proxy
+        edit->setText(text); // the editor forwards it to the proxy
     else
         proxy_->setFilter(field, text);
 }
@@ -232,11 +234,10 @@ int GroupedTableView::currentSourceRow() const
 void GroupedTableView::selectSourceRow(int row)
 {
     const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
-    if (!index.isValid())
-        return;
+    if (!index.isValid()) return;
     tree_->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    tree_->scrollTo(index);
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reveal(index);
 }
 
 void GroupedTableView::setFooterWidget(QWidget *widget)
@@ -265,17 +266,20 @@ void GroupedTableView::afterRebuild()
     const QFontMetrics fm(tree_->font());
     for (int c = 0; c < proxy_->columnCount(); ++c) {
         const QString field = proxy_->fieldAt(c).toUpper();
-        if (sizedFields_.contains(field))
-            continue;
+        if (sizedFields_.contains(field)) continue;
         int width = widths_.value(field, 0);
         if (width <= 0) {
+            // The first column also holds the indentation of the group levels.
+            const int indent = c == 0 && proxy_->groupCount() > 0
+                ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
+                : 0;
             width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
             const int column = proxy_->sourceColumn(c);
             const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
             for (int r = 0; r < rows; ++r)
-                width = qMax(width, fm.horizontalAdvance(
-                                            source->index(r, column).data().toString()) + 16);
-            width = qMin(width, kMaxAutoWidth);
+                width = qMax(
+                    width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
+            width = qMin(width, kMaxAutoWidth) + indent;
         }
         header_->resizeSection(c, width);
         if ((source && source->rowCount() > 0) || widths_.contains(field))
@@ -304,7 +308,7 @@ void GroupedTableView::afterRebuild()
         if (index.isValid()) {
             syncing_ = true;
             tree_->selectionModel()->setCurrentIndex(
-                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             syncing_ = false;
         }
     }
@@ -319,15 +323,13 @@ void GroupedTableView::updateFooter()
 void GroupedTableView::viewCurrentChanged(const QModelIndex &current)
 {
     const int row = proxy_->sourceRow(current);
-    if (row < 0 || syncing_)
-        return;
+    if (row < 0 || syncing_) return;
     emit currentSourceRowChanged(row);
-    if (!dataSet_ || dataSet_->currentRow() == row)
-        return;
+    if (!dataSet_ || dataSet_->currentRow() == row) return;
     syncing_ = true;
     const bool moved = dataSet_->moveTo(row);
     syncing_ = false;
-    if (!moved)   // refused (a row being edited that cannot be stored): stay where the data set is
+    if (!moved) // refused (a row being edited that cannot be stored): stay where the data set is
         followDataSet(dataSet_->currentRow());
 }
 
@@ -335,20 +337,40 @@ void GroupedTableView::followDataSet(int row)
 {
     // Already there (the data set repeats its row after a refresh): leave the
     // groups as the user folded them.
-    if (syncing_ || (row >= 0 && currentSourceRow() == row))
-        return;
+    if (syncing_ || (row >= 0 && currentSourceRow() == row)) return;
     const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
     syncing_ = true;
     if (index.isValid()) {
         tree_->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        tree_->scrollTo(index);
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        reveal(index);
     } else if (proxy_->sourceRow(tree_->currentIndex()) >= 0) {
         tree_->selectionModel()->clear();
     }
     syncing_ = false;
-    if (index.isValid())
-        emit currentSourceRowChanged(row);
+    if (index.isValid()) emit currentSourceRowChanged(row);
+}
+
+void GroupedTableView::reveal(const QModelIndex &index)
+{
+    for (QModelIndex group = index.parent(); group.isValid(); group = group.parent())
+        tree_->expand(group);
+    // Scrolling before the grid has its size would leave it scrolled past its
+    // first rows; a hidden grid scrolls when it is shown.
+    if (tree_->isVisible())
+        tree_->scrollTo(index);
+    else
+        scrollPending_ = true;
+}
+
+void GroupedTableView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!scrollPending_) return;
+    scrollPending_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (tree_->currentIndex().isValid()) tree_->scrollTo(tree_->currentIndex());
+    });
 }
 
 } // namespace kidora

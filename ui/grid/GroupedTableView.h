@@ -69,9 +69,9 @@ public:
     void sortByField(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
 
     // --- state ----------------------------------------------------------------------
-    int recordCount() const;        // records passing the filter
+    int recordCount() const; // records passing the filter
     QString footerText() const;
-    int currentSourceRow() const;   // -1 on a group row or with nothing current
+    int currentSourceRow() const; // -1 on a group row or with nothing current
     void selectSourceRow(int row);
     // A widget on the footer bar left of the count (usually the navigator).
     void setFooterWidget(QWidget *widget);
@@ -89,6 +89,7 @@ protected:
     // Puts a widget between the top of this grid and the column header (the
     // band header of the banded view).
     void insertAboveGrid(QWidget *widget);
+    void showEvent(QShowEvent *event) override;
 
 private:
     void saveGroupState();
@@ -96,6 +97,7 @@ private:
     void updateFooter();
     void viewCurrentChanged(const QModelIndex &current);
     void followDataSet(int row);
+    void reveal(const QModelIndex &index);
 
     QVBoxLayout *layout_;
     GroupTreeView *tree_;
@@ -106,12 +108,13 @@ private:
     QLabel *countLabel_;
     QPointer<QueryDataSet> dataSet_;
     QMetaObject::Connection dataSetConnection_;
-    QHash<QString, int> widths_;       // by upper-case field
-    QSet<QString> sizedFields_;        // fields whose column width is set
-    QHash<QString, bool> groupState_;  // group path -> expanded
+    QHash<QString, int> widths_; // by upper-case field
+    QSet<QString> sizedFields_; // fields whose column width is set
+    QHash<QString, bool> groupState_; // group path -> expanded
     bool expandOnBuild_ = false;
     bool editingAllowed_ = false;
     bool syncing_ = false;
+    bool scrollPending_ = false;
 };
 
 } // namespace kidora

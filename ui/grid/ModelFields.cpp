@@ -10,14 +10,16 @@ namespace kidora {
 
 int fieldColumn(const QAbstractItemModel *model, const QString &field)
 {
-    if (!model || field.isEmpty())
-        return -1;
+    if (!model || field.isEmpty()) return -1;
     if (auto *dataSetModel = qobject_cast<const DataSetModel *>(model))
         return dataSetModel->column(field);
     const int columns = model->columnCount();
     for (int role : { FieldNameRole, int(Qt::DisplayRole) }) {
         for (int c = 0; c < columns; ++c) {
-            if (model->headerData(c, Qt::Horizontal, role).toString().compare(field, Qt::CaseInsensitive) == 0)
+            if (model->headerData(c, Qt::Horizontal, role)
+                    .toString()
+                    .compare(field, Qt::CaseInsensitive)
+                == 0)
                 return c;
         }
     }
@@ -26,18 +28,18 @@ int fieldColumn(const QAbstractItemModel *model, const QString &field)
 
 QString fieldName(const QAbstractItemModel *model, int column)
 {
-    if (!model || column < 0)
-        return {};
+    if (!model || column < 0) return {};
     if (auto *dataSetModel = qobject_cast<const DataSetModel *>(model))
-        return dataSetModel->dataSet() ? dataSetModel->dataSet()->fieldNames().value(column) : QString();
+        return dataSetModel->dataSet() ? dataSetModel->dataSet()->fieldNames().value(column)
+                                       : QString();
     const QString named = model->headerData(column, Qt::Horizontal, FieldNameRole).toString();
-    return named.isEmpty() ? model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : named;
+    return named.isEmpty() ? model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                           : named;
 }
 
 void fetchAllRows(QAbstractItemModel *model)
 {
-    if (!model)
-        return;
+    if (!model) return;
     while (model->canFetchMore({}))
         model->fetchMore({});
 }
@@ -64,11 +66,9 @@ bool isNumeric(const QVariant &v)
 
 bool allDigits(const QString &s)
 {
-    if (s.isEmpty())
-        return false;
+    if (s.isEmpty()) return false;
     for (const QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
 }
 
@@ -81,8 +81,7 @@ int compareDigits(const QString &a, const QString &b)
     while (j < b.size() - 1 && b.at(j) == QLatin1Char('0'))
         ++j;
     const int la = a.size() - i, lb = b.size() - j;
-    if (la != lb)
-        return la < lb ? -1 : 1;
+    if (la != lb) return la < lb ? -1 : 1;
     const int c = QStringView(a).mid(i).compare(QStringView(b).mid(j));
     return c != 0 ? c : (a.size() - b.size());
 }
@@ -93,8 +92,7 @@ int compareCellValues(const QVariant &a, const QVariant &b)
 {
     const bool nullA = a.isNull() || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
     const bool nullB = b.isNull() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
-    if (nullA || nullB)
-        return nullA == nullB ? 0 : (nullA ? -1 : 1);
+    if (nullA || nullB) return nullA == nullB ? 0 : (nullA ? -1 : 1);
     if (isNumeric(a) && isNumeric(b)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -104,8 +102,7 @@ int compareCellValues(const QVariant &a, const QVariant &b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     const QString x = a.toString(), y = b.toString();
-    if (allDigits(x) && allDigits(y))
-        return compareDigits(x, y);
+    if (allDigits(x) && allDigits(y)) return compareDigits(x, y);
     const int c = x.compare(y, Qt::CaseInsensitive);
     return c != 0 ? c : x.compare(y);
 }

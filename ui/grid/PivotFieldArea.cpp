@@ -12,7 +12,8 @@
 namespace kidora {
 
 PivotFieldButton::PivotFieldButton(const QString &field, const QString &caption, QWidget *parent)
-    : QToolButton(parent), field_(field)
+    : QToolButton(parent)
+    , field_(field)
 {
     setText(caption);
     setAccessibleName(caption);
@@ -31,7 +32,8 @@ void PivotFieldButton::mousePressEvent(QMouseEvent *event)
 void PivotFieldButton::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance()) {
+        || (event->position().toPoint() - pressedAt_).manhattanLength()
+            < QApplication::startDragDistance()) {
         QToolButton::mouseMoveEvent(event);
         return;
     }
@@ -47,7 +49,9 @@ void PivotFieldButton::mouseMoveEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------------------
 PivotFieldArea::PivotFieldArea(const QString &name, Qt::Orientation orientation, QWidget *parent)
-    : QFrame(parent), name_(name), orientation_(orientation)
+    : QFrame(parent)
+    , name_(name)
+    , orientation_(orientation)
 {
     setAcceptDrops(true);
     setFrameShape(QFrame::StyledPanel);
@@ -79,7 +83,7 @@ void PivotFieldArea::setFields(const QVector<QPair<QString, QString>> &fields)
     for (int i = 0; i < fields.size(); ++i) {
         auto *button = new PivotFieldButton(fields.at(i).first, fields.at(i).second, this);
         connect(button, &QToolButton::clicked, this,
-                [this, button] { emit fieldClicked(button->field(), button); });
+            [this, button] { emit fieldClicked(button->field(), button); });
         if (auto *flow = dynamic_cast<FlowLayout *>(layout()))
             flow->insertWidget(i, button);
         else
@@ -101,8 +105,7 @@ QStringList PivotFieldArea::fields() const
 PivotFieldButton *PivotFieldArea::button(const QString &field) const
 {
     for (auto *button : buttons_)
-        if (button->field().compare(field, Qt::CaseInsensitive) == 0)
-            return button;
+        if (button->field().compare(field, Qt::CaseInsensitive) == 0) return button;
     return nullptr;
 }
 
@@ -112,10 +115,9 @@ int PivotFieldArea::dropIndex(const QPoint &pos) const
     for (const auto *button : buttons_) {
         const QRect g = button->geometry();
         const bool before = orientation_ == Qt::Vertical
-                ? g.center().y() < pos.y()
-                : (g.bottom() < pos.y() || (g.top() <= pos.y() && g.center().x() < pos.x()));
-        if (before)
-            ++index;
+            ? g.center().y() < pos.y()
+            : (g.bottom() < pos.y() || (g.top() <= pos.y() && g.center().x() < pos.x()));
+        if (before) ++index;
     }
     return index;
 }
@@ -136,8 +138,7 @@ void PivotFieldArea::dragEnterEvent(QDragEnterEvent *event)
 
 void PivotFieldArea::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->mimeData()->hasFormat(PivotFieldButton::mimeType()))
-        event->acceptProposedAction();
+    if (event->mimeData()->hasFormat(PivotFieldButton::mimeType())) event->acceptProposedAction();
 }
 
 void PivotFieldArea::dragLeaveEvent(QDragLeaveEvent *)
@@ -149,8 +150,7 @@ void PivotFieldArea::dropEvent(QDropEvent *event)
 {
     setDropHighlight(false);
     const QString field = QString::fromUtf8(event->mimeData()->data(PivotFieldButton::mimeType()));
-    if (field.isEmpty())
-        return;
+    if (field.isEmpty()) return;
     event->acceptProposedAction();
     emit fieldDropped(field, dropIndex(event->position().toPoint()));
 }
@@ -169,7 +169,7 @@ void PivotFieldArea::paintEvent(QPaintEvent *event)
         muted.setAlpha(110);
         p.setPen(muted);
         p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("Tarik field ke sini"));
+            QStringLiteral("Tarik field ke sini"));
     }
 }
 

@@ -60,18 +60,18 @@ PivotGrid::PivotGrid(QWidget *parent)
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table_->horizontalHeader()->setHighlightSections(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
-    connect(model_, &QAbstractItemModel::modelReset, table_, [this] {
-        table_->resizeColumnsToContents();
-    });
+    connect(model_, &QAbstractItemModel::modelReset, table_,
+        [this] { table_->resizeColumnsToContents(); });
 
     for (PivotFieldArea *area : { available_, rowArea_, columnArea_, dataArea_ }) {
-        connect(area, &PivotFieldArea::fieldDropped, this, [this, area](const QString &field, int index) {
-            const Area target = area == available_ ? Area::Available
-                    : area == rowArea_            ? Area::Rows
-                    : area == columnArea_         ? Area::Columns
-                                                  : Area::Data;
-            moveField(field, target, index);
-        });
+        connect(area, &PivotFieldArea::fieldDropped, this,
+            [this, area](const QString &field, int index) {
+                const Area target = area == available_ ? Area::Available
+                    : area == rowArea_                 ? Area::Rows
+                    : area == columnArea_              ? Area::Columns
+                                                       : Area::Data;
+                moveField(field, target, index);
+            });
         connect(area, &PivotFieldArea::fieldClicked, this, &PivotGrid::showFieldMenu);
     }
 }
@@ -81,7 +81,8 @@ void PivotGrid::setModel(QAbstractItemModel *model)
     model_->setSourceModel(model);
 }
 
-void PivotGrid::addField(const QString &field, const QString &caption, Aggregate aggregate, int decimals)
+void PivotGrid::addField(
+    const QString &field, const QString &caption, Aggregate aggregate, int decimals)
 {
     fields_.append({ field, caption, aggregate, decimals });
     model_->setCaption(field, caption);
@@ -91,8 +92,7 @@ void PivotGrid::addField(const QString &field, const QString &caption, Aggregate
 const PivotGrid::FieldInfo *PivotGrid::info(const QString &field) const
 {
     for (const FieldInfo &f : fields_)
-        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
-            return &f;
+        if (f.field.compare(field, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }
 
@@ -123,7 +123,8 @@ void PivotGrid::setDataFields(const QStringList &fields)
     QVector<PivotModel::DataField> data;
     for (const QString &field : fields) {
         const FieldInfo *f = info(field);
-        data.append({ field, f ? f->aggregate : Aggregate::Count, captionOf(field), f ? f->decimals : 0 });
+        data.append(
+            { field, f ? f->aggregate : Aggregate::Count, captionOf(field), f ? f->decimals : 0 });
     }
     setDataFields(data);
 }
@@ -149,10 +150,9 @@ QStringList PivotGrid::availableFields() const
     QStringList out;
     for (const FieldInfo &f : fields_) {
         const bool placed = rows_.contains(f.field, Qt::CaseInsensitive)
-                || columns_.contains(f.field, Qt::CaseInsensitive)
-                || dataFields().contains(f.field, Qt::CaseInsensitive);
-        if (!placed)
-            out << f.field;
+            || columns_.contains(f.field, Qt::CaseInsensitive)
+            || dataFields().contains(f.field, Qt::CaseInsensitive);
+        if (!placed) out << f.field;
     }
     return out;
 }
@@ -168,24 +168,30 @@ void PivotGrid::removeEverywhere(const QString &field)
 void PivotGrid::moveField(const QString &field, Area area, int index)
 {
     // The data area keeps the aggregate the field had there.
-    PivotModel::DataField asData{ field, Aggregate::Count, captionOf(field), 0 };
+    PivotModel::DataField asData { field, Aggregate::Count, captionOf(field), 0 };
     if (const FieldInfo *f = info(field)) {
         asData.aggregate = f->aggregate;
         asData.decimals = f->decimals;
     }
     for (const auto &d : std::as_const(data_))
-        if (d.field.compare(field, Qt::CaseInsensitive) == 0)
-            asData = d;
+        if (d.field.compare(field, Qt::CaseInsensitive) == 0) asData = d;
     // Positions count only the fields that stay in the area.
     removeEverywhere(field);
     auto insertAt = [index](auto &list, const auto &value) {
         list.insert(index < 0 || index > list.size() ? list.size() : index, value);
     };
     switch (area) {
-    case Area::Rows: insertAt(rows_, field); break;
-    case Area::Columns: insertAt(columns_, field); break;
-    case Area::Data: insertAt(data_, asData); break;
-    case Area::Available: break;
+    case Area::Rows:
+        insertAt(rows_, field);
+        break;
+    case Area::Columns:
+        insertAt(columns_, field);
+        break;
+    case Area::Data:
+        insertAt(data_, asData);
+        break;
+    case Area::Available:
+        break;
     }
     apply();
 }
@@ -193,10 +199,14 @@ void PivotGrid::moveField(const QString &field, Area area, int index)
 PivotFieldArea *PivotGrid::area(Area which) const
 {
     switch (which) {
-    case Area::Available: return available_;
-    case Area::Rows: return rowArea_;
-    case Area::Columns: return columnArea_;
-    case Area::Data: return dataArea_;
+    case Area::Available:
+        return available_;
+    case Area::Rows:
+        return rowArea_;
+    case Area::Columns:
+        return columnArea_;
+    case Area::Data:
+        return dataArea_;
     }
     return nullptr;
 }
@@ -218,8 +228,9 @@ void PivotGrid::apply()
     dataArea_->setFields(data);
     for (const auto &d : std::as_const(data_))
         if (PivotFieldButton *b = dataArea_->button(d.field))
-            b->setToolTip(QStringLiteral("%1: %2").arg(
-                    d.caption, d.aggregate == Aggregate::Sum ? QStringLiteral("jumlah") : QStringLiteral("hitung")));
+            b->setToolTip(QStringLiteral("%1: %2").arg(d.caption,
+                d.aggregate == Aggregate::Sum ? QStringLiteral("jumlah")
+                                              : QStringLiteral("hitung")));
 
     model_->setFields(rows_, columns_, data_);
 }
@@ -235,11 +246,11 @@ void PivotGrid::showFieldMenu(const QString &field, PivotFieldButton *button)
     add(QStringLiteral("Ke area data"), Area::Data);
     add(QStringLiteral("Kembalikan ke daftar field"), Area::Available);
     for (int i = 0; i < data_.size(); ++i) {
-        if (data_.at(i).field.compare(field, Qt::CaseInsensitive) != 0)
-            continue;
+        if (data_.at(i).field.compare(field, Qt::CaseInsensitive) != 0) continue;
         menu.addSeparator();
-        for (auto [text, aggregate] : { std::pair{ QStringLiteral("Hitung (count)"), Aggregate::Count },
-                                        std::pair{ QStringLiteral("Jumlahkan (sum)"), Aggregate::Sum } }) {
+        for (auto [text, aggregate] :
+            { std::pair { QStringLiteral("Hitung (count)"), Aggregate::Count },
+                std::pair { QStringLiteral("Jumlahkan (sum)"), Aggregate::Sum } }) {
             QAction *a = menu.addAction(text, this, [this, i, aggregate = aggregate] {
                 data_[i].aggregate = aggregate;
                 apply();

@@ -28,8 +28,8 @@ public:
     void setModel(QAbstractItemModel *model);
     // A field the user may place; as a data field it takes this aggregate
     // (and decimals for sums).
-    void addField(const QString &field, const QString &caption, Aggregate aggregate = Aggregate::Count,
-                  int decimals = 0);
+    void addField(const QString &field, const QString &caption,
+        Aggregate aggregate = Aggregate::Count, int decimals = 0);
 
     void setRowFields(const QStringList &fields);
     void setColumnFields(const QStringList &fields);

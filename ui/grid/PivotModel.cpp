@@ -31,8 +31,7 @@ struct KeySet
     {
         const QString key = joined(text);
         auto it = index.constFind(key);
-        if (it != index.constEnd())
-            return *it;
+        if (it != index.constEnd()) return *it;
         index.insert(key, texts.size());
         texts << text;
         raws << raw;
@@ -46,8 +45,7 @@ struct KeySet
         std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
             for (int i = 0; i < raws.at(a).size(); ++i) {
                 const int c = compareCellValues(raws.at(a).at(i), raws.at(b).at(i));
-                if (c != 0)
-                    return c < 0;
+                if (c != 0) return c < 0;
             }
             return false;
         });
@@ -62,8 +60,7 @@ struct KeySet
 
 PivotModel::PivotModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 void PivotModel::setSourceModel(QAbstractItemModel *model)
 {
@@ -72,11 +69,14 @@ void PivotModel::setSourceModel(QAbstractItemModel *model)
     connections_.clear();
     source_ = model;
     if (model) {
-        connections_ << connect(model, &QAbstractItemModel::modelReset, this, &PivotModel::recompute);
-        connections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, &PivotModel::recompute);
-        connections_ << connect(model, &QAbstractItemModel::dataChanged, this, &PivotModel::recompute);
+        connections_ << connect(
+            model, &QAbstractItemModel::modelReset, this, &PivotModel::recompute);
+        connections_ << connect(
+            model, &QAbstractItemModel::rowsRemoved, this, &PivotModel::recompute);
+        connections_ << connect(
+            model, &QAbstractItemModel::dataChanged, this, &PivotModel::recompute);
         connections_ << connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
-            if (!source_->canFetchMore({}))   // chunks handed out: already counted
+            if (!source_->canFetchMore({})) // chunks handed out: already counted
                 recompute();
         });
     }
@@ -102,7 +102,7 @@ void PivotModel::setDataFields(const QVector<DataField> &fields)
 }
 
 void PivotModel::setFields(const QStringList &rowFields, const QStringList &columnFields,
-                           const QVector<DataField> &dataFields)
+    const QVector<DataField> &dataFields)
 {
     rowFields_ = rowFields;
     columnFields_ = columnFields;
@@ -139,8 +139,7 @@ void PivotModel::compute()
     columnTotals_.clear();
     const int d = dataFields_.size();
     grandTotals_.fill(0.0, d);
-    if (!source_)
-        return;
+    if (!source_) return;
     fetchAllRows(source_);
     auto columnsOf = [this](const QStringList &fields) {
         QVector<int> out;
@@ -175,21 +174,19 @@ void PivotModel::compute()
         const int ri = rows.add(text, raw);
         keyOf(r, colColumns);
         const int ci = cols.add(text, raw);
-        if (ri >= rowTotals.size())
-            rowTotals.append(QVector<double>(d, 0.0));
-        if (ci >= colTotals.size())
-            colTotals.append(QVector<double>(d, 0.0));
+        if (ri >= rowTotals.size()) rowTotals.append(QVector<double>(d, 0.0));
+        if (ci >= colTotals.size()) colTotals.append(QVector<double>(d, 0.0));
         for (int i = 0; i < d; ++i) {
-            const QVariant v = dataColumns.at(i) >= 0 ? source_->index(r, dataColumns.at(i)).data(Qt::EditRole)
-                                                      : QVariant();
+            const QVariant v = dataColumns.at(i) >= 0
+                ? source_->index(r, dataColumns.at(i)).data(Qt::EditRole)
+                : QVariant();
             if (dataFields_.at(i).aggregate == Aggregate::Count)
                 add[i] = (v.isNull() || v.toString().isEmpty()) ? 0.0 : 1.0;
             else
                 add[i] = v.toDouble();
         }
         QVector<double> &cell = cells[cellKey(ri, ci)];
-        if (cell.isEmpty())
-            cell.fill(0.0, d);
+        if (cell.isEmpty()) cell.fill(0.0, d);
         for (int i = 0; i < d; ++i) {
             cell[i] += add.at(i);
             rowTotals[ri][i] += add.at(i);
@@ -213,8 +210,9 @@ void PivotModel::compute()
         columnTotals_[colPos.at(i)] = colTotals.at(i);
     }
     for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-        cells_.insert(cellKey(rowPos.at(int(it.key() >> 32)), colPos.at(int(it.key() & 0xffffffffu))),
-                      it.value());
+        cells_.insert(
+            cellKey(rowPos.at(int(it.key() >> 32)), colPos.at(int(it.key() & 0xffffffffu))),
+            it.value());
     for (int i = 0; i < rowKeys_.size(); ++i)
         rowIndex_.insert(joined(rowKeys_.at(i)), i);
     for (int i = 0; i < columnKeys_.size(); ++i)
@@ -244,8 +242,7 @@ int PivotModel::findColumnKey(const QStringList &values) const
 
 double PivotModel::cell(int rowKey, int columnKey, int dataField) const
 {
-    if (rowFields_.isEmpty())
-        return columnTotal(columnKey, dataField);
+    if (rowFields_.isEmpty()) return columnTotal(columnKey, dataField);
     const auto it = cells_.constFind(cellKey(rowKey, columnKey));
     return it == cells_.constEnd() ? 0.0 : it->value(dataField);
 }
@@ -273,8 +270,7 @@ int PivotModel::rowCount(const QModelIndex &parent) const
 
 int PivotModel::columnCount(const QModelIndex &parent) const
 {
-    if (parent.isValid())
-        return 0;
+    if (parent.isValid()) return 0;
     const int d = qMax(1, int(dataFields_.size()));
     return labelColumnCount() + columnKeys_.size() * d + (hasTotalColumns() ? d : 0);
 }
@@ -283,16 +279,14 @@ QVariant PivotModel::tableValue(int row, int column) const
 {
     const bool totalRow = row >= rowKeys_.size();
     if (column < labelColumnCount()) {
-        if (totalRow)
-            return column == 0 ? QStringLiteral("Total") : QString();
+        if (totalRow) return column == 0 ? QStringLiteral("Total") : QString();
         return rowKeys_.at(row).value(column);
     }
     const int d = dataFields_.size();
-    if (d == 0)
-        return {};
+    if (d == 0) return {};
     const int offset = column - labelColumnCount();
     const int key = offset / d, field = offset % d;
-    if (key >= columnKeys_.size()) {   // a total column
+    if (key >= columnKeys_.size()) { // a total column
         return totalRow ? grandTotal(field) : rowTotal(row, field);
     }
     return totalRow ? columnTotal(key, field) : cell(row, key, field);
@@ -300,35 +294,34 @@ QVariant PivotModel::tableValue(int row, int column) const
 
 QVariant PivotModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     const int row = index.row(), column = index.column();
     const bool labels = column < labelColumnCount();
     const int d = qMax(1, int(dataFields_.size()));
     const bool total = row >= rowKeys_.size()
-            || (!labels && hasTotalColumns() && (column - labelColumnCount()) / d >= columnKeys_.size());
+        || (!labels && hasTotalColumns()
+            && (column - labelColumnCount()) / d >= columnKeys_.size());
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = tableValue(row, column);
-        if (labels || dataFields_.isEmpty())
-            return v;
+        if (labels || dataFields_.isEmpty()) return v;
         const int field = (column - labelColumnCount()) % d;
         return formatNumber(v.toDouble(), dataFields_.at(field).decimals);
     }
     case Qt::EditRole: {
         // The native value for export: whole counts as integers.
         const QVariant v = tableValue(row, column);
-        if (labels || dataFields_.isEmpty())
-            return v;
+        if (labels || dataFields_.isEmpty()) return v;
         const double x = v.toDouble();
         const int field = (column - labelColumnCount()) % d;
-        if (dataFields_.at(field).aggregate == Aggregate::Count || dataFields_.at(field).decimals == 0)
-            if (x == double(qlonglong(x)))
-                return qlonglong(x);
+        if (dataFields_.at(field).aggregate == Aggregate::Count
+            || dataFields_.at(field).decimals == 0)
+            if (x == double(qlonglong(x))) return qlonglong(x);
         return x;
     }
     case Qt::TextAlignmentRole:
-        return labels ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return labels ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                      : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::FontRole:
         if (total) {
             QFont font;
@@ -350,18 +343,16 @@ QVariant PivotModel::headerData(int section, Qt::Orientation orientation, int ro
     if (section < labelColumnCount())
         return rowFields_.isEmpty() ? QString() : caption(rowFields_.at(section));
     const int d = dataFields_.size();
-    if (d == 0)
-        return {};
+    if (d == 0) return {};
     const int offset = section - labelColumnCount();
     const int key = offset / d, field = offset % d;
     const QString dataCaption = dataFields_.at(field).caption.isEmpty()
-            ? caption(dataFields_.at(field).field)
-            : dataFields_.at(field).caption;
+        ? caption(dataFields_.at(field).field)
+        : dataFields_.at(field).caption;
     if (key >= columnKeys_.size())
         return d > 1 ? QStringLiteral("Total - %1").arg(dataCaption) : QStringLiteral("Total");
     const QString columnText = columnKeys_.at(key).join(QStringLiteral(" / "));
-    if (columnText.isEmpty())
-        return dataCaption;
+    if (columnText.isEmpty()) return dataCaption;
     return d > 1 ? QStringLiteral("%1 - %2").arg(columnText, dataCaption) : columnText;
 }
 

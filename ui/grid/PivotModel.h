@@ -41,7 +41,7 @@ public:
     void setDataFields(const QVector<DataField> &fields);
     // All three at once, with one recomputation.
     void setFields(const QStringList &rowFields, const QStringList &columnFields,
-                   const QVector<DataField> &dataFields);
+        const QVector<DataField> &dataFields);
     QStringList rowFields() const { return rowFields_; }
     QStringList columnFields() const { return columnFields_; }
     QVector<DataField> dataFields() const { return dataFields_; }
@@ -55,7 +55,7 @@ public:
     QStringList columnKey(int column) const { return columnKeys_.value(column); }
     int findRowKey(const QStringList &values) const;
     int findColumnKey(const QStringList &values) const;
-    double cell(int rowKey, int columnKey, int dataField) const;   // 0 where no record falls
+    double cell(int rowKey, int columnKey, int dataField) const; // 0 where no record falls
     double rowTotal(int rowKey, int dataField) const;
     double columnTotal(int columnKey, int dataField) const;
     double grandTotal(int dataField) const;
@@ -64,7 +64,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     int labelColumnCount() const { return qMax(1, int(rowFields_.size())); }
 
 public slots:
@@ -80,10 +81,10 @@ private:
     QVector<QMetaObject::Connection> connections_;
     QStringList rowFields_, columnFields_;
     QVector<DataField> dataFields_;
-    QHash<QString, QString> captions_;   // by upper-case field
+    QHash<QString, QString> captions_; // by upper-case field
 
     QVector<QStringList> rowKeys_, columnKeys_;
-    QHash<QString, int> rowIndex_, columnIndex_;   // joined key -> position
+    QHash<QString, int> rowIndex_, columnIndex_; // joined key -> position
     QHash<quint64, QVector<double>> cells_;
     QVector<QVector<double>> rowTotals_, columnTotals_;
     QVector<double> grandTotals_;

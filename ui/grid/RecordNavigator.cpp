@@ -13,15 +13,24 @@ namespace kidora {
 QString RecordNavigator::hint(Button which)
 {
     switch (which) {
-    case First: return QStringLiteral("Ke data pertama");
-    case PriorPage: return QStringLiteral("Ke 10 data sebelumnya");
-    case Prior: return QStringLiteral("Ke data sebelumnya");
-    case Next: return QStringLiteral("Ke data berikutnya");
-    case NextPage: return QStringLiteral("Ke 10 data berikutnya");
-    case Last: return QStringLiteral("Ke data terakhir");
-    case Refresh: return QStringLiteral("Refresh");
-    case Filter: return QStringLiteral("Filter data");
-    case ButtonCount: break;
+    case First:
+        return QStringLiteral("Ke data pertama");
+    case PriorPage:
+        return QStringLiteral("Ke 10 data sebelumnya");
+    case Prior:
+        return QStringLiteral("Ke data sebelumnya");
+    case Next:
+        return QStringLiteral("Ke data berikutnya");
+    case NextPage:
+        return QStringLiteral("Ke 10 data berikutnya");
+    case Last:
+        return QStringLiteral("Ke data terakhir");
+    case Refresh:
+        return QStringLiteral("Refresh");
+    case Filter:
+        return QStringLiteral("Filter data");
+    case ButtonCount:
+        break;
     }
     return {};
 }
@@ -33,14 +42,13 @@ RecordNavigator::RecordNavigator(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    static const GridIcon icons[ButtonCount] = { GridIcon::First, GridIcon::PriorPage, GridIcon::Prior,
-                                                 GridIcon::Next, GridIcon::NextPage, GridIcon::Last,
-                                                 GridIcon::Refresh, GridIcon::Filter };
+    static const GridIcon icons[ButtonCount]
+        = { GridIcon::First, GridIcon::PriorPage, GridIcon::Prior, GridIcon::Next,
+              GridIcon::NextPage, GridIcon::Last, GridIcon::Refresh, GridIcon::Filter };
     using Slot = void (RecordNavigator::*)();
-    static const Slot handlers[ButtonCount] = { &RecordNavigator::first, &RecordNavigator::priorPage,
-                                             &RecordNavigator::prior, &RecordNavigator::next,
-                                             &RecordNavigator::nextPage, &RecordNavigator::last,
-                                             &RecordNavigator::refresh, nullptr };
+    static const Slot handlers[ButtonCount] = { &RecordNavigator::first,
+        &RecordNavigator::priorPage, &RecordNavigator::prior, &RecordNavigator::next,
+        &RecordNavigator::nextPage, &RecordNavigator::last, &RecordNavigator::refresh, nullptr };
     for (int i = 0; i < ButtonCount; ++i) {
         const auto which = Button(i);
         auto *action = new QAction(gridIcon(icons[i]), hint(which), this);
@@ -51,18 +59,15 @@ RecordNavigator::RecordNavigator(QWidget *parent)
         button->setAutoRaise(true);
         button->setIconSize(QSize(16, 16));
         button->setFocusPolicy(Qt::TabFocus);
-        if (handlers[i])
-            connect(action, &QAction::triggered, this, handlers[i]);
+        if (handlers[i]) connect(action, &QAction::triggered, this, handlers[i]);
         actions_[i] = action;
         buttons_[i] = button;
         layout->addWidget(button);
-        if (which == Last)
-            layout->addSpacing(6);   // moving buttons apart from refresh and filter
+        if (which == Last) layout->addSpacing(6); // moving buttons apart from refresh and filter
     }
     actions_[Filter]->setCheckable(true);
     connect(actions_[Filter], &QAction::toggled, this, [this](bool on) {
-        if (grid_)
-            grid_->setFilterRowVisible(on);
+        if (grid_) grid_->setFilterRowVisible(on);
     });
     updateState();
 }
@@ -74,12 +79,12 @@ void RecordNavigator::setDataSet(QueryDataSet *dataSet)
     dataSetConnections_.clear();
     dataSet_ = dataSet;
     if (dataSet) {
-        dataSetConnections_ << connect(dataSet, &QueryDataSet::currentRowChanged, this,
-                                       &RecordNavigator::updateState);
-        dataSetConnections_ << connect(dataSet, &QueryDataSet::resetDone, this,
-                                       &RecordNavigator::updateState);
-        dataSetConnections_ << connect(dataSet, &QueryDataSet::stateChanged, this,
-                                       &RecordNavigator::updateState);
+        dataSetConnections_ << connect(
+            dataSet, &QueryDataSet::currentRowChanged, this, &RecordNavigator::updateState);
+        dataSetConnections_ << connect(
+            dataSet, &QueryDataSet::resetDone, this, &RecordNavigator::updateState);
+        dataSetConnections_ << connect(
+            dataSet, &QueryDataSet::stateChanged, this, &RecordNavigator::updateState);
     }
     updateState();
 }
@@ -91,15 +96,15 @@ void RecordNavigator::setGrid(GroupedTableView *grid)
     gridConnections_.clear();
     grid_ = grid;
     if (grid) {
-        gridConnections_ << connect(grid, &GroupedTableView::recordCountChanged, this,
-                                    &RecordNavigator::updateState);
-        gridConnections_ << connect(grid, &GroupedTableView::filterRowVisibleChanged, this, [this](bool on) {
-            const QSignalBlocker block(actions_[Filter]);
-            actions_[Filter]->setChecked(on);
-        });
+        gridConnections_ << connect(
+            grid, &GroupedTableView::recordCountChanged, this, &RecordNavigator::updateState);
+        gridConnections_ << connect(
+            grid, &GroupedTableView::filterRowVisibleChanged, this, [this](bool on) {
+                const QSignalBlocker block(actions_[Filter]);
+                actions_[Filter]->setChecked(on);
+            });
         actions_[Filter]->setChecked(grid->isFilterRowVisible());
-        if (!dataSet_ && grid->dataSet())
-            setDataSet(grid->dataSet());
+        if (!dataSet_ && grid->dataSet()) setDataSet(grid->dataSet());
     }
     updateState();
 }
@@ -115,25 +120,21 @@ void RecordNavigator::setPageStepsVisible(bool visible)
 // ---------------------------------------------------------------------------
 int RecordNavigator::count() const
 {
-    if (grid_)
-        return grid_->recordCount();
+    if (grid_) return grid_->recordCount();
     return dataSet_ ? dataSet_->rowCount() : 0;
 }
 
 int RecordNavigator::position() const
 {
-    if (!dataSet_)
-        return -1;
-    if (grid_)
-        return grid_->proxyModel()->positionOf(dataSet_->currentRow());
+    if (!dataSet_) return -1;
+    if (grid_) return grid_->proxyModel()->positionOf(dataSet_->currentRow());
     return dataSet_->currentRow();
 }
 
 void RecordNavigator::moveToPosition(int position)
 {
     const int n = count();
-    if (!dataSet_ || n == 0)
-        return;
+    if (!dataSet_ || n == 0) return;
     position = qBound(0, position, n - 1);
     const int row = grid_ ? grid_->proxyModel()->sourceRowAt(position) : position;
     dataSet_->moveTo(row);
@@ -147,17 +148,34 @@ void RecordNavigator::moveBy(int delta)
     moveToPosition(here < 0 ? (delta > 0 ? 0 : -1) : here + delta);
 }
 
-void RecordNavigator::first() { moveToPosition(0); }
-void RecordNavigator::priorPage() { moveBy(-kPageStep); }
-void RecordNavigator::prior() { moveBy(-1); }
-void RecordNavigator::next() { moveBy(1); }
-void RecordNavigator::nextPage() { moveBy(kPageStep); }
-void RecordNavigator::last() { moveToPosition(count() - 1); }
+void RecordNavigator::first()
+{
+    moveToPosition(0);
+}
+void RecordNavigator::priorPage()
+{
+    moveBy(-kPageStep);
+}
+void RecordNavigator::prior()
+{
+    moveBy(-1);
+}
+void RecordNavigator::next()
+{
+    moveBy(1);
+}
+void RecordNavigator::nextPage()
+{
+    moveBy(kPageStep);
+}
+void RecordNavigator::last()
+{
+    moveToPosition(count() - 1);
+}
 
 void RecordNavigator::refresh()
 {
-    if (dataSet_ && dataSet_->isOpen())
-        dataSet_->refresh();
+    if (dataSet_ && dataSet_->isOpen()) dataSet_->refresh();
 }
 
 void RecordNavigator::updateState()

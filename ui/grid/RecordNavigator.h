@@ -47,7 +47,7 @@ public slots:
     void refresh();
 
 private:
-    int position() const;     // of the data set's row, in the order stepped through
+    int position() const; // of the data set's row, in the order stepped through
     int count() const;
     void moveToPosition(int position);
     void moveBy(int delta);

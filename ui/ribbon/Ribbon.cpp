@@ -15,7 +15,8 @@ constexpr int kPageHeight = 92;
 }
 
 Ribbon::Ribbon(QWidget *parent)
-    : QWidget(parent), tabs_(new QTabWidget(this))
+    : QWidget(parent)
+    , tabs_(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("ribbon"));
     auto *layout = new QVBoxLayout(this);
@@ -29,8 +30,7 @@ Ribbon::Ribbon(QWidget *parent)
 QWidget *Ribbon::tab(const QString &title)
 {
     for (int i = 0; i < tabs_->count(); ++i)
-        if (tabs_->tabText(i) == title)
-            return tabs_->widget(i);
+        if (tabs_->tabText(i) == title) return tabs_->widget(i);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ribbonTab_%1").arg(title));
     page->setAutoFillBackground(true);
@@ -55,7 +55,7 @@ RibbonGroup *Ribbon::addGroup(const QString &tabTitle, const QString &caption)
     auto *line = new QFrame(page);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
-    const int at = row->count() - 1;   // before the closing stretch
+    const int at = row->count() - 1; // before the closing stretch
     row->insertWidget(at, group);
     row->insertWidget(at + 1, line);
     return group;
@@ -65,8 +65,7 @@ RibbonGroup *Ribbon::group(const QString &caption) const
 {
     const auto groups = findChildren<RibbonGroup *>();
     for (RibbonGroup *g : groups)
-        if (g->caption() == caption)
-            return g;
+        if (g->caption() == caption) return g;
     return nullptr;
 }
 
@@ -74,8 +73,7 @@ QStringList Ribbon::groupCaptions(const QString &tabTitle) const
 {
     QStringList out;
     for (int i = 0; i < tabs_->count(); ++i) {
-        if (tabs_->tabText(i) != tabTitle)
-            continue;
+        if (tabs_->tabText(i) != tabTitle) continue;
         QLayout *row = tabs_->widget(i)->layout();
         for (int j = 0; j < row->count(); ++j)
             if (auto *g = qobject_cast<RibbonGroup *>(row->itemAt(j)->widget()))

@@ -14,7 +14,9 @@ QString actionToolTip(const QAction *action)
     QString text = action->text();
     text.remove(QLatin1Char('&'));
     const QKeySequence key = action->shortcut();
-    return key.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
+    return key.isEmpty()
+        ? text
+        : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
 }
 
 RibbonGroup::RibbonGroup(const QString &caption, QWidget *parent)
@@ -64,12 +66,10 @@ QToolButton *RibbonGroup::makeButton(QAction *action, bool large)
     // the button with its action (the never-shown "New Button").
     connect(action, &QAction::changed, button, [action, button] {
         const QString tip = actionToolTip(action);
-        if (action->toolTip() != tip)
-            action->setToolTip(tip);
+        if (action->toolTip() != tip) action->setToolTip(tip);
         button->setVisible(action->isVisible());
     });
-    if (!action->isVisible())
-        button->setVisible(false);
+    if (!action->isVisible()) button->setVisible(false);
     if (large) {
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         button->setMinimumWidth(kLargeIcon + 24);
@@ -79,7 +79,7 @@ QToolButton *RibbonGroup::makeButton(QAction *action, bool large)
 
 void RibbonGroup::addToRow(QWidget *widget)
 {
-    smallColumn_ = nullptr;   // the next small button starts a new column
+    smallColumn_ = nullptr; // the next small button starts a new column
     row_->addWidget(widget);
 }
 

@@ -30,15 +30,13 @@ QLabel *StatusPanels::addPanel(const QString &name, int width)
 QLabel *StatusPanels::panel(const QString &name) const
 {
     for (QLabel *label : panels_)
-        if (label->objectName() == name)
-            return label;
+        if (label->objectName() == name) return label;
     return nullptr;
 }
 
 void StatusPanels::setPanelText(const QString &name, const QString &text)
 {
-    if (QLabel *label = panel(name))
-        label->setText(text);
+    if (QLabel *label = panel(name)) label->setText(text);
 }
 
 QString StatusPanels::panelText(const QString &name) const
