@@ -7,6 +7,9 @@
 #include <QMutex>
 #include <QTime>
 
+#include <thread>
+#include <vector>
+
 namespace kidora::demo {
 
 const GeneralCourse kGeneralCourses[6] = {
@@ -129,21 +132,33 @@ bool writeCommonTables(DemoBuild &build, const QStringList &curricula)
 }
 
 namespace {
-// Hashing a password costs about a tenth of a second; every build of a
-// process reuses the hashes of the first one (each hash has its own salt, so
-// a reused hash is as good as a new one).
-QString cachedHash(const QString &password)
+// Hashing a password costs about a tenth of a second and 64 MiB. Every build
+// of a process reuses the hashes of the first one (each hash has its own
+// salt, so a reused hash is as good as a new one), and the first one hashes
+// on two threads.
+QHash<QString, QString> demoHashes()
 {
     static QMutex mutex;
     static QHash<QString, QString> hashes;
     QMutexLocker lock(&mutex);
-    auto it = hashes.constFind(password);
-    if (it != hashes.constEnd())
-        return it.value();
-    const QString hash = hashPassword(password);
-    if (!hash.isEmpty())
-        hashes.insert(password, hash);
-    return hash;
+    if (hashes.isEmpty()) {
+        QStringList passwords;
+        for (const DemoUser &user : demoUsers())
+            if (!user.plainText)
+                passwords << user.password;
+        std::vector<QString> results(size_t(passwords.size()));
+        auto hashEvery = [&](int from) {
+            for (int i = from; i < passwords.size(); i += 2)
+                results[size_t(i)] = hashPassword(passwords[i]);
+        };
+        std::thread helper(hashEvery, 1);
+        hashEvery(0);
+        helper.join();
+        for (int i = 0; i < passwords.size(); ++i)
+            if (!results[size_t(i)].isEmpty())
+                hashes.insert(passwords[i], results[size_t(i)]);
+    }
+    return hashes;
 }
 } // namespace
 
@@ -151,8 +166,9 @@ bool writeUsers(DemoBuild &build)
 {
     BulkInsert users(build.db, "INSERT INTO USERNAME (KODEUSER, NAMAUSER, SANDI, KODEGROUP, STATUS,"
                                " BACASAJA, UMUMSAJA, JMLSALAH) VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
+    const QHash<QString, QString> hashes = demoHashes();
     for (const DemoUser &user : demoUsers()) {
-        const QString sandi = user.plainText ? user.password : cachedHash(user.password);
+        const QString sandi = user.plainText ? user.password : hashes.value(user.password);
         if (sandi.isEmpty()) {
             build.error = QStringLiteral("Password hashing failed.");
             return false;
