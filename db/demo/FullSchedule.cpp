@@ -33,15 +33,17 @@ double termScale(const FullModel &m, int termIndex)
 }
 
 // The student groups of a regular term: every cohort of every programme in
-// its curriculum semester of the term.
-std::vector<Section> planSections(const FullModel &m, const FullTerm &t, double scale)
+// its curriculum semester of the term. Terms before 2023/2024 keep about
+// half of the cohorts (the demo needs their classes to exist, not to be many).
+std::vector<Section> planSections(DemoRandom &random, const FullModel &m, const FullTerm &t,
+                                  double scale)
 {
     std::vector<Section> sections;
     for (int p = 0; p < int(m.programmes.size()); ++p) {
         const FullProgramme &programme = m.programmes[size_t(p)];
         for (int k = t.semester; k <= programme.semesters(); k += 2) {
             const int intake = t.year - (k - t.semester) / 2;
-            if (intake < programme.founded)
+            if (intake < programme.founded || (t.year < 2023 && !random.percent(45)))
                 continue;
             int parallel = programme.parallel + (intake % 3 == 0 ? 1 : 0) - (k >= 7 ? 1 : 0);
             parallel = qMax(1, int(std::lround(parallel * scale)));
@@ -158,7 +160,7 @@ bool writeFullClasses(DemoBuild &b, FullModel &m)
         DemoRandom random = b.random.fork(1000 + quint64(ti));
         const bool current = ti == m.currentTerm;
         std::vector<Section> sections = t.semester == 3 ? planShortTerm(random, m, t)
-                                                        : planSections(m, t, termScale(m, ti));
+                                                        : planSections(random, m, t, termScale(m, ti));
         if (t.semester != 3)
             sizeSections(random, sections, current ? kStudentCount : 0);
         TermScheduler scheduler(b, m, writer, t, random);
