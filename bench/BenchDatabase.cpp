@@ -32,7 +32,8 @@ void buildFullDatabase(const QString &path)
 {
     const QString part = path + QStringLiteral(".part");
     removeDatabaseFiles(part);
-    std::fprintf(stderr, "kidora-bench: building the full demo database %s ...\n", qPrintable(path));
+    std::fprintf(
+        stderr, "kidora-bench: building the full demo database %s ...\n", qPrintable(path));
     {
         ConnectionSettings settings;
         settings.backend = Backend::Sqlite;
@@ -46,8 +47,7 @@ void buildFullDatabase(const QString &path)
         db.close();
     }
     removeDatabaseFiles(path);
-    if (!QFile::rename(part, path))
-        giveUp(QStringLiteral("cannot rename %1").arg(part));
+    if (!QFile::rename(part, path)) giveUp(QStringLiteral("cannot rename %1").arg(part));
     removeDatabaseFiles(part);
 }
 
@@ -61,15 +61,13 @@ QString fullDatabasePath()
 std::unique_ptr<Database> openFullDatabase(const QString &connectionName)
 {
     const QString path = fullDatabasePath();
-    if (!QFileInfo::exists(path))
-        buildFullDatabase(path);
+    if (!QFileInfo::exists(path)) buildFullDatabase(path);
     ConnectionSettings settings;
     settings.backend = Backend::Sqlite;
     settings.sqliteFile = path;
     auto db = std::make_unique<Database>(settings, connectionName);
     QString error;
-    if (!db->open(&error))
-        giveUp(error);
+    if (!db->open(&error)) giveUp(error);
     return db;
 }
 
@@ -77,12 +75,13 @@ BenchTerm currentTerm(Database &db)
 {
     QSqlQuery query = db.makeQuery();
     QString error;
-    if (!db.run(query, Statement("SELECT ACADYEAR, SEMESTER FROM LATIHAN.dbo.SM69_ACADYEARDATES"
-                                 " WHERE (GETDATE()>=STARTDATE) AND (GETDATE()<=ENDDATE)"),
-                &error)
+    if (!db.run(query,
+            Statement("SELECT ACADYEAR, SEMESTER FROM LATIHAN.dbo.SM69_ACADYEARDATES"
+                      " WHERE (GETDATE()>=STARTDATE) AND (GETDATE()<=ENDDATE)"),
+            &error)
         || !query.next())
         giveUp(QStringLiteral("no calendar row contains today (%1); delete %2 to rebuild it")
-                       .arg(error, fullDatabasePath()));
+                   .arg(error, fullDatabasePath()));
     return { query.value(0).toString(), query.value(1).toString() };
 }
 

@@ -40,18 +40,19 @@ QVector<StoredClass> sampleClasses(Database &db, const bench::BenchTerm &term)
 {
     QSqlQuery q = db.makeQuery();
     QString error;
-    db.run(q, Statement("SELECT KODEKLS, KODERUANG, KODEHR, JAM1, JAM2, KODEDSN, KODEPST, KODEPSTK,"
-                        " TAHUNMSK, NAMAKELAS, KODEFAK FROM KELAS WHERE THNAJAR = ? AND SMTAJAR = ?"
-                        " AND KODEKLS LIKE '%7' ORDER BY KODEKLS")
-                      .add(term.thnAjar)
-                      .add(term.smtAjar),
-           &error);
+    db.run(q,
+        Statement("SELECT KODEKLS, KODERUANG, KODEHR, JAM1, JAM2, KODEDSN, KODEPST, KODEPSTK,"
+                  " TAHUNMSK, NAMAKELAS, KODEFAK FROM KELAS WHERE THNAJAR = ? AND SMTAJAR = ?"
+                  " AND KODEKLS LIKE '%7' ORDER BY KODEKLS")
+            .add(term.thnAjar)
+            .add(term.smtAjar),
+        &error);
     QVector<StoredClass> classes;
     while (q.next())
         classes.append({ q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                         q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
-                         q.value(9).toString(), q.value(10).toString() });
+            q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+            q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+            q.value(9).toString(), q.value(10).toString() });
     return classes;
 }
 
@@ -74,7 +75,13 @@ Statement clashStatement(Check check, const StoredClass &c, const bench::BenchTe
         s.add(c.programme).add(c.konsentrasi).add(c.intake).add(c.name);
         break;
     }
-    return s.add(c.day).add(c.from).add(c.to).add(term.thnAjar).add(term.smtAjar).add(c.faculty).add(c.code);
+    return s.add(c.day)
+        .add(c.from)
+        .add(c.to)
+        .add(term.thnAjar)
+        .add(term.smtAjar)
+        .add(c.faculty)
+        .add(c.code);
 }
 
 // One clash function call as the class store sends it, against the full

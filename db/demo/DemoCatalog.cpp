@@ -24,6 +24,7 @@ const std::vector<FacultyDef> &facultyCatalog()
 
 const std::vector<ProgrammeDef> &programmeCatalog()
 {
+    // clang-format off
     static const std::vector<ProgrammeDef> programmes = {
         { "A", "Bimbingan dan Konseling", "S1" }, { "A", "Pendidikan Masyarakat", "S1" },
         { "A", "Pendidikan Khusus", "S1" }, { "A", "Kurikulum dan Teknologi Pendidikan", "S1" },
@@ -94,23 +95,23 @@ const std::vector<ProgrammeDef> &programmeCatalog()
         { "P", "Administrasi Pendidikan", "S3" }, { "P", "Pendidikan Umum", "S3" },
         { "P", "Linguistik", "S2" }, { "P", "Pendidikan Olahraga", "S2" },
     };
+    // clang-format on
     return programmes;
 }
 
 QString subjectOf(const QString &programmeName)
 {
     static const QString prefix = QStringLiteral("Pendidikan ");
-    if (programmeName.startsWith(prefix) && !programmeName.startsWith(QStringLiteral("Pendidikan Guru")))
+    if (programmeName.startsWith(prefix)
+        && !programmeName.startsWith(QStringLiteral("Pendidikan Guru")))
         return programmeName.mid(prefix.size());
     return programmeName;
 }
 
 int semestersOf(const QString &level)
 {
-    if (level == QLatin1String("D3") || level == QLatin1String("S3"))
-        return 6;
-    if (level == QLatin1String("S2"))
-        return 4;
+    if (level == QLatin1String("D3") || level == QLatin1String("S3")) return 6;
+    if (level == QLatin1String("S2")) return 4;
     return 8;
 }
 
@@ -121,87 +122,248 @@ int coursesIn(const QString &level, int semester)
     static const int s2[] = { 5, 5, 4, 1 };
     static const int s3[] = { 4, 4, 3, 2, 1, 1 };
     const int index = semester - 1;
-    if (level == QLatin1String("D3"))
-        return d3[index];
-    if (level == QLatin1String("S2"))
-        return s2[index];
-    if (level == QLatin1String("S3"))
-        return s3[index];
+    if (level == QLatin1String("D3")) return d3[index];
+    if (level == QLatin1String("S2")) return s2[index];
+    if (level == QLatin1String("S3")) return s3[index];
     return s1[index];
 }
 
-QString courseName(const QString &subject, const QString &level, int semester, int seq,
-                   bool *practical)
+QString courseName(
+    const QString &subject, const QString &level, int semester, int seq, bool *practical)
 {
     // {S} stands for the subject; a leading '*' marks a practical course.
     static const char *const undergraduate[] = {
-        "Pengantar {S}", "Dasar-Dasar {S} I", "Konsep Dasar {S}", "Matematika Dasar",
-        "Pengantar Teknologi Informasi", "Filsafat Ilmu", "Dasar-Dasar {S} II",
-        "*Praktikum {S} I", "Sejarah Perkembangan {S}", "Psikologi Pendidikan", "Statistika Dasar",
-        "Teori {S} I", "Teori {S} II", "*Praktikum {S} II", "Kajian {S} Kontemporer",
-        "Perencanaan Pembelajaran {S}", "Strategi Pembelajaran {S}", "Teori {S} III",
-        "*Laboratorium {S}", "Media Pembelajaran {S}", "Evaluasi Pembelajaran {S}",
-        "Metode Penelitian {S}", "{S} Terapan", "*Komputasi {S}", "Telaah Kurikulum {S}",
-        "Etika Profesi", "Bahasa Inggris untuk {S}", "Kapita Selekta {S}", "Statistika Terapan",
-        "Manajemen {S}", "*Praktik Lapangan {S}", "Seminar {S}", "{S} Lanjut I",
-        "Pengembangan Kurikulum {S}", "Isu-Isu {S}", "Penulisan Karya Ilmiah", "{S} Lanjut II",
-        "Kewirausahaan", "Topik Khusus {S}", "Asesmen {S}", "*Magang {S}", "Kuliah Kerja Nyata",
-        "*Program Pengalaman Lapangan", "Seminar Proposal", "Skripsi", "Sidang Skripsi",
+        "Pengantar {S}",
+        "Dasar-Dasar {S} I",
+        "Konsep Dasar {S}",
+        "Matematika Dasar",
+        "Pengantar Teknologi Informasi",
+        "Filsafat Ilmu",
+        "Dasar-Dasar {S} II",
+        "*Praktikum {S} I",
+        "Sejarah Perkembangan {S}",
+        "Psikologi Pendidikan",
+        "Statistika Dasar",
+        "Teori {S} I",
+        "Teori {S} II",
+        "*Praktikum {S} II",
+        "Kajian {S} Kontemporer",
+        "Perencanaan Pembelajaran {S}",
+        "Strategi Pembelajaran {S}",
+        "Teori {S} III",
+        "*Laboratorium {S}",
+        "Media Pembelajaran {S}",
+        "Evaluasi Pembelajaran {S}",
+        "Metode Penelitian {S}",
+        "{S} Terapan",
+        "*Komputasi {S}",
+        "Telaah Kurikulum {S}",
+        "Etika Profesi",
+        "Bahasa Inggris untuk {S}",
+        "Kapita Selekta {S}",
+        "Statistika Terapan",
+        "Manajemen {S}",
+        "*Praktik Lapangan {S}",
+        "Seminar {S}",
+        "{S} Lanjut I",
+        "Pengembangan Kurikulum {S}",
+        "Isu-Isu {S}",
+        "Penulisan Karya Ilmiah",
+        "{S} Lanjut II",
+        "Kewirausahaan",
+        "Topik Khusus {S}",
+        "Asesmen {S}",
+        "*Magang {S}",
+        "Kuliah Kerja Nyata",
+        "*Program Pengalaman Lapangan",
+        "Seminar Proposal",
+        "Skripsi",
+        "Sidang Skripsi",
         "Tugas Akhir",
     };
     static const char *const graduate[] = {
-        "Filsafat Ilmu", "Landasan Pendidikan", "Teori Belajar {S}", "Metodologi Penelitian {S}",
-        "Statistika Lanjut", "Kajian Kurikulum {S}", "Pengembangan Bahan Ajar {S}",
-        "Evaluasi Program {S}", "Kapita Selekta {S}", "Seminar {S}", "Isu Global {S}",
-        "Penelitian Kualitatif", "Penelitian Kuantitatif", "Kajian Mandiri {S}",
-        "Analisis Kebijakan {S}", "Publikasi Ilmiah", "Tesis", "Disertasi",
+        "Filsafat Ilmu",
+        "Landasan Pendidikan",
+        "Teori Belajar {S}",
+        "Metodologi Penelitian {S}",
+        "Statistika Lanjut",
+        "Kajian Kurikulum {S}",
+        "Pengembangan Bahan Ajar {S}",
+        "Evaluasi Program {S}",
+        "Kapita Selekta {S}",
+        "Seminar {S}",
+        "Isu Global {S}",
+        "Penelitian Kualitatif",
+        "Penelitian Kuantitatif",
+        "Kajian Mandiri {S}",
+        "Analisis Kebijakan {S}",
+        "Publikasi Ilmiah",
+        "Tesis",
+        "Disertasi",
     };
     const bool graduateLevel = level == QLatin1String("S2") || level == QLatin1String("S3");
     const int count = graduateLevel ? int(std::size(graduate)) : int(std::size(undergraduate));
     int index = (semester - 1) * (graduateLevel ? 4 : 6) + seq;
     if (graduateLevel && level == QLatin1String("S3") && semester >= 5)
-        index = count - 1;   // Disertasi
+        index = count - 1; // Disertasi
     else if (graduateLevel && semester == 4)
-        index = count - 2;   // Tesis
+        index = count - 2; // Tesis
     index = qMin(index, count - 1);
     if (!graduateLevel && semester == semestersOf(level) && seq == coursesIn(level, semester) - 1)
-        index = level == QLatin1String("D3") ? count - 1 : count - 3;   // Tugas Akhir / Skripsi
+        index = level == QLatin1String("D3") ? count - 1 : count - 3; // Tugas Akhir / Skripsi
     QString name = QString::fromLatin1(graduateLevel ? graduate[index] : undergraduate[index]);
     *practical = name.startsWith(QLatin1Char('*'));
-    if (*practical)
-        name.remove(0, 1);
+    if (*practical) name.remove(0, 1);
     name.replace(QStringLiteral("{S}"), subject);
     return name;
 }
 
 namespace {
 const char *const kGivenNames[] = {
-    "Adi", "Agus", "Ahmad", "Aldi", "Andi", "Anisa", "Arif", "Asep", "Ayu", "Bagus", "Bambang",
-    "Bayu", "Budi", "Cahya", "Citra", "Dadan", "Dani", "Dedi", "Dewi", "Dian", "Dimas", "Dina",
-    "Eka", "Endah", "Erna", "Fajar", "Farhan", "Fitri", "Galih", "Gilang", "Hana", "Hendra",
-    "Heni", "Ilham", "Indah", "Intan", "Irfan", "Iwan", "Joko", "Kartika", "Kurnia", "Lina",
-    "Lukman", "Maya", "Mega", "Muhamad", "Nanda", "Neng", "Nia", "Nur", "Nurul", "Oki", "Putri",
-    "Raden", "Rahmat", "Rani", "Reza", "Rina", "Rizki", "Rudi", "Sari", "Sinta", "Siti", "Sri",
-    "Taufik", "Tia", "Tri", "Ujang", "Vina", "Wahyu", "Wawan", "Winda", "Wulan", "Yani", "Yogi",
-    "Yudi", "Yuli", "Yusuf", "Zahra", "Zaki",
+    "Adi",
+    "Agus",
+    "Ahmad",
+    "Aldi",
+    "Andi",
+    "Anisa",
+    "Arif",
+    "Asep",
+    "Ayu",
+    "Bagus",
+    "Bambang",
+    "Bayu",
+    "Budi",
+    "Cahya",
+    "Citra",
+    "Dadan",
+    "Dani",
+    "Dedi",
+    "Dewi",
+    "Dian",
+    "Dimas",
+    "Dina",
+    "Eka",
+    "Endah",
+    "Erna",
+    "Fajar",
+    "Farhan",
+    "Fitri",
+    "Galih",
+    "Gilang",
+    "Hana",
+    "Hendra",
+    "Heni",
+    "Ilham",
+    "Indah",
+    "Intan",
+    "Irfan",
+    "Iwan",
+    "Joko",
+    "Kartika",
+    "Kurnia",
+    "Lina",
+    "Lukman",
+    "Maya",
+    "Mega",
+    "Muhamad",
+    "Nanda",
+    "Neng",
+    "Nia",
+    "Nur",
+    "Nurul",
+    "Oki",
+    "Putri",
+    "Raden",
+    "Rahmat",
+    "Rani",
+    "Reza",
+    "Rina",
+    "Rizki",
+    "Rudi",
+    "Sari",
+    "Sinta",
+    "Siti",
+    "Sri",
+    "Taufik",
+    "Tia",
+    "Tri",
+    "Ujang",
+    "Vina",
+    "Wahyu",
+    "Wawan",
+    "Winda",
+    "Wulan",
+    "Yani",
+    "Yogi",
+    "Yudi",
+    "Yuli",
+    "Yusuf",
+    "Zahra",
+    "Zaki",
 };
 const char *const kFamilyNames[] = {
-    "Abdullah", "Anggraeni", "Ardiansyah", "Firmansyah", "Gunawan", "Hakim", "Handayani",
-    "Hermawan", "Hidayat", "Irawan", "Kurniawan", "Kusnadi", "Lestari", "Mahendra", "Maulana",
-    "Mulyadi", "Nugraha", "Nurhayati", "Permana", "Prasetyo", "Pratama", "Purnama", "Rahayu",
-    "Rahman", "Ramadhan", "Rosmiati", "Saputra", "Setiawan", "Sholihin", "Sudrajat", "Suherman",
-    "Sukmana", "Sulaeman", "Supriadi", "Suryana", "Susanti", "Syahputra", "Utami", "Wibowo",
-    "Wijaya", "Wulandari", "Yulianti", "Zulkarnain", "Fauziah", "Kustiawan", "Hamdani",
-    "Rusmana", "Sopandi",
+    "Abdullah",
+    "Anggraeni",
+    "Ardiansyah",
+    "Firmansyah",
+    "Gunawan",
+    "Hakim",
+    "Handayani",
+    "Hermawan",
+    "Hidayat",
+    "Irawan",
+    "Kurniawan",
+    "Kusnadi",
+    "Lestari",
+    "Mahendra",
+    "Maulana",
+    "Mulyadi",
+    "Nugraha",
+    "Nurhayati",
+    "Permana",
+    "Prasetyo",
+    "Pratama",
+    "Purnama",
+    "Rahayu",
+    "Rahman",
+    "Ramadhan",
+    "Rosmiati",
+    "Saputra",
+    "Setiawan",
+    "Sholihin",
+    "Sudrajat",
+    "Suherman",
+    "Sukmana",
+    "Sulaeman",
+    "Supriadi",
+    "Suryana",
+    "Susanti",
+    "Syahputra",
+    "Utami",
+    "Wibowo",
+    "Wijaya",
+    "Wulandari",
+    "Yulianti",
+    "Zulkarnain",
+    "Fauziah",
+    "Kustiawan",
+    "Hamdani",
+    "Rusmana",
+    "Sopandi",
 };
 } // namespace
 
+// Names are drawn one part per statement: the operands of "+" may be
+// evaluated in any order, which would make the names depend on the compiler.
 QString personName(DemoRandom &random)
 {
     QString name = QString::fromLatin1(random.pick(kGivenNames));
-    if (random.percent(35))
-        name += QLatin1Char(' ') + QString::fromLatin1(random.pick(kGivenNames));
-    return name + QLatin1Char(' ') + QString::fromLatin1(random.pick(kFamilyNames));
+    if (random.percent(35)) {
+        const QString second = QString::fromLatin1(random.pick(kGivenNames));
+        name += QLatin1Char(' ') + second;
+    }
+    const QString family = QString::fromLatin1(random.pick(kFamilyNames));
+    return name + QLatin1Char(' ') + family;
 }
 
 QString lecturerName(DemoRandom &random, const char *degree)
@@ -212,9 +374,10 @@ QString lecturerName(DemoRandom &random, const char *degree)
         prefix = QStringLiteral("Prof. Dr. ");
     else if (rank < 40)
         prefix = QStringLiteral("Dr. ");
-    const QString name = QString::fromLatin1(random.pick(kGivenNames)) + QLatin1Char(' ')
-            + QString::fromLatin1(random.pick(kFamilyNames));
-    return prefix + name + QStringLiteral(", ") + QString::fromLatin1(degree);
+    const QString given = QString::fromLatin1(random.pick(kGivenNames));
+    const QString family = QString::fromLatin1(random.pick(kFamilyNames));
+    return prefix + given + QLatin1Char(' ') + family + QStringLiteral(", ")
+        + QString::fromLatin1(degree);
 }
 
 QString staffNumber(DemoRandom &random)
@@ -222,13 +385,13 @@ QString staffNumber(DemoRandom &random)
     const int birthYear = random.between(1960, 1992);
     const int appointed = qMin(birthYear + random.between(24, 32), 2022);
     return QStringLiteral("%1%2%3%4%5%6%7")
-            .arg(birthYear)
-            .arg(random.between(1, 12), 2, 10, QLatin1Char('0'))
-            .arg(random.between(1, 28), 2, 10, QLatin1Char('0'))
-            .arg(appointed)
-            .arg(random.between(1, 12), 2, 10, QLatin1Char('0'))
-            .arg(random.between(1, 2))
-            .arg(random.between(1, 20), 3, 10, QLatin1Char('0'));
+        .arg(birthYear)
+        .arg(random.between(1, 12), 2, 10, QLatin1Char('0'))
+        .arg(random.between(1, 28), 2, 10, QLatin1Char('0'))
+        .arg(appointed)
+        .arg(random.between(1, 12), 2, 10, QLatin1Char('0'))
+        .arg(random.between(1, 2))
+        .arg(random.between(1, 20), 3, 10, QLatin1Char('0'));
 }
 
 } // namespace kidora::demo

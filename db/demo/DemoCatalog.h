@@ -15,17 +15,17 @@ namespace kidora::demo {
 
 struct FacultyDef
 {
-    const char *code;    // FAK, one letter
+    const char *code; // FAK, one letter
     const char *shortName;
-    const char *longName;   // upper case, as the academic system keeps it
-    const char *degree;     // usual master's degree of its lecturers
+    const char *longName; // upper case, as the academic system keeps it
+    const char *degree; // usual master's degree of its lecturers
 };
 
 struct ProgrammeDef
 {
     const char *faculty;
     const char *name;
-    const char *level;   // S1, D3, S2, S3
+    const char *level; // S1, D3, S2, S3
 };
 
 const std::vector<FacultyDef> &facultyCatalog();
@@ -41,8 +41,8 @@ int coursesIn(const QString &level, int semester);
 
 // A course name for the seq-th course of a curriculum semester; practical
 // courses (laboratory, practice) come back with practical set.
-QString courseName(const QString &subject, const QString &level, int semester, int seq,
-                   bool *practical);
+QString courseName(
+    const QString &subject, const QString &level, int semester, int seq, bool *practical);
 
 QString personName(DemoRandom &random);
 QString lecturerName(DemoRandom &random, const char *degree);

@@ -20,13 +20,16 @@ constexpr int kRoomsInBothLists = 100;
 
 bool writeFaculties(DemoBuild &b)
 {
-    BulkInsert ins(b.db, "INSERT INTO ZOB_FAK (FAK, NAMAFAK3, NAMAFAK4, URUTFAK, NAMAPD1, NIPPD1)"
-                         " VALUES (?, ?, ?, ?, ?, ?)");
+    BulkInsert ins(b.db,
+        "INSERT INTO ZOB_FAK (FAK, NAMAFAK3, NAMAFAK4, URUTFAK, NAMAPD1, NIPPD1)"
+        " VALUES (?, ?, ?, ?, ?, ?)");
     DemoRandom random = b.random.fork(1);
     int order = 1;
-    for (const FacultyDef &f : facultyCatalog())
-        ins.add(f.code).add(f.shortName).add(f.longName).add(order++)
-                .add(lecturerName(random, f.degree)).add(staffNumber(random)).exec();
+    for (const FacultyDef &f : facultyCatalog()) {
+        const QString signatory = lecturerName(random, f.degree);
+        const QString staff = staffNumber(random);
+        ins.row(f.code, f.shortName, f.longName, order++, signatory, staff);
+    }
     return b.check(ins);
 }
 
@@ -37,7 +40,7 @@ bool writeFaculties(DemoBuild &b)
 void planProgrammes(DemoBuild &b, FullModel &m)
 {
     DemoRandom random = b.random.fork(2);
-    QHash<QString, QHash<QString, int>> subjectNumbers;   // faculty -> subject -> number
+    QHash<QString, QHash<QString, int>> subjectNumbers; // faculty -> subject -> number
     QSet<QString> stems;
     for (const ProgrammeDef &def : programmeCatalog()) {
         FullProgramme p;
@@ -46,23 +49,24 @@ void planProgrammes(DemoBuild &b, FullModel &m)
         p.level = QString::fromLatin1(def.level);
         const QString subject = subjectOf(p.name);
         auto &numbers = subjectNumbers[p.faculty];
-        if (!numbers.contains(subject))
-            numbers.insert(subject, numbers.size() + 1);
-        int variant = p.level == QLatin1String("D3") ? 2
-                : p.level == QLatin1String("S3")     ? 3
-                : p.name.startsWith(QLatin1String("Pendidikan")) ? 0
-                                                                 : 1;
+        if (!numbers.contains(subject)) numbers.insert(subject, numbers.size() + 1);
+        int variant = p.level == QLatin1String("D3")         ? 2
+            : p.level == QLatin1String("S3")                 ? 3
+            : p.name.startsWith(QLatin1String("Pendidikan")) ? 0
+                                                             : 1;
         QString stem;
         do {
-            stem = p.faculty + QStringLiteral("%1").arg(numbers.value(subject), 2, 10, QLatin1Char('0'))
-                    + QString::number(variant++ % 10);
+            stem = p.faculty
+                + QStringLiteral("%1").arg(numbers.value(subject), 2, 10, QLatin1Char('0'))
+                + QString::number(variant++ % 10);
         } while (stems.contains(stem));
         stems.insert(stem);
         p.stem = stem;
         p.code = stem + QLatin1Char('1');
         p.founded = random.percent(80) ? 2000 : random.between(2010, 2020);
         if (p.level == QLatin1String("S1"))
-            p.parallel = random.between(2, 4) + (p.name.startsWith(QLatin1String("Pendidikan Guru")) ? 1 : 0);
+            p.parallel = random.between(2, 4)
+                + (p.name.startsWith(QLatin1String("Pendidikan Guru")) ? 1 : 0);
         else if (p.level == QLatin1String("S3"))
             p.parallel = random.between(1, 2);
         else
@@ -75,24 +79,22 @@ void planProgrammes(DemoBuild &b, FullModel &m)
 
 bool writeProgrammes(DemoBuild &b, FullModel &m)
 {
-    BulkInsert ins(b.db, "INSERT INTO ZOB_FJP (KODEPST, KODEPST1, KODEPSTB, KODEPSTBB, NAMAPST,"
-                         " JENJANG, FAK, BARU, KODERAGAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BulkInsert ins(b.db,
+        "INSERT INTO ZOB_FJP (KODEPST, KODEPST1, KODEPSTB, KODEPSTBB, NAMAPST,"
+        " JENJANG, FAK, BARU, KODERAGAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     BulkInsert kons(b.db, "INSERT INTO ZOB_PST2 (KODEPST2, KODEPST, NAMAKONS) VALUES (?, ?, ?)");
     for (const FullProgramme &p : m.programmes) {
-        ins.add(p.code).add(p.code).add(p.code).add(p.stem).add(p.name).add(p.level).add(p.faculty)
-                .add(1).add(1).exec();
+        ins.row(p.code, p.code, p.code, p.stem, p.name, p.level, p.faculty, 1, 1);
         const QString subject = subjectOf(p.name);
         for (int i = 0; i < p.concentrations.size(); ++i)
-            kons.add(p.concentrations[i]).add(p.code)
-                    .add(subject + (i == 0 ? QStringLiteral(" Murni") : QStringLiteral(" Terapan")))
-                    .exec();
+            kons.row(p.concentrations[i], p.code,
+                subject + (i == 0 ? QStringLiteral(" Murni") : QStringLiteral(" Terapan")));
     }
     // A closed programme whose students now belong to D0101 (KODEPSTB).
-    ins.add("D0191").add("D0191").add("D0101").add("D019").add("Pendidikan Matematika Terapan")
-            .add("S1").add("D").add(0).add(1).exec();
+    ins.row("D0191", "D0191", "D0101", "D019", "Pendidikan Matematika Terapan", "S1", "D", 0, 1);
     // An evening-class variant of a programme (programme kind 2).
-    ins.add("L0102").add("L0102").add("L0101").add("L010").add("Pendidikan Ekonomi (Kelas Khusus)")
-            .add("S1").add("L").add(1).add(2).exec();
+    ins.row(
+        "L0102", "L0102", "L0101", "L010", "Pendidikan Ekonomi (Kelas Khusus)", "S1", "L", 1, 2);
     return b.check(ins) && b.check(kons);
 }
 
@@ -104,8 +106,9 @@ bool writeTerms(DemoBuild &b, FullModel &m)
     const QDate today = b.today;
     const int currentYear = today.month() >= 8 ? today.year() : today.year() - 1;
     BulkInsert terms(b.db, "INSERT INTO ZOB_THNSMT (THNAJAR, SMTAJAR) VALUES (?, ?)");
-    BulkInsert dates(b.db, "INSERT INTO SM69_ACADYEARDATES (ACADYEAR, SEMESTER, STARTDATE, ENDDATE)"
-                           " VALUES (?, ?, ?, ?)");
+    BulkInsert dates(b.db,
+        "INSERT INTO SM69_ACADYEARDATES (ACADYEAR, SEMESTER, STARTDATE, ENDDATE)"
+        " VALUES (?, ?, ?, ?)");
     for (int year = 2009; year <= currentYear; ++year) {
         for (int semester = 1; semester <= 3; ++semester) {
             FullTerm t;
@@ -113,15 +116,15 @@ bool writeTerms(DemoBuild &b, FullModel &m)
             t.semester = semester;
             t.thnAjar = academicYear(year);
             t.smtAjar = QString::number(semester);
-            t.start = semester == 1 ? QDate(year, 8, 1) : semester == 2 ? QDate(year + 1, 2, 1)
-                                                                        : QDate(year + 1, 7, 1);
-            t.end = semester == 1 ? QDate(year + 1, 1, 31) : semester == 2 ? QDate(year + 1, 6, 30)
-                                                                           : QDate(year + 1, 7, 31);
-            terms.add(t.thnAjar).add(t.smtAjar).exec();
-            dates.add(t.thnAjar).add(t.smtAjar).add(dateTimeText(t.start))
-                    .add(dateTimeText(t.end, true)).exec();
-            if (t.start <= today && today <= t.end)
-                m.currentTerm = int(m.terms.size());
+            t.start = semester == 1 ? QDate(year, 8, 1)
+                : semester == 2     ? QDate(year + 1, 2, 1)
+                                    : QDate(year + 1, 7, 1);
+            t.end = semester == 1 ? QDate(year + 1, 1, 31)
+                : semester == 2   ? QDate(year + 1, 6, 30)
+                                  : QDate(year + 1, 7, 31);
+            terms.row(t.thnAjar, t.smtAjar);
+            dates.row(t.thnAjar, t.smtAjar, dateTimeText(t.start), dateTimeText(t.end, true));
+            if (t.start <= today && today <= t.end) m.currentTerm = int(m.terms.size());
             m.terms.push_back(t);
         }
     }
@@ -140,16 +143,17 @@ int drawCredits(DemoRandom &random)
 bool writeCourses(DemoBuild &b, FullModel &m)
 {
     DemoRandom random = b.random.fork(3);
-    BulkInsert course(b.db, "INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS,"
-                            " SKSTM, SKSPR, UMUM, KIDOLBH1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    BulkInsert plan(b.db, "INSERT INTO SM18_PROGRAMCOURSES (PROGRAM, COURSECODE, THNKUR, KELOMPOK,"
-                          " SEMESTER, SMT, PENGALI) VALUES (?, ?, ?, ?, ?, ?, 1)");
+    BulkInsert course(b.db,
+        "INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS,"
+        " SKSTM, SKSPR, UMUM, KIDOLBH1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    BulkInsert plan(b.db,
+        "INSERT INTO SM18_PROGRAMCOURSES (PROGRAM, COURSECODE, THNKUR, KELOMPOK,"
+        " SEMESTER, SMT, PENGALI) VALUES (?, ?, ?, ?, ?, ?, 1)");
     for (int c = 0; c < kCurriculumCount; ++c) {
         const QString curriculum = QString::fromLatin1(kCurricula[c]);
         for (const GeneralCourse &g : kGeneralCourses) {
             const bool general = c == 2 || g.generalIn2018;
-            course.add(g.code).add(curriculum).add(g.name).add(g.credits).add(g.credits).add(0)
-                    .add(general ? 1 : 0).add(1).exec();
+            course.row(g.code, curriculum, g.name, g.credits, g.credits, 0, general ? 1 : 0, 1);
         }
     }
     for (FullProgramme &p : m.programmes) {
@@ -168,25 +172,22 @@ bool writeCourses(DemoBuild &b, FullModel &m)
                     const QString name = courseName(subject, p.level, s, q, &practical);
                     FullCourse fc;
                     fc.code = p.stem + QString::number(s)
-                            + QStringLiteral("%1").arg(q + 1, 2, 10, QLatin1Char('0'));
+                        + QStringLiteral("%1").arg(q + 1, 2, 10, QLatin1Char('0'));
                     fc.credits = drawCredits(random);
                     const int pr = practical ? qMin(fc.credits - 1, random.between(1, 2)) : 0;
-                    course.add(fc.code).add(curriculum).add(name).add(fc.credits)
-                            .add(fc.credits - pr).add(pr).add(0).add(random.percent(80) ? 1 : 0)
-                            .exec();
+                    course.row(fc.code, curriculum, name, fc.credits, fc.credits - pr, pr, 0,
+                        random.percent(80) ? 1 : 0);
                     const char *group = (education && s <= 2 && q == 0) ? "MKDK"
-                            : (s >= semesters - 1 && q == 1)             ? "MKP"
-                                                                         : "MKK";
-                    plan.add(p.code).add(fc.code).add(curriculum).add(group).add(s).add(smt).exec();
+                        : (s >= semesters - 1 && q == 1)                ? "MKP"
+                                                                        : "MKK";
+                    plan.row(p.code, fc.code, curriculum, group, s, smt);
                     semesterPlan[s - 1].push_back(fc);
                 }
-                if (!withGeneral || s > 2)
-                    continue;
+                if (!withGeneral || s > 2) continue;
                 for (const GeneralCourse &g : kGeneralCourses) {
                     const int generalSemester = (QByteArray(g.code).back() - '0') % 2 ? 1 : 2;
-                    if (generalSemester != s)
-                        continue;
-                    plan.add(p.code).add(g.code).add(curriculum).add("MKU").add(s).add(smt).exec();
+                    if (generalSemester != s) continue;
+                    plan.row(p.code, g.code, curriculum, "MKU", s, smt);
                     semesterPlan[s - 1].push_back({ QString::fromLatin1(g.code), g.credits, true });
                 }
             }
@@ -203,18 +204,28 @@ QString roomCode(DemoRandom &random, int facultyIndex, const QString &faculty, b
     const int floor = random.between(1, 5);
     const int room = random.between(1, 12);
     if (lab)
-        return QStringLiteral("LAB %1%2-%3").arg(faculty).arg(building).arg(room, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("LAB %1%2-%3")
+            .arg(faculty)
+            .arg(building)
+            .arg(room, 2, 10, QLatin1Char('0'));
     switch (facultyIndex % 3) {
     case 0:
         return QStringLiteral("%1.%2%3 %4")
-                .arg(facultyIndex * 3 + building, 2, 10, QLatin1Char('0'))
-                .arg(floor)
-                .arg(QChar(u'A' + random.below(3)))
-                .arg(room, 2, 10, QLatin1Char('0'));
+            .arg(facultyIndex * 3 + building, 2, 10, QLatin1Char('0'))
+            .arg(floor)
+            .arg(QChar(u'A' + random.below(3)))
+            .arg(room, 2, 10, QLatin1Char('0'));
     case 1:
-        return QStringLiteral("%1%2-%3%4").arg(faculty).arg(building).arg(floor).arg(room, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1%2-%3%4")
+            .arg(faculty)
+            .arg(building)
+            .arg(floor)
+            .arg(room, 2, 10, QLatin1Char('0'));
     default:
-        return QStringLiteral("R %1%2%3").arg(faculty).arg(floor).arg(room, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("R %1%2%3")
+            .arg(faculty)
+            .arg(floor)
+            .arg(room, 2, 10, QLatin1Char('0'));
     }
 }
 
@@ -225,19 +236,21 @@ bool writeRooms(DemoBuild &b, FullModel &m)
     QHash<QString, int> programmesPerFaculty;
     for (const FullProgramme &p : m.programmes)
         ++programmesPerFaculty[p.faculty];
-    BulkInsert ins(b.db, "INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS,"
-                         " KODEJUR, KODELOKASI, KODEASET, KETERANGAN, SEMUAFAK, TAHUN, AKTIF)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BulkInsert ins(b.db,
+        "INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS,"
+        " KODEJUR, KODELOKASI, KODEASET, KETERANGAN, SEMUAFAK, TAHUN, AKTIF)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int asset = 1;
-    auto write = [&](const FullRoom &room, int list, const QString &name, const QString &shortName) {
+    auto write = [&](const FullRoom &room, int list, const QString &name,
+                     const QString &shortName) {
         const QString floor = QString::number(random.between(1, 5));
-        ins.add(room.faculty).add(room.code).add(name).add(floor)
-                .add(room.shared ? random.between(100, 200) : random.between(30, 60))
-                .add(room.faculty).add(QStringLiteral("Gedung %1 %2").arg(shortName).arg(QChar(u'A' + random.below(3))))
-                .add(QStringLiteral("AST-%1").arg(asset++, 5, 10, QLatin1Char('0')))
-                .add(room.active ? QString() : QStringLiteral("Tidak dipakai"))
-                .add(room.shared ? 1 : 0).add(list == 0 ? "2008" : "2023").add(room.active ? 1 : 0)
-                .exec();
+        const int seats = room.shared ? random.between(100, 200) : random.between(30, 60);
+        const QString building
+            = QStringLiteral("Gedung %1 %2").arg(shortName).arg(QChar(u'A' + random.below(3)));
+        const QString assetCode = QStringLiteral("AST-%1").arg(asset++, 5, 10, QLatin1Char('0'));
+        ins.row(room.faculty, room.code, name, floor, seats, room.faculty, building, assetCode,
+            room.active ? QString() : QStringLiteral("Tidak dipakai"), room.shared ? 1 : 0,
+            list == 0 ? "2008" : "2023", room.active ? 1 : 0);
     };
     // Room list 2023: each faculty's share by its programmes, one room in
     // twelve shared with every faculty.
@@ -250,7 +263,7 @@ bool writeRooms(DemoBuild &b, FullModel &m)
         const int programmesAfter = programmesBefore + programmesPerFaculty.value(faculty);
         const int total = int(m.programmes.size());
         const int count = (kRooms2023 * programmesAfter + total / 2) / total
-                - (kRooms2023 * programmesBefore + total / 2) / total;
+            - (kRooms2023 * programmesBefore + total / 2) / total;
         programmesBefore = programmesAfter;
         for (int i = 0; i < count; ++i) {
             FullRoom room;
@@ -263,9 +276,10 @@ bool writeRooms(DemoBuild &b, FullModel &m)
                                         : roomCode(random, f, faculty, lab);
             } while (codes2023.contains(room.code));
             codes2023.insert(room.code);
-            const QString name = room.shared ? QStringLiteral("Aula %1 %2").arg(shortName).arg(i + 1)
-                    : lab ? QStringLiteral("Laboratorium %1").arg(room.code.mid(4))
-                          : QStringLiteral("Ruang Kuliah %1").arg(room.code);
+            const QString name = room.shared
+                ? QStringLiteral("Aula %1 %2").arg(shortName).arg(i + 1)
+                : lab ? QStringLiteral("Laboratorium %1").arg(room.code.mid(4))
+                      : QStringLiteral("Ruang Kuliah %1").arg(room.code);
             write(room, 1, name, shortName);
             m.rooms[1].push_back(room);
         }
@@ -289,7 +303,8 @@ bool writeRooms(DemoBuild &b, FullModel &m)
             continue;
         }
         codes2008.insert(room.code);
-        write(room, 0, QStringLiteral("Ruang %1 (gedung lama)").arg(room.code), QStringLiteral("Lama"));
+        write(room, 0, QStringLiteral("Ruang %1 (gedung lama)").arg(room.code),
+            QStringLiteral("Lama"));
         m.rooms[0].push_back(room);
     }
     return b.check(ins);
@@ -298,8 +313,9 @@ bool writeRooms(DemoBuild &b, FullModel &m)
 bool writeLecturers(DemoBuild &b, FullModel &m)
 {
     DemoRandom random = b.random.fork(5);
-    BulkInsert ins(b.db, "INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS],"
-                         " KIDOLBH1, KIDOLBH1KET) VALUES (?, ?, ?, ?, ?, ?)");
+    BulkInsert ins(b.db,
+        "INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS],"
+        " KIDOLBH1, KIDOLBH1KET) VALUES (?, ?, ?, ?, ?, ?)");
     QHash<QString, const char *> degrees;
     for (const FacultyDef &f : facultyCatalog())
         degrees.insert(QString::fromLatin1(f.code), f.degree);
@@ -312,11 +328,10 @@ bool writeLecturers(DemoBuild &b, FullModel &m)
         l.faculty = home.faculty;
         l.active = !random.percent(4);
         const bool team = random.percent(8);
-        ins.add(l.number).add(lecturerName(random, degrees.value(l.faculty, "M.Pd.")))
-                .add(l.faculty).add(l.active ? "A" : "N").add(team ? 1 : 0)
-                .add(team ? QStringLiteral("Mengajar dalam tim") : QString()).exec();
-        if (l.active)
-            home.lecturers.push_back(int(m.lecturers.size()));
+        ins.row(l.number, lecturerName(random, degrees.value(l.faculty, "M.Pd.")), l.faculty,
+            l.active ? "A" : "N", team ? 1 : 0,
+            team ? QStringLiteral("Mengajar dalam tim") : QString());
+        if (l.active) home.lecturers.push_back(int(m.lecturers.size()));
         m.lecturers.push_back(l);
     }
     return b.check(ins);
@@ -328,7 +343,7 @@ bool writeFullReference(DemoBuild &b, FullModel &m)
 {
     planProgrammes(b, m);
     return writeFaculties(b) && writeProgrammes(b, m) && writeTerms(b, m) && writeCourses(b, m)
-            && writeRooms(b, m) && writeLecturers(b, m);
+        && writeRooms(b, m) && writeLecturers(b, m);
 }
 
 bool buildFullInstitution(DemoBuild &b)
@@ -337,11 +352,9 @@ bool buildFullInstitution(DemoBuild &b)
     QStringList curricula;
     for (const char *c : kCurricula)
         curricula << QString::fromLatin1(c);
-    if (!writeCommonTables(b, curricula) || !writeFullReference(b, model))
-        return false;
+    if (!writeCommonTables(b, curricula) || !writeFullReference(b, model)) return false;
     b.report(10);
-    if (!writeFullClasses(b, model))
-        return false;
+    if (!writeFullClasses(b, model)) return false;
     const FullTerm &current = model.terms[size_t(model.currentTerm)];
     return writeSettings(b, QString::number(current.year) + current.smtAjar) && writeUsers(b);
 }

@@ -33,13 +33,13 @@ inline int curriculumOfIntake(int intakeYear)
 
 struct FullProgramme
 {
-    QString code;      // KODEPST, stem + "1"
-    QString stem;      // KODEPSTBB
+    QString code; // KODEPST, stem + "1"
+    QString stem; // KODEPSTBB
     QString name, level, faculty;
-    int founded = 2000;   // first intake year
-    int parallel = 1;     // usual parallel classes per cohort
+    int founded = 2000; // first intake year
+    int parallel = 1; // usual parallel classes per cohort
     QStringList concentrations;
-    std::vector<int> lecturers;   // active lecturers teaching for it
+    std::vector<int> lecturers; // active lecturers teaching for it
     // plan[curriculum][semester - 1]: the courses of that semester.
     std::array<std::vector<std::vector<FullCourse>>, kCurriculumCount> plan;
     int semesters() const { return int(plan[0].size()); }
@@ -62,8 +62,8 @@ struct FullLecturer
 
 struct FullTerm
 {
-    int year = 0;        // first year of the academic year
-    int semester = 1;    // 1, 2, 3 (short term)
+    int year = 0; // first year of the academic year
+    int semester = 1; // 1, 2, 3 (short term)
     QString thnAjar, smtAjar;
     QDate start, end;
 };
@@ -74,10 +74,10 @@ struct FullModel
     std::vector<FullLecturer> lecturers;
     // Room lists: [0] "2008" (academic years before 2023/2024), [1] "2023".
     std::array<std::vector<FullRoom>, 2> rooms;
-    std::vector<FullTerm> terms;   // chronological
-    int currentTerm = 0;           // index of the term that contains today
-    int previousFullTerm = 0;      // the regular term before it
-    int plannedClasses = 0;        // of the current term, counted while scheduling
+    std::vector<FullTerm> terms; // chronological
+    int currentTerm = 0; // index of the term that contains today
+    int previousFullTerm = 0; // the regular term before it
+    int plannedClasses = 0; // of the current term, counted while scheduling
 };
 
 bool writeFullReference(DemoBuild &build, FullModel &model);

@@ -25,26 +25,23 @@ constexpr int kShortTermClasses = 250;
 double termScale(const FullModel &m, int termIndex)
 {
     const FullTerm &t = m.terms[size_t(termIndex)];
-    if (termIndex == m.currentTerm || termIndex == m.previousFullTerm)
-        return 1.0;
-    if (t.year >= 2023)
-        return 0.85;
+    if (termIndex == m.currentTerm || termIndex == m.previousFullTerm) return 1.0;
+    if (t.year >= 2023) return 0.85;
     return 0.3 + 0.1 * (t.year - 2009) / 13.0;
 }
 
 // The student groups of a regular term: every cohort of every programme in
 // its curriculum semester of the term. Terms before 2023/2024 keep about
 // half of the cohorts (the demo needs their classes to exist, not to be many).
-std::vector<Section> planSections(DemoRandom &random, const FullModel &m, const FullTerm &t,
-                                  double scale)
+std::vector<Section> planSections(
+    DemoRandom &random, const FullModel &m, const FullTerm &t, double scale)
 {
     std::vector<Section> sections;
     for (int p = 0; p < int(m.programmes.size()); ++p) {
         const FullProgramme &programme = m.programmes[size_t(p)];
         for (int k = t.semester; k <= programme.semesters(); k += 2) {
             const int intake = t.year - (k - t.semester) / 2;
-            if (intake < programme.founded || (t.year < 2023 && !random.percent(45)))
-                continue;
+            if (intake < programme.founded || (t.year < 2023 && !random.percent(45))) continue;
             int parallel = programme.parallel + (intake % 3 == 0 ? 1 : 0) - (k >= 7 ? 1 : 0);
             parallel = qMax(1, int(std::lround(parallel * scale)));
             for (int c = 0; c < parallel; ++c) {
@@ -55,8 +52,8 @@ std::vector<Section> planSections(DemoRandom &random, const FullModel &m, const 
                 s.curriculum = curriculumOfIntake(intake);
                 s.name = QString(QChar(u'A' + c));
                 s.konsentrasi = (!programme.concentrations.isEmpty() && k >= 5)
-                        ? programme.concentrations[c % programme.concentrations.size()]
-                        : QStringLiteral("-");
+                    ? programme.concentrations[c % programme.concentrations.size()]
+                    : QStringLiteral("-");
                 sections.push_back(s);
             }
         }
@@ -88,15 +85,18 @@ void sizeSections(DemoRandom &random, std::vector<Section> &sections, int total)
 }
 
 bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
-                   const std::vector<Section> &sections, const std::vector<PlacedClass> &classes)
+    const std::vector<Section> &sections, const std::vector<PlacedClass> &classes)
 {
     DemoRandom random = b.random.fork(7);
-    BulkInsert students(b.db, "INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR,"
-                              " CURRENTPROGRAM) VALUES (?, ?, ?, ?)");
-    BulkInsert enrolments(b.db, "INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL],"
-                                " COURSE, PROGRAM, TEACHERNUMBER, KODEKLS) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    BulkInsert choices(b.db, "INSERT INTO MAHASISWAMK (THNAJAR, SMTAJAR, NIM, KODEMK, NAMAKLS)"
-                             " VALUES (?, ?, ?, ?, ?)");
+    BulkInsert students(b.db,
+        "INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR,"
+        " CURRENTPROGRAM) VALUES (?, ?, ?, ?)");
+    BulkInsert enrolments(b.db,
+        "INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL],"
+        " COURSE, PROGRAM, TEACHERNUMBER, KODEKLS) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    BulkInsert choices(b.db,
+        "INSERT INTO MAHASISWAMK (THNAJAR, SMTAJAR, NIM, KODEMK, NAMAKLS)"
+        " VALUES (?, ?, ?, ?, ?)");
     std::vector<std::vector<int>> classesOfSection(sections.size());
     for (int i = 0; i < int(classes.size()); ++i)
         if (classes[size_t(i)].section >= 0)
@@ -108,23 +108,19 @@ bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
         for (int n = 0; n < section.size; ++n) {
             const int serial = ++serialOfIntake[section.intake];
             const QString id = QStringLiteral("%1%2")
-                                       .arg(section.intake % 100, 2, 10, QLatin1Char('0'))
-                                       .arg(serial, 5, 10, QLatin1Char('0'));
-            students.add(id).add(personName(random)).add(QString::number(section.intake))
-                    .add(programme.code).exec();
+                                   .arg(section.intake % 100, 2, 10, QLatin1Char('0'))
+                                   .arg(serial, 5, 10, QLatin1Char('0'));
+            students.row(id, personName(random), QString::number(section.intake), programme.code);
             for (int c : classesOfSection[s]) {
                 const PlacedClass &placed = classes[size_t(c)];
                 const bool inClass = random.percent(75);
-                enrolments.add(id).add(t.thnAjar).add(t.smtAjar).add(placed.course)
-                        .add(programme.code).add(placed.lecturer)
-                        .add(inClass ? placed.code : QString()).exec();
+                enrolments.row(id, t.thnAjar, t.smtAjar, placed.course, programme.code,
+                    placed.lecturer, inClass ? placed.code : QString());
                 if (inClass && random.percent(10))
-                    choices.add(t.thnAjar).add(t.smtAjar).add(id).add(placed.course).add(placed.code)
-                            .exec();
+                    choices.row(t.thnAjar, t.smtAjar, id, placed.course, placed.code);
             }
         }
-        if (!b.check(enrolments))
-            return false;
+        if (!b.check(enrolments)) return false;
     }
     return b.check(students) && b.check(enrolments) && b.check(choices);
 }
@@ -159,22 +155,19 @@ bool writeFullClasses(DemoBuild &b, FullModel &m)
         const FullTerm &t = m.terms[size_t(ti)];
         DemoRandom random = b.random.fork(1000 + quint64(ti));
         const bool current = ti == m.currentTerm;
-        std::vector<Section> sections = t.semester == 3 ? planShortTerm(random, m, t)
-                                                        : planSections(random, m, t, termScale(m, ti));
-        if (t.semester != 3)
-            sizeSections(random, sections, current ? kStudentCount : 0);
+        std::vector<Section> sections = t.semester == 3
+            ? planShortTerm(random, m, t)
+            : planSections(random, m, t, termScale(m, ti));
+        if (t.semester != 3) sizeSections(random, sections, current ? kStudentCount : 0);
         TermScheduler scheduler(b, m, writer, t, random);
         for (int s = 0; s < int(sections.size()); ++s)
             scheduler.scheduleSection(sections, s);
-        if (current)
-            scheduler.addDeliberateClashes(sections);
-        if (!writer.ok())
-            return false;
+        if (current) scheduler.addDeliberateClashes(sections);
+        if (!writer.ok()) return false;
         if (current) {
             m.plannedClasses = int(scheduler.placed().size());
             b.report(88);
-            if (!writeStudents(b, m, t, sections, scheduler.placed()))
-                return false;
+            if (!writeStudents(b, m, t, sections, scheduler.placed())) return false;
         }
         b.report(10 + 78 * (ti + 1) / (m.currentTerm + 1));
     }

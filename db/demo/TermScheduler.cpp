@@ -10,9 +10,13 @@ constexpr int kRandomTries = 60;
 } // namespace
 
 TermScheduler::TermScheduler(DemoBuild &build, const FullModel &model, ClassWriter &writer,
-                             const FullTerm &term, DemoRandom &random)
-    : build_(build), model_(model), writer_(writer), term_(term), random_(random),
-      list_(term.year >= 2023 ? 1 : 0)
+    const FullTerm &term, DemoRandom &random)
+    : build_(build)
+    , model_(model)
+    , writer_(writer)
+    , term_(term)
+    , random_(random)
+    , list_(term.year >= 2023 ? 1 : 0)
 {
     const auto &faculties = facultyCatalog();
     facultyRooms_.resize(faculties.size());
@@ -20,8 +24,7 @@ TermScheduler::TermScheduler(DemoBuild &build, const FullModel &model, ClassWrit
         facultyIndex_.insert(QString::fromLatin1(faculties[size_t(f)].code), f);
     const auto &rooms = model_.rooms[size_t(list_)];
     for (int r = 0; r < int(rooms.size()); ++r) {
-        if (!rooms[size_t(r)].active)
-            continue;
+        if (!rooms[size_t(r)].active) continue;
         allRooms_.push_back(r);
         if (rooms[size_t(r)].shared)
             sharedRooms_.push_back(r);
@@ -40,14 +43,12 @@ int TermScheduler::pickDay()
 
 int TermScheduler::findRoom(const std::vector<int> &rooms, int day, quint16 mask)
 {
-    if (rooms.empty())
-        return -1;
+    if (rooms.empty()) return -1;
     const int n = int(rooms.size());
     const int offset = random_.below(n);
     for (int i = 0; i < n; ++i) {
         const int room = rooms[size_t((offset + i) % n)];
-        if (rooms_.free(room, day, mask))
-            return room;
+        if (rooms_.free(room, day, mask)) return room;
     }
     return -1;
 }
@@ -55,24 +56,20 @@ int TermScheduler::findRoom(const std::vector<int> &rooms, int day, quint16 mask
 int TermScheduler::findAnyRoom(int faculty, int day, quint16 mask)
 {
     int room = findRoom(facultyRooms_[size_t(faculty)], day, mask);
-    if (room < 0)
-        room = findRoom(sharedRooms_, day, mask);
-    if (room < 0)
-        room = findRoom(allRooms_, day, mask);
+    if (room < 0) room = findRoom(sharedRooms_, day, mask);
+    if (room < 0) room = findRoom(allRooms_, day, mask);
     return room;
 }
 
 int TermScheduler::freeLecturer(const FullProgramme &programme, int day, quint16 mask, int except)
 {
     const auto &pool = programme.lecturers;
-    if (pool.empty())
-        return -1;
+    if (pool.empty()) return -1;
     const int n = int(pool.size());
     const int offset = random_.below(n);
     for (int i = 0; i < n; ++i) {
         const int lecturer = pool[size_t((offset + i) % n)];
-        if (lecturer != except && lecturers_.free(lecturer, day, mask))
-            return lecturer;
+        if (lecturer != except && lecturers_.free(lecturer, day, mask)) return lecturer;
     }
     return -1;
 }
@@ -82,7 +79,8 @@ void TermScheduler::scheduleSection(const std::vector<Section> &sections, int in
     const Section &section = sections[size_t(index)];
     groups_.ensure(sections.size() + 64);
     const FullProgramme &programme = model_.programmes[size_t(section.programme)];
-    std::vector<FullCourse> courses = programme.plan[size_t(section.curriculum)][size_t(section.semester - 1)];
+    std::vector<FullCourse> courses
+        = programme.plan[size_t(section.curriculum)][size_t(section.semester - 1)];
     if (section.courseLimit > 0) {
         std::vector<FullCourse> chosen;
         for (int i = 0; i < section.courseLimit && !courses.empty(); ++i) {
@@ -97,18 +95,19 @@ void TermScheduler::scheduleSection(const std::vector<Section> &sections, int in
         const QString teamKey = programme.code + course.code;
         auto team = teams_.constFind(teamKey);
         if (team == teams_.constEnd()) {
-            const int a = programme.lecturers[size_t(random_.below(int(programme.lecturers.size())))];
-            const int b = programme.lecturers[size_t(random_.below(int(programme.lecturers.size())))];
+            const int a
+                = programme.lecturers[size_t(random_.below(int(programme.lecturers.size())))];
+            const int b
+                = programme.lecturers[size_t(random_.below(int(programme.lecturers.size())))];
             team = teams_.insert(teamKey, { a, b });
         }
         const int lecturer = (parallel % 2) ? team->second : team->first;
-        if (!place(section, index, section.programme, course, lecturer, index))
-            ++dropped_;
+        if (!place(section, index, section.programme, course, lecturer, index)) ++dropped_;
     }
 }
 
 bool TermScheduler::place(const Section &section, int group, int programmeIndex,
-                          const FullCourse &course, int lecturer, int sectionIndex)
+    const FullCourse &course, int lecturer, int sectionIndex)
 {
     const FullProgramme &programme = model_.programmes[size_t(programmeIndex)];
     const int faculty = facultyIndex_.value(programme.faculty);
@@ -117,38 +116,33 @@ bool TermScheduler::place(const Section &section, int group, int programmeIndex,
         const int day = pickDay();
         const int first = random_.between(1, kLastPeriod - length + 1);
         const quint16 mask = periodMask(first, length);
-        if (!groups_.free(group, day, mask))
-            continue;
+        if (!groups_.free(group, day, mask)) continue;
         int teacher = lecturer;
         if (!lecturers_.free(teacher, day, mask)) {
-            if (attempt < kRandomTries / 2)
-                continue;
+            if (attempt < kRandomTries / 2) continue;
             teacher = freeLecturer(programme, day, mask, -1);
-            if (teacher < 0)
-                continue;
+            if (teacher < 0) continue;
         }
-        const int room = attempt < kRandomTries / 2 ? findRoom(facultyRooms_[size_t(faculty)], day, mask)
-                                                    : findAnyRoom(faculty, day, mask);
-        if (room < 0)
-            continue;
-        write(section, group, programmeIndex, course.code, course.credits, teacher, room, day, first,
-              sectionIndex);
+        const int room = attempt < kRandomTries / 2
+            ? findRoom(facultyRooms_[size_t(faculty)], day, mask)
+            : findAnyRoom(faculty, day, mask);
+        if (room < 0) continue;
+        write(section, group, programmeIndex, course.code, course.credits, teacher, room, day,
+            first, sectionIndex);
         return true;
     }
     // Everything else failed: walk every day and period range once.
     for (int day = 1; day <= 6; ++day) {
         for (int first = 1; first + length - 1 <= kLastPeriod; ++first) {
             const quint16 mask = periodMask(first, length);
-            if (!groups_.free(group, day, mask))
-                continue;
+            if (!groups_.free(group, day, mask)) continue;
             const int teacher = lecturers_.free(lecturer, day, mask)
-                    ? lecturer
-                    : freeLecturer(programme, day, mask, -1);
+                ? lecturer
+                : freeLecturer(programme, day, mask, -1);
             const int room = teacher < 0 ? -1 : findAnyRoom(faculty, day, mask);
-            if (room < 0)
-                continue;
+            if (room < 0) continue;
             write(section, group, programmeIndex, course.code, course.credits, teacher, room, day,
-                  first, sectionIndex);
+                first, sectionIndex);
             return true;
         }
     }
@@ -156,8 +150,8 @@ bool TermScheduler::place(const Section &section, int group, int programmeIndex,
 }
 
 void TermScheduler::write(const Section &section, int group, int programmeIndex,
-                          const QString &course, int credits, int lecturer, int room, int day,
-                          int first, int sectionIndex)
+    const QString &course, int credits, int lecturer, int room, int day, int first,
+    int sectionIndex)
 {
     const FullProgramme &programme = model_.programmes[size_t(programmeIndex)];
     const int length = qBound(1, credits, 4);
@@ -177,13 +171,11 @@ void TermScheduler::write(const Section &section, int group, int programmeIndex,
     row.dsn[0] = model_.lecturers[size_t(lecturer)].number;
     // A second lecturer on some classes, a team of three or four on a few.
     int extra = random_.percent(18) ? 1 : 0;
-    if (extra && random_.percent(10))
-        extra += random_.percent(30) ? 2 : 1;
+    if (extra && random_.percent(10)) extra += random_.percent(30) ? 2 : 1;
     int previous = lecturer;
     for (int i = 1; i <= extra; ++i) {
         const int other = freeLecturer(programme, day, mask, previous);
-        if (other < 0 || other == lecturer)
-            break;
+        if (other < 0 || other == lecturer) break;
         row.dsn[i] = model_.lecturers[size_t(other)].number;
         lecturers_.take(other, day, mask);
         previous = other;
@@ -229,18 +221,17 @@ void TermScheduler::write(const Section &section, int group, int programmeIndex,
 
 void TermScheduler::addDeliberateClashes(const std::vector<Section> &sections)
 {
-    if (placed_.empty())
-        return;
+    if (placed_.empty()) return;
     const size_t regular = placed_.size();
     enum Kind { Room, Lecturer, Group };
     const Kind kinds[] = { Room, Room, Room, Lecturer, Lecturer, Lecturer, Group, Group };
     for (Kind kind : kinds) {
         const PlacedClass x = placed_[size_t(random_.below(int(regular)))];
-        if (x.section < 0)
-            continue;
+        if (x.section < 0) continue;
         const Section &section = sections[size_t(x.section)];
         const FullProgramme &programme = model_.programmes[size_t(x.programme)];
-        const auto &courses = programme.plan[size_t(section.curriculum)][size_t(section.semester - 1)];
+        const auto &courses
+            = programme.plan[size_t(section.curriculum)][size_t(section.semester - 1)];
         const FullCourse &course = courses[size_t(random_.below(int(courses.size())))];
         const int length = qBound(1, course.credits, 4);
         // Start one period later than x where the day allows, so the two
@@ -255,13 +246,15 @@ void TermScheduler::addDeliberateClashes(const std::vector<Section> &sections)
             group = int(sections.size()) + extraGroups_++;
             groups_.ensure(size_t(group) + 1);
         }
-        const int lecturer = kind == Lecturer ? x.lecturerIndex
-                                              : freeLecturer(programme, x.day, mask, x.lecturerIndex);
-        const int room = kind == Room ? x.roomIndex
-                                      : findAnyRoom(facultyIndex_.value(programme.faculty), x.day, mask);
-        if (lecturer < 0 || room < 0)
-            continue;
-        write(own, group, x.programme, course.code, course.credits, lecturer, room, x.day, first, -1);
+        const int lecturer = kind == Lecturer
+            ? x.lecturerIndex
+            : freeLecturer(programme, x.day, mask, x.lecturerIndex);
+        const int room = kind == Room
+            ? x.roomIndex
+            : findAnyRoom(facultyIndex_.value(programme.faculty), x.day, mask);
+        if (lecturer < 0 || room < 0) continue;
+        write(
+            own, group, x.programme, course.code, course.credits, lecturer, room, x.day, first, -1);
     }
 }
 

@@ -17,10 +17,10 @@ struct Section
 {
     int programme = 0;
     int intake = 0;
-    int semester = 1;     // curriculum semester
-    int curriculum = 0;   // index into kCurricula
-    QString name;         // NAMAKELAS
-    QString konsentrasi;  // KODEPSTK, "-" without one
+    int semester = 1; // curriculum semester
+    int curriculum = 0; // index into kCurricula
+    QString name; // NAMAKELAS
+    QString konsentrasi; // KODEPSTK, "-" without one
     int size = 0;
     int courseLimit = -1; // short terms repeat only a few courses
 };
@@ -28,7 +28,7 @@ struct Section
 struct PlacedClass
 {
     QString code, course, lecturer, room;
-    int section = -1;     // -1: an extra class no student is enrolled in
+    int section = -1; // -1: an extra class no student is enrolled in
     int programme = 0;
     int lecturerIndex = 0;
     int roomIndex = 0;
@@ -43,7 +43,7 @@ class TermScheduler
 {
 public:
     TermScheduler(DemoBuild &build, const FullModel &model, ClassWriter &writer,
-                  const FullTerm &term, DemoRandom &random);
+        const FullTerm &term, DemoRandom &random);
 
     void scheduleSection(const std::vector<Section> &sections, int index);
     // Room, lecturer and student-group clashes made on purpose, for the
@@ -56,17 +56,19 @@ public:
 private:
     struct Grid
     {
-        std::vector<quint16> masks;   // [entity * 8 + day]
+        std::vector<quint16> masks; // [entity * 8 + day]
         void ensure(size_t entities)
         {
-            if (masks.size() < entities * 8)
-                masks.resize(entities * 8, 0);
+            if (masks.size() < entities * 8) masks.resize(entities * 8, 0);
         }
         bool free(int entity, int day, quint16 mask) const
         {
             return !(masks[size_t(entity) * 8 + size_t(day)] & mask);
         }
-        void take(int entity, int day, quint16 mask) { masks[size_t(entity) * 8 + size_t(day)] |= mask; }
+        void take(int entity, int day, quint16 mask)
+        {
+            masks[size_t(entity) * 8 + size_t(day)] |= mask;
+        }
     };
 
     static quint16 periodMask(int first, int length)
@@ -78,9 +80,9 @@ private:
     int findAnyRoom(int faculty, int day, quint16 mask);
     int freeLecturer(const FullProgramme &programme, int day, quint16 mask, int except);
     bool place(const Section &section, int group, int programmeIndex, const FullCourse &course,
-               int lecturer, int sectionIndex);
+        int lecturer, int sectionIndex);
     void write(const Section &section, int group, int programmeIndex, const QString &course,
-               int credits, int lecturer, int room, int day, int first, int sectionIndex);
+        int credits, int lecturer, int room, int day, int first, int sectionIndex);
 
     DemoBuild &build_;
     const FullModel &model_;
@@ -92,7 +94,7 @@ private:
     std::vector<std::vector<int>> facultyRooms_;
     std::vector<int> sharedRooms_, allRooms_;
     Grid rooms_, lecturers_, groups_;
-    QHash<QString, std::pair<int, int>> teams_;   // programme + course -> two lecturers
+    QHash<QString, std::pair<int, int>> teams_; // programme + course -> two lecturers
     std::vector<PlacedClass> placed_;
     int counter_ = 0;
     int dropped_ = 0;

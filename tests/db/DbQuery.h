@@ -20,8 +20,7 @@ inline QVariant scalar(Database &db, const Statement &statement)
     QString error;
     const bool ran = db.run(query, statement, &error);
     EXPECT_TRUE(ran) << statement.text.toStdString() << " -> " << error.toStdString();
-    if (!ran || !query.next())
-        return QVariant();
+    if (!ran || !query.next()) return QVariant();
     return query.value(0);
 }
 
@@ -43,8 +42,7 @@ inline ::testing::AssertionResult runs(Database &db, const Statement &statement)
 {
     QSqlQuery query = db.makeQuery();
     QString error;
-    if (db.run(query, statement, &error))
-        return ::testing::AssertionSuccess();
+    if (db.run(query, statement, &error)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << error.toStdString();
 }
 

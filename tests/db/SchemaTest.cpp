@@ -26,16 +26,17 @@ struct SchemaTest : ::testing::Test
 
 // A class row written with the editor's own insert statement.
 Statement insertClass(const QString &code, const QString &programme, const QString &course,
-                      const QVariant &lecturer2 = QVariant())
+    const QVariant &lecturer2 = QVariant())
 {
-    Statement s("INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK,"
-                " KODEPST, KODEPSTK, KODEKEL, KODEMK, JMLJAM, KODEDSN, KODEDSN2, KODEDSN3, KODEDSN4,"
-                " JMLPES, KODERUANG, KODEHR, JAM1, JAM2, KET, KELASTIPE, JMLMHS, SEMUAFAK, SEMUAZOB,"
-                " MBKM, PPG, KERJASAMA, BUATUSER, BUATTGL) VALUES (:KODEKLS, :THNKUR, :KODEFAK,"
-                " :NAMAKELAS, :THNAJAR, :SMTAJAR, :TAHUNMSK, :KODEPST, :KODEPSTK, :KODEKEL, :KODEMK,"
-                " :JMLJAM, :KODEDSN, :KODEDSN2, :KODEDSN3, :KODEDSN4, :JMLPES, :KODERUANG, :KODEHR,"
-                " :JAM1, :JAM2, :KET, :KELASTIPE, :JMLMHS, :SEMUAFAK, :SEMUAZOB, :MBKM, :PPG,"
-                " :KERJASAMA, :BUATUSER, :BUATTGL)");
+    Statement s(
+        "INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK,"
+        " KODEPST, KODEPSTK, KODEKEL, KODEMK, JMLJAM, KODEDSN, KODEDSN2, KODEDSN3, KODEDSN4,"
+        " JMLPES, KODERUANG, KODEHR, JAM1, JAM2, KET, KELASTIPE, JMLMHS, SEMUAFAK, SEMUAZOB,"
+        " MBKM, PPG, KERJASAMA, BUATUSER, BUATTGL) VALUES (:KODEKLS, :THNKUR, :KODEFAK,"
+        " :NAMAKELAS, :THNAJAR, :SMTAJAR, :TAHUNMSK, :KODEPST, :KODEPSTK, :KODEKEL, :KODEMK,"
+        " :JMLJAM, :KODEDSN, :KODEDSN2, :KODEDSN3, :KODEDSN4, :JMLPES, :KODERUANG, :KODEHR,"
+        " :JAM1, :JAM2, :KET, :KELASTIPE, :JMLMHS, :SEMUAFAK, :SEMUAZOB, :MBKM, :PPG,"
+        " :KERJASAMA, :BUATUSER, :BUATTGL)");
     s.bind("KODEKLS", code).bind("THNKUR", "2024").bind("KODEFAK", "D").bind("NAMAKELAS", "A");
     s.bind("THNAJAR", "2024/2025").bind("SMTAJAR", "1").bind("TAHUNMSK", "2024");
     s.bind("KODEPST", programme).bind("KODEPSTK", "-").bind("KODEKEL", "R").bind("KODEMK", course);
@@ -58,18 +59,39 @@ TEST(Schema, CreatedOnAnEmptyFileWithEveryTableAndView)
     ASSERT_TRUE(createSchema(t.db(), &error)) << error.toStdString();
     EXPECT_TRUE(schemaExists(t.db()));
     const char *const objects[] = {
-        "KELAS", "KELASPST", "RUANGAN", "HARINAMA", "HARIJAMTDET", "HARIJAMT", "HARIRAYA", "TBLKEL",
-        "USERNAME", "SETDEF", "ZOB_FJP", "ZOB_FAK", "ZOB_PST2", "UNIVPSTRGM", "ZOB_THNSMT",
-        "SM69_ACADYEARDATES", "SM17_COURSE", "SM18_PROGRAMCOURSES", "SM46_DIRECTORY",
-        "SM31_TEACHER", "SM01_STUDENT", "SM06_STUDENT_COURSE", "MAHASISWAMK", "V_KELAS",
+        "KELAS",
+        "KELASPST",
+        "RUANGAN",
+        "HARINAMA",
+        "HARIJAMTDET",
+        "HARIJAMT",
+        "HARIRAYA",
+        "TBLKEL",
+        "USERNAME",
+        "SETDEF",
+        "ZOB_FJP",
+        "ZOB_FAK",
+        "ZOB_PST2",
+        "UNIVPSTRGM",
+        "ZOB_THNSMT",
+        "SM69_ACADYEARDATES",
+        "SM17_COURSE",
+        "SM18_PROGRAMCOURSES",
+        "SM46_DIRECTORY",
+        "SM31_TEACHER",
+        "SM01_STUDENT",
+        "SM06_STUDENT_COURSE",
+        "MAHASISWAMK",
+        "V_KELAS",
         "V_KELASDOSEN",
     };
     for (const char *name : objects)
-        EXPECT_EQ(scalar(t.db(), Statement("SELECT COUNT(*) FROM sqlite_master WHERE name = ?")
-                                         .add(QString::fromLatin1(name)))
-                          .toInt(),
-                  1)
-                << name;
+        EXPECT_EQ(scalar(t.db(),
+                      Statement("SELECT COUNT(*) FROM sqlite_master WHERE name = ?")
+                          .add(QString::fromLatin1(name)))
+                      .toInt(),
+            1)
+            << name;
 }
 
 TEST(Schema, ScriptsRunInNameOrderAndASecondRunChangesNothing)
@@ -108,25 +130,32 @@ TEST_F(SchemaTest, ClassRowGetsItsDerivedColumnsFromTheDatabase)
     ASSERT_TRUE(t.db().run(q, first, &error) && q.next()) << error.toStdString();
     EXPECT_EQ(q.value("KODEPSTBB").toString(), "D011");
     EXPECT_EQ(q.value("SKS").toInt(), 3);
-    EXPECT_DOUBLE_EQ(q.value("SKSB").toDouble(), 1.5);   // shared by two lecturers
+    EXPECT_DOUBLE_EQ(q.value("SKSB").toDouble(), 1.5); // shared by two lecturers
     EXPECT_EQ(q.value("JMLPILIH").toInt(), 0);
     EXPECT_EQ(q.value("JMLSEL").toInt(), 0);
     const QString id = q.value("id_kls").toString();
     EXPECT_EQ(id.size(), 38);
     EXPECT_TRUE(id.startsWith('{') && id.endsWith('}') && id.count('-') == 4) << id.toStdString();
-    EXPECT_NE(scalar(t.db(), "SELECT id_kls FROM KELAS WHERE KODEKLS = '2410000002'").toString(), id);
+    EXPECT_NE(
+        scalar(t.db(), "SELECT id_kls FROM KELAS WHERE KODEKLS = '2410000002'").toString(), id);
 
     // A programme with no current row has no group code.
-    EXPECT_TRUE(scalar(t.db(), "SELECT KODEPSTBB FROM KELAS WHERE KODEKLS = '2410000002'").isNull());
+    EXPECT_TRUE(
+        scalar(t.db(), "SELECT KODEPSTBB FROM KELAS WHERE KODEKLS = '2410000002'").isNull());
 
     // Changing programme, course or lecturers through the editor's update keeps them in step.
-    ASSERT_TRUE(runs(t.db(), Statement("UPDATE KELAS SET KODEPST = :KODEPST, KODEMK = :KODEMK,"
-                                       " KODEDSN2 = :KODEDSN2 WHERE KODEKLS = :Old_KODEKLS")
-                                     .bind("KODEPST", "D0201").bind("KODEMK", "MT102")
-                                     .bind("KODEDSN2", QVariant()).bind("Old_KODEKLS", "2410000001")));
-    EXPECT_EQ(scalar(t.db(), "SELECT KODEPSTBB || '/' || SKS || '/' || SKSB FROM KELAS"
-                             " WHERE KODEKLS = '2410000001'").toString(),
-              "D020/2/2.0");
+    ASSERT_TRUE(runs(t.db(),
+        Statement("UPDATE KELAS SET KODEPST = :KODEPST, KODEMK = :KODEMK,"
+                  " KODEDSN2 = :KODEDSN2 WHERE KODEKLS = :Old_KODEKLS")
+            .bind("KODEPST", "D0201")
+            .bind("KODEMK", "MT102")
+            .bind("KODEDSN2", QVariant())
+            .bind("Old_KODEKLS", "2410000001")));
+    EXPECT_EQ(scalar(t.db(),
+                  "SELECT KODEPSTBB || '/' || SKS || '/' || SKSB FROM KELAS"
+                  " WHERE KODEKLS = '2410000001'")
+                  .toString(),
+        "D020/2/2.0");
 }
 
 TEST_F(SchemaTest, RoomDisplayNamesAreComputedFromTheRow)
@@ -136,7 +165,8 @@ TEST_F(SchemaTest, RoomDisplayNamesAreComputedFromTheRow)
            " ('D', 'D-201', 'Ruang D-201', NULL, '2023')");
     const Statement s("SELECT RUANGAN.* FROM RUANGAN ORDER BY KODERUANG");
     const QStringList columns = columnsOf(t.db(), s);
-    for (const char *c : { "NAMARUANG1", "NAMARUANG2", "NAMARUANG3", "NAMARUANG4", "AKTIF", "SEMUAFAK" })
+    for (const char *c :
+        { "NAMARUANG1", "NAMARUANG2", "NAMARUANG3", "NAMARUANG4", "AKTIF", "SEMUAFAK" })
         EXPECT_TRUE(columns.contains(c)) << c;
     QSqlQuery q = t.db().makeQuery();
     QString error;
@@ -145,7 +175,7 @@ TEST_F(SchemaTest, RoomDisplayNamesAreComputedFromTheRow)
     EXPECT_EQ(q.value("NAMARUANG2").toString(), "01.4B 03 - Ruang Kuliah 4B-03 - Gedung A");
     EXPECT_EQ(q.value("NAMARUANG3").toString(), "Ruang Kuliah 4B-03 01.4B 03");
     EXPECT_EQ(q.value("NAMARUANG4").toString(), "Ruang Kuliah 4B-03 - 01.4B 03 - Gedung A");
-    EXPECT_EQ(q.value("AKTIF").toInt(), 1);   // a new room is in use unless said otherwise
+    EXPECT_EQ(q.value("AKTIF").toInt(), 1); // a new room is in use unless said otherwise
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value("NAMARUANG2").toString(), "D-201 - Ruang D-201");
 }
@@ -153,10 +183,33 @@ TEST_F(SchemaTest, RoomDisplayNamesAreComputedFromTheRow)
 TEST_F(SchemaTest, ReportViewsCarryTheColumnsTheTemplatesRead)
 {
     const QStringList common = {
-        "THNAJAR", "SMTAJAR", "THNKUR", "KODEFAK", "NAMAFAK3", "NAMAPD1", "NIPPD1", "KODEPST",
-        "KODEPSTBB", "NAMAPST", "JENJANG", "NAMAKELAS", "TAHUNMSK", "KODEMK", "NAMAMK", "SKS",
-        "KODEDSN", "NAMADSN", "KODERUANG", "NAMARUANG2", "KODELOKASI", "KODEHR", "NAMAHR", "JAM1",
-        "JAM2", "JAM11", "JAM22",
+        "THNAJAR",
+        "SMTAJAR",
+        "THNKUR",
+        "KODEFAK",
+        "NAMAFAK3",
+        "NAMAPD1",
+        "NIPPD1",
+        "KODEPST",
+        "KODEPSTBB",
+        "NAMAPST",
+        "JENJANG",
+        "NAMAKELAS",
+        "TAHUNMSK",
+        "KODEMK",
+        "NAMAMK",
+        "SKS",
+        "KODEDSN",
+        "NAMADSN",
+        "KODERUANG",
+        "NAMARUANG2",
+        "KODELOKASI",
+        "KODEHR",
+        "NAMAHR",
+        "JAM1",
+        "JAM2",
+        "JAM11",
+        "JAM22",
     };
     const QStringList kelas = columnsOf(t.db(), "SELECT * FROM V_KELAS");
     const QStringList dosen = columnsOf(t.db(), "SELECT * FROM V_KELASDOSEN");
