@@ -58,17 +58,37 @@ QString fullDatabasePath()
     return QDir::temp().filePath(QStringLiteral("kidora-bench-full.sqlite"));
 }
 
+namespace {
+bool hasCurrentTerm(Database &db)
+{
+    QSqlQuery query = db.makeQuery();
+    QString error;
+    return db.run(query,
+               Statement("SELECT ACADYEAR FROM LATIHAN.dbo.SM69_ACADYEARDATES"
+                         " WHERE (GETDATE()>=STARTDATE) AND (GETDATE()<=ENDDATE)"),
+               &error)
+        && query.next();
+}
+} // namespace
+
 std::unique_ptr<Database> openFullDatabase(const QString &connectionName)
 {
     const QString path = fullDatabasePath();
-    if (!QFileInfo::exists(path)) buildFullDatabase(path);
-    ConnectionSettings settings;
-    settings.backend = Backend::Sqlite;
-    settings.sqliteFile = path;
-    auto db = std::make_unique<Database>(settings, connectionName);
-    QString error;
-    if (!db->open(&error)) giveUp(error);
-    return db;
+    // A file built before the academic year turned has no calendar row for
+    // today any more: it is built again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!QFileInfo::exists(path)) buildFullDatabase(path);
+        ConnectionSettings settings;
+        settings.backend = Backend::Sqlite;
+        settings.sqliteFile = path;
+        auto db = std::make_unique<Database>(settings, connectionName);
+        QString error;
+        if (!db->open(&error)) giveUp(error);
+        if (hasCurrentTerm(*db)) return db;
+        db.reset();
+        removeDatabaseFiles(path);
+    }
+    giveUp(QStringLiteral("the full demo database has no term for today"));
 }
 
 BenchTerm currentTerm(Database &db)

@@ -10,7 +10,8 @@ namespace kidora::bench {
 
 // The full demo institution shared by the benchmarks: built once into
 // $TMPDIR/kidora-bench-full.sqlite (default seed) and reused by later runs.
-// Delete the file to have it built again.
+// It is built again when missing or when its calendar has no row for today;
+// delete the file to force a new build.
 QString fullDatabasePath();
 
 // Opens the shared full database on a connection of its own, building the

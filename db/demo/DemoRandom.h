@@ -9,7 +9,7 @@ namespace kidora::demo {
 
 // The demo generator's random numbers: splitmix64, so that the same seed gives
 // the same institution on every machine and library version (the standard
-// library's distributions are not specified bit for bit).
+// library's distributions may differ between library versions).
 class DemoRandom
 {
 public:
