@@ -18,18 +18,15 @@ namespace {
 bool execRaw(sqlite3 *handle, const QByteArray &sql, QString *message)
 {
     char *text = nullptr;
-    if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, &text) == SQLITE_OK)
-        return true;
-    if (message)
-        *message = QString::fromUtf8(text ? text : sqlite3_errmsg(handle));
+    if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, &text) == SQLITE_OK) return true;
+    if (message) *message = QString::fromUtf8(text ? text : sqlite3_errmsg(handle));
     sqlite3_free(text);
     return false;
 }
 
 void setError(QString *error, const QString &text)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
 } // namespace
@@ -40,8 +37,7 @@ QStringList schemaScripts()
     // registers them at start-up (qt_add_resources on the static db library).
     const QDir dir(QStringLiteral(":/sql/sqlite"));
     QStringList scripts;
-    const QStringList names =
-            dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name);
+    const QStringList names = dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name);
     for (const QString &name : names)
         scripts << dir.filePath(name);
     return scripts;
@@ -85,14 +81,12 @@ bool createSchema(Database &db, QString *error)
         }
         setError(error, QFileInfo(path).fileName() + QStringLiteral(": ") + message);
         execRaw(handle, ownTransaction ? "ROLLBACK" : "ROLLBACK TO kidora_schema", nullptr);
-        if (!ownTransaction)
-            execRaw(handle, "RELEASE kidora_schema", nullptr);
+        if (!ownTransaction) execRaw(handle, "RELEASE kidora_schema", nullptr);
         return false;
     }
     if (!execRaw(handle, ownTransaction ? "COMMIT" : "RELEASE kidora_schema", &message)) {
         setError(error, message);
-        if (ownTransaction)
-            execRaw(handle, "ROLLBACK", nullptr);
+        if (ownTransaction) execRaw(handle, "ROLLBACK", nullptr);
         return false;
     }
     return true;
@@ -102,13 +96,12 @@ bool schemaExists(Database &db)
 {
     QSqlQuery query = db.makeQuery();
     const QString sql = db.backend() == Backend::Sqlite
-            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?")
-            : QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?");
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?")
+        : QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?");
     QString error;
     Statement statement(sql);
     statement.add(QStringLiteral("KELAS"));
-    if (!db.isOpen() || !db.run(query, statement, &error) || !query.next())
-        return false;
+    if (!db.isOpen() || !db.run(query, statement, &error) || !query.next()) return false;
     return query.value(0).toInt() > 0;
 }
 

@@ -25,7 +25,8 @@
 //                                             "MK101 - Kalkulus I - 3 sks (2/1)"
 //   fnMKNAMASKSSMT(course, name, credits, SKSTM, SKSPR, semester)
 //                                             "MK101 - Kalkulus I - 3 sks (2/1) - Smt 3"
-//   fnKATASC(text)                            "FAKULTAS ILMU PENDIDIKAN" -> "Fakultas Ilmu Pendidikan"
+//   fnKATASC(text)                            "FAKULTAS ILMU PENDIDIKAN" -> "Fakultas Ilmu
+//   Pendidikan"
 // An empty name or level is left out together with its " - ". The class editor
 // reads a course's credit count from the characters just before " sks (", so
 // the credit number always stands right before " sks (" in the course texts.
@@ -57,8 +58,7 @@ namespace {
 QString textArg(sqlite3_value *value)
 {
     const auto *text = sqlite3_value_text(value);
-    if (!text)
-        return QString();
+    if (!text) return QString();
     return QString::fromUtf8(reinterpret_cast<const char *>(text), sqlite3_value_bytes(value));
 }
 
@@ -114,31 +114,29 @@ bool emptyCode(sqlite3_value *value)
 
 void getdate(sqlite3_context *context, int, sqlite3_value **)
 {
-    resultText(context,
-               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    resultText(
+        context, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void fnKodeNama(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return sqlite3_result_null(context);
+    if (emptyCode(argv[0])) return sqlite3_result_null(context);
     resultText(context, joinParts({ textArg(argv[0]), textArg(argv[1]) }));
 }
 
 void fnPstNama(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return sqlite3_result_null(context);
+    if (emptyCode(argv[0])) return sqlite3_result_null(context);
     resultText(context, joinParts({ textArg(argv[0]), textArg(argv[1]), textArg(argv[2]) }));
 }
 
 void fnFakPstNama(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[1]))
-        return sqlite3_result_null(context);
+    if (emptyCode(argv[1])) return sqlite3_result_null(context);
     const QString faculty = textArg(argv[0]);
     const QString rest = joinParts({ textArg(argv[1]), textArg(argv[2]), textArg(argv[3]) });
-    resultText(context, faculty.trimmed().isEmpty() ? rest : faculty + QStringLiteral(" - ") + rest);
+    resultText(
+        context, faculty.trimmed().isEmpty() ? rest : faculty + QStringLiteral(" - ") + rest);
 }
 
 QString courseText(sqlite3_value **argv, bool withSplit)
@@ -146,28 +144,25 @@ QString courseText(sqlite3_value **argv, bool withSplit)
     QString credits = numberArg(argv[2]) + QStringLiteral(" sks");
     if (withSplit)
         credits += QStringLiteral(" (") + numberArg(argv[3]) + QLatin1Char('/') + numberArg(argv[4])
-                + QLatin1Char(')');
+            + QLatin1Char(')');
     return joinParts({ textArg(argv[0]), textArg(argv[1]) }) + QStringLiteral(" - ") + credits;
 }
 
 void fnMkNama(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return sqlite3_result_null(context);
+    if (emptyCode(argv[0])) return sqlite3_result_null(context);
     resultText(context, courseText(argv, false));
 }
 
 void fnMkNamaSks(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return sqlite3_result_null(context);
+    if (emptyCode(argv[0])) return sqlite3_result_null(context);
     resultText(context, courseText(argv, true));
 }
 
 void fnMkNamaSksSmt(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return sqlite3_result_null(context);
+    if (emptyCode(argv[0])) return sqlite3_result_null(context);
     QString text = courseText(argv, true);
     if (sqlite3_value_type(argv[5]) != SQLITE_NULL && !textArg(argv[5]).trimmed().isEmpty())
         text += QStringLiteral(" - Smt ") + numberArg(argv[5]);
@@ -176,14 +171,12 @@ void fnMkNamaSksSmt(sqlite3_context *context, int, sqlite3_value **argv)
 
 void fnKataSc(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(context);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
     QString text = textArg(argv[0]).toLower();
     bool wordStart = true;
     for (QChar &c : text) {
         if (c.isLetter()) {
-            if (wordStart)
-                c = c.toUpper();
+            if (wordStart) c = c.toUpper();
             wordStart = false;
         } else {
             wordStart = !c.isDigit();
@@ -198,49 +191,48 @@ void fnKataSc(sqlite3_context *context, int, sqlite3_value **argv)
 // closes its handle with sqlite3_close, which refuses while any statement of
 // ours is still prepared. Preparing these short statements costs a few
 // microseconds; the look-up itself runs on the KELAS clash indexes.
-const char *const kRoomSql =
-        "SELECT KODEKLS FROM KELAS"
-        " WHERE KODERUANG = ?1 AND THNAJAR = ?2 AND SMTAJAR = ?3 AND KODEHR = ?4"
-        " AND CAST(JAM1 AS INTEGER) <= ?6 AND ?5 <= CAST(JAM2 AS INTEGER) AND KODEKLS <> ?7"
-        " ORDER BY KODEKLS";
+const char *const kRoomSql
+    = "SELECT KODEKLS FROM KELAS"
+      " WHERE KODERUANG = ?1 AND THNAJAR = ?2 AND SMTAJAR = ?3 AND KODEHR = ?4"
+      " AND CAST(JAM1 AS INTEGER) <= ?6 AND ?5 <= CAST(JAM2 AS INTEGER) AND KODEKLS <> ?7"
+      " ORDER BY KODEKLS";
 
-#define KIDORA_DSN_SLOT(col)                                                                      \
-    "SELECT KODEKLS FROM KELAS"                                                                   \
+#define KIDORA_DSN_SLOT(col)                                                                       \
+    "SELECT KODEKLS FROM KELAS"                                                                    \
     " WHERE " col " = ?1 AND THNAJAR = ?2 AND SMTAJAR = ?3 AND KODEHR = ?4"                        \
     " AND CAST(JAM1 AS INTEGER) <= ?6 AND ?5 <= CAST(JAM2 AS INTEGER) AND KODEKLS <> ?7"
 
 // UNION (not UNION ALL): a class with the lecturer in two slots counts once.
-const char *const kLecturerSql = KIDORA_DSN_SLOT("KODEDSN") " UNION " KIDORA_DSN_SLOT(
-        "KODEDSN2") " UNION " KIDORA_DSN_SLOT("KODEDSN3") " UNION " KIDORA_DSN_SLOT("KODEDSN4")
-        " ORDER BY 1";
+const char *const kLecturerSql
+    = KIDORA_DSN_SLOT("KODEDSN") " UNION " KIDORA_DSN_SLOT("KODEDSN2") " UNION " KIDORA_DSN_SLOT(
+        "KODEDSN3") " UNION " KIDORA_DSN_SLOT("KODEDSN4") " ORDER BY 1";
 #undef KIDORA_DSN_SLOT
 
-const char *const kGroupSql =
-        "SELECT KODEKLS FROM KELAS"
-        " WHERE KODEPST = ?8 AND TAHUNMSK = ?9 AND NAMAKELAS = ?10 AND KODEPSTK = ?11"
-        " AND THNAJAR = ?2 AND SMTAJAR = ?3 AND KODEHR = ?4"
-        " AND CAST(JAM1 AS INTEGER) <= ?6 AND ?5 <= CAST(JAM2 AS INTEGER) AND KODEKLS <> ?7"
-        " ORDER BY KODEKLS";
+const char *const kGroupSql
+    = "SELECT KODEKLS FROM KELAS"
+      " WHERE KODEPST = ?8 AND TAHUNMSK = ?9 AND NAMAKELAS = ?10 AND KODEPSTK = ?11"
+      " AND THNAJAR = ?2 AND SMTAJAR = ?3 AND KODEHR = ?4"
+      " AND CAST(JAM1 AS INTEGER) <= ?6 AND ?5 <= CAST(JAM2 AS INTEGER) AND KODEKLS <> ?7"
+      " ORDER BY KODEKLS";
 
 struct ClashArgs
 {
-    sqlite3_value *code = nullptr;   // room or lecturer; unused for the student group
+    sqlite3_value *code = nullptr; // room or lecturer; unused for the student group
     sqlite3_value *day = nullptr;
     sqlite3_value *firstPeriod = nullptr;
     sqlite3_value *lastPeriod = nullptr;
     sqlite3_value *year = nullptr;
     sqlite3_value *semester = nullptr;
     sqlite3_value *ownCode = nullptr;
-    sqlite3_value *group[4] = {};   // KODEPST, TAHUNMSK, NAMAKELAS, KODEPSTK
+    sqlite3_value *group[4] = {}; // KODEPST, TAHUNMSK, NAMAKELAS, KODEPSTK
 };
 
 void bindText(sqlite3_stmt *statement, int index, sqlite3_value *value)
 {
     const auto *text = sqlite3_value_text(value);
-    if (!text)
-        text = reinterpret_cast<const unsigned char *>("");
+    if (!text) text = reinterpret_cast<const unsigned char *>("");
     sqlite3_bind_text(statement, index, reinterpret_cast<const char *>(text),
-                      sqlite3_value_bytes(value), SQLITE_TRANSIENT);
+        sqlite3_value_bytes(value), SQLITE_TRANSIENT);
 }
 
 void runClash(sqlite3_context *context, const char *sql, const ClashArgs &args)
@@ -251,8 +243,7 @@ void runClash(sqlite3_context *context, const char *sql, const ClashArgs &args)
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
         return;
     }
-    if (args.code)
-        bindText(statement, 1, args.code);
+    if (args.code) bindText(statement, 1, args.code);
     bindText(statement, 2, args.year);
     bindText(statement, 3, args.semester);
     bindText(statement, 4, args.day);
@@ -261,17 +252,15 @@ void runClash(sqlite3_context *context, const char *sql, const ClashArgs &args)
     sqlite3_bind_int64(statement, 6, sqlite3_value_int64(args.lastPeriod));
     bindText(statement, 7, args.ownCode);
     for (int i = 0; i < 4; ++i)
-        if (args.group[i])
-            bindText(statement, 8 + i, args.group[i]);
+        if (args.group[i]) bindText(statement, 8 + i, args.group[i]);
 
     QByteArray codes;
     int count = 0;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (count++)
-            codes += ',';
+        if (count++) codes += ',';
         codes += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
-                            sqlite3_column_bytes(statement, 0));
+            sqlite3_column_bytes(statement, 0));
     }
     if (rc != SQLITE_DONE) {
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
@@ -304,15 +293,13 @@ ClashArgs byCode(sqlite3_value **argv)
 
 void fnCekKlsNewRuang(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return noClash(context);
+    if (emptyCode(argv[0])) return noClash(context);
     runClash(context, kRoomSql, byCode(argv));
 }
 
 void fnCekKlsNewDosen(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return noClash(context);
+    if (emptyCode(argv[0])) return noClash(context);
     runClash(context, kLecturerSql, byCode(argv));
 }
 
@@ -320,8 +307,7 @@ void fnCekKlsNewDosen(sqlite3_context *context, int, sqlite3_value **argv)
 // ThnAjar, SmtAjar, KodeFak, KODEKLS).
 void fnCekKlsNewRombel(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (emptyCode(argv[0]))
-        return noClash(context);
+    if (emptyCode(argv[0])) return noClash(context);
     ClashArgs args;
     args.group[0] = argv[0];
     args.group[1] = argv[2];
@@ -378,12 +364,11 @@ const FunctionDef kFunctions[] = {
 bool registerServerFunctions(QSqlDatabase &connection)
 {
     sqlite3 *db = sqliteHandle(connection);
-    if (!db)
-        return false;
+    if (!db) return false;
     for (const FunctionDef &f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        if (sqlite3_create_function_v2(db, f.name, f.arguments, flags, nullptr, f.call, nullptr,
-                                       nullptr, nullptr)
+        if (sqlite3_create_function_v2(
+                db, f.name, f.arguments, flags, nullptr, f.call, nullptr, nullptr, nullptr)
             != SQLITE_OK)
             return false;
     }

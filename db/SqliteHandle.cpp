@@ -7,11 +7,9 @@ namespace kidora {
 
 sqlite3 *sqliteHandle(const QSqlDatabase &connection)
 {
-    if (!connection.isValid() || !connection.driver())
-        return nullptr;
+    if (!connection.isValid() || !connection.driver()) return nullptr;
     const QVariant handle = connection.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 

@@ -38,8 +38,7 @@ bool removeDatabaseFiles(const QString &path)
 {
     bool ok = true;
     for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
-        if (QFileInfo::exists(path + suffix))
-            ok = QFile::remove(path + suffix) && ok;
+        if (QFileInfo::exists(path + suffix)) ok = QFile::remove(path + suffix) && ok;
     }
     return ok;
 }
@@ -62,25 +61,24 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            QStringLiteral("Builds the Kidora demo institution into a new SQLite database file."));
+        QStringLiteral("Builds the Kidora demo institution into a new SQLite database file."));
     parser.addHelpOption();
     const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        QStringLiteral("small (test fixture) or full (large university)."),
-                                        QStringLiteral("size"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Database file to write."),
-                                       QStringLiteral("file"));
+        QStringLiteral("small (test fixture) or full (large university)."), QStringLiteral("size"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("Database file to write."), QStringLiteral("file"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
-                                        QStringLiteral("Seed of the generator (default %1).")
-                                                .arg(kDefaultDemoSeed),
-                                        QStringLiteral("n"), QString::number(kDefaultDemoSeed));
-    const QCommandLineOption forceOption(QStringLiteral("force"),
-                                         QStringLiteral("Replace the file when it exists."));
+        QStringLiteral("Seed of the generator (default %1).").arg(kDefaultDemoSeed),
+        QStringLiteral("n"), QString::number(kDefaultDemoSeed));
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"), QStringLiteral("Replace the file when it exists."));
     parser.addOptions({ sizeOption, outOption, seedOption, forceOption });
     parser.process(app);
 
     const QString sizeText = parser.value(sizeOption);
     const QString file = parser.value(outOption);
-    if ((sizeText != QLatin1String("small") && sizeText != QLatin1String("full")) || file.isEmpty()) {
+    if ((sizeText != QLatin1String("small") && sizeText != QLatin1String("full"))
+        || file.isEmpty()) {
         err() << "usage: kidora-demo-db --size small|full --out FILE [--seed N] [--force]\n";
         return 2;
     }
@@ -129,9 +127,9 @@ int main(int argc, char **argv)
         } else {
             out() << "Built the " << sizeText << " demo institution (seed " << seed << ") in "
                   << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s: " << file << "\n";
-            for (const char *table : { "ZOB_FAK", "ZOB_FJP", "RUANGAN", "SM31_TEACHER", "SM17_COURSE",
-                                       "ZOB_THNSMT", "KELAS", "SM01_STUDENT", "SM06_STUDENT_COURSE",
-                                       "USERNAME" })
+            for (const char *table :
+                { "ZOB_FAK", "ZOB_FJP", "RUANGAN", "SM31_TEACHER", "SM17_COURSE", "ZOB_THNSMT",
+                    "KELAS", "SM01_STUDENT", "SM06_STUDENT_COURSE", "USERNAME" })
                 out() << "  " << QString::fromLatin1(table).leftJustified(20) << count(db, table)
                       << "\n";
             // Their demo passwords are listed in the README, not printed here.
@@ -142,7 +140,6 @@ int main(int argc, char **argv)
         }
         db.close();
     }
-    if (result != 0)
-        removeDatabaseFiles(file);
+    if (result != 0) removeDatabaseFiles(file);
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -22,11 +24,21 @@ public:
 
     // A null QString binds NULL; an empty one binds ''.
     BulkInsert &add(const QString &text);
-    BulkInsert &add(const char *text);   // nullptr binds NULL
+    BulkInsert &add(const char *text); // nullptr binds NULL
     BulkInsert &add(int number);
     BulkInsert &add(qint64 number);
     BulkInsert &add(double number);
     BulkInsert &addNull();
+    BulkInsert &add(std::nullptr_t) { return addNull(); }
+
+    // Binds the values of one row in column order and inserts it. Arguments
+    // that draw random numbers must be drawn before the call: the order in
+    // which function arguments are evaluated is not fixed.
+    template<typename... Values> bool row(const Values &...values)
+    {
+        (add(values), ...);
+        return exec();
+    }
 
     bool exec();
     bool failed() const { return !error_.isEmpty(); }

@@ -19,7 +19,7 @@ namespace kidora::demo {
 struct DemoBuild
 {
     sqlite3 *db = nullptr;
-    DemoRandom random{ 0 };
+    DemoRandom random { 0 };
     QDate today;
     QString error;
     std::function<void(int)> progress;
@@ -27,14 +27,12 @@ struct DemoBuild
     // Keeps the first failure of a table's inserts; false when there was one.
     bool check(const BulkInsert &insert)
     {
-        if (insert.failed() && error.isEmpty())
-            error = insert.error();
+        if (insert.failed() && error.isEmpty()) error = insert.error();
         return error.isEmpty();
     }
     void report(int percent)
     {
-        if (progress)
-            progress(percent);
+        if (progress) progress(percent);
     }
 };
 
@@ -44,7 +42,7 @@ struct DemoBuild
 struct ClassRow
 {
     QString kodeFak, kodeKls, namaKelas, thnAjar, smtAjar, tahunMsk, kodePst, kodePstk, kodeKel,
-            kodeMk, thnKur;
+        kodeMk, thnKur;
     int jmlJam = 0;
     QString dsn[4];
     int jmlPes = 0;

@@ -16,55 +16,57 @@ inline constexpr auto kTermText = "2024/2025-1";
 inline constexpr auto kThnKur = "2024";
 inline constexpr auto kOldThnKur = "2018";
 inline constexpr auto kOldestThnKur = "2013";
-inline constexpr auto kOpenTerm = "20241";   // SETDEF TS_BUKA
+inline constexpr auto kOpenTerm = "20241"; // SETDEF TS_BUKA
 
 // ---- faculties ---------------------------------------------------------------
-inline constexpr auto kFaculty = "D";          // a regular faculty (dean)
+inline constexpr auto kFaculty = "D"; // a regular faculty (dean)
 inline constexpr auto kFacultyShort = "FPMIPA";
-inline constexpr auto kRegionalFaculty = "G";  // regional campus: director, general-course rule off
-inline constexpr auto kLoadFaculty = "P";      // graduate school: teaching-load question
+inline constexpr auto kRegionalFaculty = "G"; // regional campus: director, general-course rule off
+inline constexpr auto kLoadFaculty = "P"; // graduate school: teaching-load question
 
 // ---- programmes ----------------------------------------------------------------
-inline constexpr auto kProgramme = "D0101";             // Pendidikan Matematika, S1, group D010
+inline constexpr auto kProgramme = "D0101"; // Pendidikan Matematika, S1, group D010
 inline constexpr auto kProgrammeName = "Pendidikan Matematika";
 inline constexpr auto kProgrammeLevel = "S1";
 inline constexpr auto kConcentrationProgramme = "D0111"; // Matematika, S1, group D011
-inline constexpr auto kProgrammeGroup = "D011";         // KODEPSTBB of D0111 (user PRODI)
-inline constexpr auto kConcentrationA = "D0111A";       // Matematika Murni
-inline constexpr auto kConcentrationB = "D0111B";       // Statistika
-inline constexpr auto kOtherProgramme = "D0201";        // Pendidikan Fisika, S1
-inline constexpr auto kOldProgramme = "D0191";          // BARU = 0, KODEPSTB D0101, group D019
-inline constexpr auto kOldProgrammeGroup = "D019";      // no current row (user PRODILAMA)
-inline constexpr auto kRegionalProgramme = "G0101";     // Pendidikan Guru Sekolah Dasar
-inline constexpr auto kRegionalProgramme2 = "G0201";    // Pendidikan Guru PAUD
-inline constexpr auto kGraduateProgramme = "P0101";     // Pendidikan Matematika, S2
-inline constexpr auto kGraduateProgramme2 = "P0201";    // Pendidikan IPA, S2
-inline constexpr auto kDoctoralProgramme = "P0301";     // Pendidikan Matematika, S3
+inline constexpr auto kProgrammeGroup = "D011"; // KODEPSTBB of D0111 (user PRODI)
+inline constexpr auto kConcentrationA = "D0111A"; // Matematika Murni
+inline constexpr auto kConcentrationB = "D0111B"; // Statistika
+inline constexpr auto kOtherProgramme = "D0201"; // Pendidikan Fisika, S1
+inline constexpr auto kOldProgramme = "D0191"; // BARU = 0, KODEPSTB D0101, group D019
+inline constexpr auto kOldProgrammeGroup = "D019"; // no current row (user PRODILAMA)
+inline constexpr auto kRegionalProgramme = "G0101"; // Pendidikan Guru Sekolah Dasar
+inline constexpr auto kRegionalProgramme2 = "G0201"; // Pendidikan Guru PAUD
+inline constexpr auto kGraduateProgramme = "P0101"; // Pendidikan Matematika, S2
+inline constexpr auto kGraduateProgramme2 = "P0201"; // Pendidikan IPA, S2
+inline constexpr auto kDoctoralProgramme = "P0301"; // Pendidikan Matematika, S3
 
 // ---- courses -----------------------------------------------------------------
-inline constexpr auto kCourse = "MT101";              // Kalkulus I, 3 sks (2/1) in 2024
+inline constexpr auto kCourse = "MT101"; // Kalkulus I, 3 sks (2/1) in 2024
 inline constexpr auto kCourseName = "Kalkulus I";
-inline constexpr auto kGeneralCourse = "ZOB101";      // UMUM = 1 in 2013, 2018 and 2024
-inline constexpr auto kGeneral2024Course = "ZOB103";  // UMUM = 1 in 2024, UMUM = 0 in 2018
+inline constexpr auto kGeneralCourse = "ZOB101"; // UMUM = 1 in 2013, 2018 and 2024
+inline constexpr auto kGeneral2024Course = "ZOB103"; // UMUM = 1 in 2024, UMUM = 0 in 2018
 // One-lecturer rule (from 2023/2024 on):
-inline constexpr auto kCourseOneLecturer = "MT201";    // KIDOLBH1 1, SKSPR 0 (2024); 2013: SKSTM 2, SKSPR 0
-inline constexpr auto kCourseFreeSecond = "MT202";     // KIDOLBH1 0: a second lecturer is allowed
-inline constexpr auto kCoursePractical = "MT302";      // 2024: SKSPR 2; 2018: SKSTM 0, SKSPR 2; 2013: SKSTM 0, SKSPR 1
+inline constexpr auto kCourseOneLecturer
+    = "MT201"; // KIDOLBH1 1, SKSPR 0 (2024); 2013: SKSTM 2, SKSPR 0
+inline constexpr auto kCourseFreeSecond = "MT202"; // KIDOLBH1 0: a second lecturer is allowed
+inline constexpr auto kCoursePractical
+    = "MT302"; // 2024: SKSPR 2; 2018: SKSTM 0, SKSPR 2; 2013: SKSTM 0, SKSPR 1
 
 // ---- lecturers -------------------------------------------------------------------
 inline constexpr auto kLecturer = "1001";
-inline constexpr auto kLecturerSecondAllowed = "1005";  // KIDOLBH1 = 1
-inline constexpr auto kInactiveLecturer = "1007";       // [STATUS] 'N'
-inline constexpr auto kLoadNineLecturer = "3001";       // first lecturer of 9 sks in faculty P
-inline constexpr auto kLoadTenLecturer = "3002";        // first lecturer of 10 sks in faculty P
+inline constexpr auto kLecturerSecondAllowed = "1005"; // KIDOLBH1 = 1
+inline constexpr auto kInactiveLecturer = "1007"; // [STATUS] 'N'
+inline constexpr auto kLoadNineLecturer = "3001"; // first lecturer of 9 sks in faculty P
+inline constexpr auto kLoadTenLecturer = "3002"; // first lecturer of 10 sks in faculty P
 
 // ---- rooms ---------------------------------------------------------------------
-inline constexpr auto kRoom = "01.4B 03";          // dots, a blank; in room lists 2008 and 2023
+inline constexpr auto kRoom = "01.4B 03"; // dots, a blank; in room lists 2008 and 2023
 inline constexpr auto kRoomName2023 = "Ruang Kuliah 4B-03";
 inline constexpr auto kRoomName2008 = "Ruang 403 Gedung Lama";
 inline constexpr auto kRoomDash = "D-201";
-inline constexpr auto kInactiveRoom = "D-105";     // AKTIF = 0 (list 2023)
-inline constexpr auto kSharedRoom = "AULA-1";      // SEMUAFAK = 1, owned by faculty D
+inline constexpr auto kInactiveRoom = "D-105"; // AKTIF = 0 (list 2023)
+inline constexpr auto kSharedRoom = "AULA-1"; // SEMUAFAK = 1, owned by faculty D
 inline constexpr auto kRegionalRoom = "G.1-01";
 inline constexpr auto kLoadRoom = "P-301";
 

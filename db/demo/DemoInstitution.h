@@ -25,7 +25,7 @@ enum class DemoSize { Small, Full };
 // Builds the schema and the data in one transaction; on failure nothing is
 // kept and *error says why. progress, when given, is called with 0..100.
 bool buildDemoDatabase(Database &db, DemoSize size, quint64 seed, QString *error = nullptr,
-                       std::function<void(int percent)> progress = {});
+    std::function<void(int percent)> progress = {});
 
 inline constexpr quint64 kDefaultDemoSeed = 20260401;
 
@@ -56,7 +56,7 @@ struct DemoUser
     bool active = true;
     bool readOnly = false;
     bool generalOnly = false;
-    bool plainText = false;   // SANDI stored as the password itself
+    bool plainText = false; // SANDI stored as the password itself
 };
 
 QVector<DemoUser> demoUsers();

@@ -14,22 +14,28 @@ namespace fx = fixture;
 
 bool writeFaculties(DemoBuild &b)
 {
-    BulkInsert ins(b.db, "INSERT INTO ZOB_FAK (FAK, NAMAFAK3, NAMAFAK4, URUTFAK, NAMAPD1, NIPPD1)"
-                         " VALUES (?, ?, ?, ?, ?, ?)");
-    ins.add("D").add(fx::kFacultyShort).add("FAKULTAS PENDIDIKAN MATEMATIKA DAN ILMU PENGETAHUAN ALAM")
-            .add(4).add("Dr. Hendri Kusnadi, M.Si.").add("197803122005011002").exec();
-    ins.add("G").add("KDS").add("KAMPUS DAERAH SUKAMAJU").add(7)
-            .add("Dr. Euis Komariah, M.Pd.").add("198001142006042001").exec();
-    ins.add("P").add("SPs").add("SEKOLAH PASCASARJANA").add(13)
-            .add("Prof. Dr. Dadang Supriatna, M.Pd.").add("196905211994031003").exec();
+    BulkInsert ins(b.db,
+        "INSERT INTO ZOB_FAK (FAK, NAMAFAK3, NAMAFAK4, URUTFAK, NAMAPD1, NIPPD1)"
+        " VALUES (?, ?, ?, ?, ?, ?)");
+    ins.row("D", fx::kFacultyShort, "FAKULTAS PENDIDIKAN MATEMATIKA DAN ILMU PENGETAHUAN ALAM", 4,
+        "Dr. Hendri Kusnadi, M.Si.", "197803122005011002");
+    ins.row(
+        "G", "KDS", "KAMPUS DAERAH SUKAMAJU", 7, "Dr. Euis Komariah, M.Pd.", "198001142006042001");
+    ins.row("P", "SPs", "SEKOLAH PASCASARJANA", 13, "Prof. Dr. Dadang Supriatna, M.Pd.",
+        "196905211994031003");
     return b.check(ins);
 }
 
 bool writeProgrammes(DemoBuild &b)
 {
-    BulkInsert ins(b.db, "INSERT INTO ZOB_FJP (KODEPST, KODEPST1, KODEPSTB, KODEPSTBB, NAMAPST,"
-                         " JENJANG, FAK, BARU, KODERAGAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)");
-    struct P { const char *code, *successor, *group, *name, *level, *faculty; int current; };
+    BulkInsert ins(b.db,
+        "INSERT INTO ZOB_FJP (KODEPST, KODEPST1, KODEPSTB, KODEPSTBB, NAMAPST,"
+        " JENJANG, FAK, BARU, KODERAGAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    struct P
+    {
+        const char *code, *successor, *group, *name, *level, *faculty;
+        int current;
+    };
     const P programmes[] = {
         { "D0101", "D0101", "D010", "Pendidikan Matematika", "S1", "D", 1 },
         { "D0111", "D0111", "D011", "Matematika", "S1", "D", 1 },
@@ -42,42 +48,42 @@ bool writeProgrammes(DemoBuild &b)
         { "P0301", "P0301", "P030", "Pendidikan Matematika", "S3", "P", 1 },
     };
     for (const P &p : programmes)
-        ins.add(p.code).add(p.code).add(p.successor).add(p.group).add(p.name).add(p.level)
-                .add(p.faculty).add(p.current).exec();
+        ins.row(p.code, p.code, p.successor, p.group, p.name, p.level, p.faculty, p.current);
 
     BulkInsert kons(b.db, "INSERT INTO ZOB_PST2 (KODEPST2, KODEPST, NAMAKONS) VALUES (?, ?, ?)");
-    kons.add(fx::kConcentrationA).add("D0111").add("Matematika Murni").exec();
-    kons.add(fx::kConcentrationB).add("D0111").add("Statistika").exec();
+    kons.row(fx::kConcentrationA, "D0111", "Matematika Murni");
+    kons.row(fx::kConcentrationB, "D0111", "Statistika");
     return b.check(ins) && b.check(kons);
 }
 
 bool writeTerms(DemoBuild &b)
 {
     BulkInsert terms(b.db, "INSERT INTO ZOB_THNSMT (THNAJAR, SMTAJAR) VALUES (?, ?)");
-    BulkInsert dates(b.db, "INSERT INTO SM69_ACADYEARDATES (ACADYEAR, SEMESTER, STARTDATE, ENDDATE)"
-                           " VALUES (?, ?, ?, ?)");
+    BulkInsert dates(b.db,
+        "INSERT INTO SM69_ACADYEARDATES (ACADYEAR, SEMESTER, STARTDATE, ENDDATE)"
+        " VALUES (?, ?, ?, ?)");
     // The fixture term's row contains the build date, so the editor starts on
     // it; the other rows keep calendar dates of their own years (moved back
     // ten years should such a row contain the build date as well).
-    terms.add(fx::kThnAjar).add(fx::kSmtAjar).exec();
-    dates.add(fx::kThnAjar).add(fx::kSmtAjar).add(dateTimeText(b.today.addDays(-30)))
-            .add(dateTimeText(b.today.addDays(120), true)).exec();
+    terms.row(fx::kThnAjar, fx::kSmtAjar);
+    dates.row(fx::kThnAjar, fx::kSmtAjar, dateTimeText(b.today.addDays(-30)),
+        dateTimeText(b.today.addDays(120), true));
     for (int year = 2022; year <= 2024; ++year) {
         for (int smt = 1; smt <= 3; ++smt) {
             const QString thnAjar = academicYear(year);
-            if ((year == 2024 && smt != 2))
-                continue;
-            QDate start = smt == 1 ? QDate(year, 8, 15) : smt == 2 ? QDate(year + 1, 2, 1)
-                                                                   : QDate(year + 1, 7, 1);
-            QDate end = smt == 1 ? QDate(year + 1, 1, 31) : smt == 2 ? QDate(year + 1, 6, 30)
-                                                                     : QDate(year + 1, 8, 14);
+            if ((year == 2024 && smt != 2)) continue;
+            QDate start = smt == 1 ? QDate(year, 8, 15)
+                : smt == 2         ? QDate(year + 1, 2, 1)
+                                   : QDate(year + 1, 7, 1);
+            QDate end = smt == 1 ? QDate(year + 1, 1, 31)
+                : smt == 2       ? QDate(year + 1, 6, 30)
+                                 : QDate(year + 1, 8, 14);
             if (start <= b.today.addDays(120) && end >= b.today.addDays(-30)) {
                 start = start.addYears(-10);
                 end = end.addYears(-10);
             }
-            terms.add(thnAjar).add(QString::number(smt)).exec();
-            dates.add(thnAjar).add(QString::number(smt)).add(dateTimeText(start))
-                    .add(dateTimeText(end, true)).exec();
+            terms.row(thnAjar, QString::number(smt));
+            dates.row(thnAjar, QString::number(smt), dateTimeText(start), dateTimeText(end, true));
         }
     }
     return b.check(terms) && b.check(dates);
@@ -85,9 +91,14 @@ bool writeTerms(DemoBuild &b)
 
 bool writeCourses(DemoBuild &b)
 {
-    BulkInsert ins(b.db, "INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS,"
-                         " SKSTM, SKSPR, UMUM, KIDOLBH1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    struct C { const char *code, *curriculum, *name; int credits, tm, pr, umum, kidolbh1; };
+    BulkInsert ins(b.db,
+        "INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS,"
+        " SKSTM, SKSPR, UMUM, KIDOLBH1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    struct C
+    {
+        const char *code, *curriculum, *name;
+        int credits, tm, pr, umum, kidolbh1;
+    };
     const C courses[] = {
         { "MT101", "2024", "Kalkulus I", 3, 2, 1, 0, 1 },
         { "MT102", "2024", "Logika Matematika", 2, 2, 0, 0, 1 },
@@ -116,49 +127,68 @@ bool writeCourses(DemoBuild &b)
         { "MT302", "2013", "Praktikum Komputasi", 1, 0, 1, 0, 1 },
     };
     for (const C &c : courses)
-        ins.add(c.code).add(c.curriculum).add(c.name).add(c.credits).add(c.tm).add(c.pr)
-                .add(c.umum).add(c.kidolbh1).exec();
+        ins.row(c.code, c.curriculum, c.name, c.credits, c.tm, c.pr, c.umum, c.kidolbh1);
     for (const char *curriculum : { "2013", "2018", "2024" }) {
         const QString year = QString::fromLatin1(curriculum);
         for (const GeneralCourse &g : kGeneralCourses) {
             const bool general = year == QLatin1String("2024") || g.generalIn2018;
-            ins.add(g.code).add(year).add(g.name).add(g.credits).add(g.credits).add(0)
-                    .add(general ? 1 : 0).add(1).exec();
+            ins.row(g.code, year, g.name, g.credits, g.credits, 0, general ? 1 : 0, 1);
         }
     }
 
-    BulkInsert plan(b.db, "INSERT INTO SM18_PROGRAMCOURSES (PROGRAM, COURSECODE, THNKUR, KELOMPOK,"
-                          " SEMESTER, SMT, PENGALI) VALUES (?, ?, ?, ?, ?, ?, 1)");
-    struct Pc { const char *programme, *code, *curriculum, *group; int semester; };
+    BulkInsert plan(b.db,
+        "INSERT INTO SM18_PROGRAMCOURSES (PROGRAM, COURSECODE, THNKUR, KELOMPOK,"
+        " SEMESTER, SMT, PENGALI) VALUES (?, ?, ?, ?, ?, ?, 1)");
+    struct Pc
+    {
+        const char *programme, *code, *curriculum, *group;
+        int semester;
+    };
     const Pc programmeCourses[] = {
-        { "D0101", "MT101", "2024", "MKK", 1 }, { "D0101", "MT102", "2024", "MKK", 1 },
-        { "D0101", "MT201", "2024", "MKK", 3 }, { "D0101", "MT202", "2024", "MKK", 3 },
-        { "D0101", "MT303", "2024", "MKP", 3 }, { "D0101", "MT301", "2024", "MKK", 5 },
-        { "D0111", "MT101", "2024", "MKK", 1 }, { "D0111", "MT201", "2024", "MKK", 1 },
-        { "D0111", "MT302", "2024", "MKK", 1 }, { "D0111", "MT202", "2024", "MKK", 3 },
-        { "D0111", "MT301", "2024", "MKK", 3 }, { "D0201", "FI101", "2024", "MKK", 1 },
-        { "D0201", "MT101", "2024", "MKK", 1 }, { "D0201", "MT102", "2024", "MKK", 1 },
-        { "D0201", "FI201", "2024", "MKK", 3 }, { "G0101", "SD101", "2024", "MKK", 1 },
-        { "G0101", "SD102", "2024", "MKK", 1 }, { "G0201", "SD102", "2024", "MKK", 1 },
-        { "P0101", "PS601", "2024", "MKK", 1 }, { "P0101", "PS602", "2024", "MKK", 1 },
-        { "P0101", "PS603", "2024", "MKK", 1 }, { "P0201", "PS602", "2024", "MKK", 1 },
-        { "P0201", "PS604", "2024", "MKK", 1 }, { "P0301", "PS601", "2024", "MKK", 1 },
-        { "P0301", "PS602", "2024", "MKK", 1 }, { "D0101", "MT101", "2018", "MKK", 1 },
-        { "D0101", "MT102", "2018", "MKK", 1 }, { "D0101", "MT201", "2018", "MKK", 3 },
-        { "D0101", "MT301", "2018", "MKK", 5 }, { "D0101", "MT302", "2018", "MKK", 5 },
-        { "D0201", "FI201", "2018", "MKK", 5 }, { "G0101", "SD101", "2018", "MKK", 1 },
-        { "D0101", "MT101", "2013", "MKK", 1 }, { "D0101", "MT201", "2013", "MKK", 3 },
+        { "D0101", "MT101", "2024", "MKK", 1 },
+        { "D0101", "MT102", "2024", "MKK", 1 },
+        { "D0101", "MT201", "2024", "MKK", 3 },
+        { "D0101", "MT202", "2024", "MKK", 3 },
+        { "D0101", "MT303", "2024", "MKP", 3 },
+        { "D0101", "MT301", "2024", "MKK", 5 },
+        { "D0111", "MT101", "2024", "MKK", 1 },
+        { "D0111", "MT201", "2024", "MKK", 1 },
+        { "D0111", "MT302", "2024", "MKK", 1 },
+        { "D0111", "MT202", "2024", "MKK", 3 },
+        { "D0111", "MT301", "2024", "MKK", 3 },
+        { "D0201", "FI101", "2024", "MKK", 1 },
+        { "D0201", "MT101", "2024", "MKK", 1 },
+        { "D0201", "MT102", "2024", "MKK", 1 },
+        { "D0201", "FI201", "2024", "MKK", 3 },
+        { "G0101", "SD101", "2024", "MKK", 1 },
+        { "G0101", "SD102", "2024", "MKK", 1 },
+        { "G0201", "SD102", "2024", "MKK", 1 },
+        { "P0101", "PS601", "2024", "MKK", 1 },
+        { "P0101", "PS602", "2024", "MKK", 1 },
+        { "P0101", "PS603", "2024", "MKK", 1 },
+        { "P0201", "PS602", "2024", "MKK", 1 },
+        { "P0201", "PS604", "2024", "MKK", 1 },
+        { "P0301", "PS601", "2024", "MKK", 1 },
+        { "P0301", "PS602", "2024", "MKK", 1 },
+        { "D0101", "MT101", "2018", "MKK", 1 },
+        { "D0101", "MT102", "2018", "MKK", 1 },
+        { "D0101", "MT201", "2018", "MKK", 3 },
+        { "D0101", "MT301", "2018", "MKK", 5 },
+        { "D0101", "MT302", "2018", "MKK", 5 },
+        { "D0201", "FI201", "2018", "MKK", 5 },
+        { "G0101", "SD101", "2018", "MKK", 1 },
+        { "D0101", "MT101", "2013", "MKK", 1 },
+        { "D0101", "MT201", "2013", "MKK", 3 },
         { "D0101", "MT302", "2013", "MKK", 5 },
     };
     for (const Pc &p : programmeCourses)
-        plan.add(p.programme).add(p.code).add(p.curriculum).add(p.group).add(p.semester)
-                .add(QString::number(p.semester % 2 ? 1 : 2)).exec();
+        plan.row(p.programme, p.code, p.curriculum, p.group, p.semester,
+            QString::number(p.semester % 2 ? 1 : 2));
     for (const char *programme : { "D0101", "D0111", "D0201", "G0101", "G0201" }) {
         for (const char *curriculum : { "2018", "2024" }) {
             for (const GeneralCourse &g : kGeneralCourses) {
                 const int semester = QByteArray(g.code).endsWith('3') ? 1 : 2;
-                plan.add(programme).add(g.code).add(curriculum).add("MKU").add(semester)
-                        .add(QString::number(semester)).exec();
+                plan.row(programme, g.code, curriculum, "MKU", semester, QString::number(semester));
             }
         }
     }
@@ -167,9 +197,15 @@ bool writeCourses(DemoBuild &b)
 
 bool writeLecturers(DemoBuild &b)
 {
-    BulkInsert ins(b.db, "INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS],"
-                         " KIDOLBH1, KIDOLBH1KET) VALUES (?, ?, ?, ?, ?, ?)");
-    struct L { const char *number, *name, *faculty, *status; int kidolbh1; const char *note; };
+    BulkInsert ins(b.db,
+        "INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS],"
+        " KIDOLBH1, KIDOLBH1KET) VALUES (?, ?, ?, ?, ?, ?)");
+    struct L
+    {
+        const char *number, *name, *faculty, *status;
+        int kidolbh1;
+        const char *note;
+    };
     const L lecturers[] = {
         { "1001", "Dr. Arif Wicaksono, M.Pd.", "D", "A", 0, nullptr },
         { "1002", "Sri Wulandari, M.Si.", "D", "A", 0, nullptr },
@@ -186,24 +222,33 @@ bool writeLecturers(DemoBuild &b)
         { "3004", "Dr. Lina Herlina, M.Pd.", "P", "N", 0, nullptr },
     };
     for (const L &l : lecturers)
-        ins.add(l.number).add(l.name).add(l.faculty).add(l.status).add(l.kidolbh1).add(l.note).exec();
+        ins.row(l.number, l.name, l.faculty, l.status, l.kidolbh1, l.note);
     return b.check(ins);
 }
 
 bool writeRooms(DemoBuild &b)
 {
-    BulkInsert ins(b.db, "INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS,"
-                         " KODEJUR, KODELOKASI, KODEASET, KETERANGAN, SEMUAFAK, TAHUN, AKTIF)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    struct R { const char *faculty, *code, *name, *floor; int seats; const char *building;
-               int shared; const char *list; int active; };
+    BulkInsert ins(b.db,
+        "INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS,"
+        " KODEJUR, KODELOKASI, KODEASET, KETERANGAN, SEMUAFAK, TAHUN, AKTIF)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    struct R
+    {
+        const char *faculty, *code, *name, *floor;
+        int seats;
+        const char *building;
+        int shared;
+        const char *list;
+        int active;
+    };
     const R rooms[] = {
         { "D", fx::kRoom, fx::kRoomName2023, "4", 40, "Gedung FPMIPA A", 0, "2023", 1 },
         { "D", fx::kRoomDash, "Ruang Kuliah D-201", "2", 45, "Gedung FPMIPA B", 0, "2023", 1 },
         { "D", "D-202", "Ruang Kuliah D-202", "2", 45, "Gedung FPMIPA B", 0, "2023", 1 },
-        { "D", fx::kContainRoom, "Laboratorium Komputer 1", "3", 30, "Gedung FPMIPA B", 0, "2023", 1 },
+        { "D", fx::kContainRoom, "Laboratorium Komputer 1", "3", 30, "Gedung FPMIPA B", 0, "2023",
+            1 },
         { "D", fx::kInactiveRoom, "Ruang Kuliah D-105 (renovasi)", "1", 40, "Gedung FPMIPA B", 0,
-          "2023", 0 },
+            "2023", 0 },
         { "D", fx::kSharedRoom, "Aula Utama", "1", 200, "Gedung Serba Guna", 1, "2023", 1 },
         { "G", fx::kRegionalRoom, "Ruang Kelas 1-01", "1", 40, "Kampus Sukamaju", 0, "2023", 1 },
         { "G", "G.1-02", "Ruang Kelas 1-02", "1", 40, "Kampus Sukamaju", 0, "2023", 1 },
@@ -216,10 +261,9 @@ bool writeRooms(DemoBuild &b)
     };
     int asset = 1;
     for (const R &r : rooms)
-        ins.add(r.faculty).add(r.code).add(r.name).add(r.floor).add(r.seats).add(r.faculty)
-                .add(r.building).add(QStringLiteral("AST-%1").arg(asset++, 5, 10, QLatin1Char('0')))
-                .add(r.active ? QString() : QStringLiteral("Tidak dipakai")).add(r.shared)
-                .add(r.list).add(r.active).exec();
+        ins.row(r.faculty, r.code, r.name, r.floor, r.seats, r.faculty, r.building,
+            QStringLiteral("AST-%1").arg(asset++, 5, 10, QLatin1Char('0')),
+            r.active ? QString() : QStringLiteral("Tidak dipakai"), r.shared, r.list, r.active);
     return b.check(ins);
 }
 
@@ -227,9 +271,15 @@ bool writeClasses(DemoBuild &b)
 {
     ClassWriter writer(b);
     BulkInsert shared(b.db, "INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (?, ?)");
-    struct K { const char *code, *term, *smt, *faculty, *programme, *konsentrasi, *intake, *name,
-               *curriculum, *course; int credits; const char *d1, *d2, *d3, *room, *day;
-               int from, to; };
+    struct K
+    {
+        const char *code, *term, *smt, *faculty, *programme, *konsentrasi, *intake, *name,
+            *curriculum, *course;
+        int credits;
+        const char *d1, *d2, *d3, *room, *day;
+        int from, to;
+    };
+    // clang-format off
     const K classes[] = {
         { fx::kRoomClashClass, "2024/2025", "1", "D", "D0101", "-", "2024", "A", "2024", "MT101", 3, "1001", nullptr, nullptr, fx::kRoom, "1", 1, 3 },
         { fx::kRoomClashOther, "2024/2025", "1", "D", "D0201", "-", "2024", "A", "2024", "FI101", 3, "1002", nullptr, nullptr, fx::kRoom, "1", 3, 5 },
@@ -263,6 +313,7 @@ bool writeClasses(DemoBuild &b)
         { "2330000001", "2023/2024", "3", "G", "G0101", "-", "2022", "A", "2018", "SD101", 3, "2001", nullptr, nullptr, fx::kRegionalRoom, "2", 1, 3 },
         { "2420000001", "2024/2025", "2", "D", "D0101", "-", "2024", "A", "2024", "MT102", 2, "1001", nullptr, nullptr, fx::kRoom, "1", 1, 2 },
     };
+    // clang-format on
     for (const K &k : classes) {
         ClassRow row;
         row.kodeKls = k.code;
@@ -297,20 +348,26 @@ bool writeClasses(DemoBuild &b)
         }
         writer.write(row);
     }
-    shared.add(fx::kSharedClass).add("D0111").exec();
-    shared.add(fx::kSharedClass).add("D0201").exec();
+    shared.row(fx::kSharedClass, "D0111");
+    shared.row(fx::kSharedClass, "D0201");
     return writer.ok() && b.check(shared);
 }
 
 bool writeStudents(DemoBuild &b)
 {
-    BulkInsert students(b.db, "INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR,"
-                              " CURRENTPROGRAM) VALUES (?, ?, ?, ?)");
-    BulkInsert enrolments(b.db, "INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL], COURSE,"
-                                " PROGRAM, TEACHERNUMBER, KODEKLS) VALUES (?, '2024/2025', '1', ?, ?, ?, ?)");
-    BulkInsert choices(b.db, "INSERT INTO MAHASISWAMK (THNAJAR, SMTAJAR, NIM, KODEMK, NAMAKLS)"
-                             " VALUES ('2024/2025', '1', ?, ?, ?)");
-    struct S { const char *id, *name, *intake, *programme, *course, *teacher, *klass; };
+    BulkInsert students(b.db,
+        "INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR,"
+        " CURRENTPROGRAM) VALUES (?, ?, ?, ?)");
+    BulkInsert enrolments(b.db,
+        "INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL], COURSE,"
+        " PROGRAM, TEACHERNUMBER, KODEKLS) VALUES (?, '2024/2025', '1', ?, ?, ?, ?)");
+    BulkInsert choices(b.db,
+        "INSERT INTO MAHASISWAMK (THNAJAR, SMTAJAR, NIM, KODEMK, NAMAKLS)"
+        " VALUES ('2024/2025', '1', ?, ?, ?)");
+    struct S
+    {
+        const char *id, *name, *intake, *programme, *course, *teacher, *klass;
+    };
     const S rows[] = {
         { "2401001", "Ahmad Fauzan", "2024", "D0101", "MT102", "1001", fx::kEnrolledClass },
         { "2401002", "Nurul Azizah", "2024", "D0101", "MT102", "1001", fx::kEnrolledClass },
@@ -324,10 +381,9 @@ bool writeStudents(DemoBuild &b)
         { "2411003", "Yoga Pradipta", "2024", "D0111", "MT101", nullptr, nullptr },
     };
     for (const S &s : rows) {
-        students.add(s.id).add(s.name).add(s.intake).add(s.programme).exec();
-        enrolments.add(s.id).add(s.course).add(s.programme).add(s.teacher).add(s.klass).exec();
-        if (QByteArray(s.course) == "MT101")
-            choices.add(s.id).add(s.course).add(fx::kChosenClass).exec();
+        students.row(s.id, s.name, s.intake, s.programme);
+        enrolments.row(s.id, s.course, s.programme, s.teacher, s.klass);
+        if (QByteArray(s.course) == "MT101") choices.row(s.id, s.course, fx::kChosenClass);
     }
     return b.check(students) && b.check(enrolments) && b.check(choices);
 }
@@ -336,13 +392,12 @@ bool writeStudents(DemoBuild &b)
 
 bool buildSmallInstitution(DemoBuild &b)
 {
-    const bool ok = writeCommonTables(b, { QStringLiteral("2013"), QStringLiteral("2018"),
-                                           QStringLiteral("2024") })
-            && writeFaculties(b) && writeProgrammes(b) && writeTerms(b) && writeCourses(b)
-            && writeLecturers(b) && writeRooms(b) && writeClasses(b) && writeStudents(b)
-            && writeSettings(b, QString::fromLatin1(fx::kOpenTerm));
-    if (!ok)
-        return false;
+    const bool ok = writeCommonTables(b,
+                        { QStringLiteral("2013"), QStringLiteral("2018"), QStringLiteral("2024") })
+        && writeFaculties(b) && writeProgrammes(b) && writeTerms(b) && writeCourses(b)
+        && writeLecturers(b) && writeRooms(b) && writeClasses(b) && writeStudents(b)
+        && writeSettings(b, QString::fromLatin1(fx::kOpenTerm));
+    if (!ok) return false;
     b.report(80);
     return writeUsers(b);
 }

@@ -1,0 +1,177 @@
+#include "db/demo/DemoBuild.h"
+#include "db/demo/DemoCatalog.h"
+#include "db/demo/FullModel.h"
+#include "db/demo/TermScheduler.h"
+
+#include <cmath>
+
+// Classes of every term of the full demo institution, and the students with
+// their enrolments in the current term.
+//
+// Each term's student groups (programme, intake year, class name,
+// concentration) take the courses of their curriculum semester; every class
+// is placed on a free day and period range of its group, its lecturer and a
+// room (occupancy grids), so the timetable is clash-free apart from a few
+// deliberate clashes in the current term. The current and the previous
+// regular term have the full size; older terms are smaller.
+
+namespace kidora::demo {
+
+namespace {
+
+constexpr int kStudentCount = 40000;
+constexpr int kShortTermClasses = 250;
+
+double termScale(const FullModel &m, int termIndex)
+{
+    const FullTerm &t = m.terms[size_t(termIndex)];
+    if (termIndex == m.currentTerm || termIndex == m.previousFullTerm) return 1.0;
+    if (t.year >= 2023) return 0.85;
+    return 0.3 + 0.1 * (t.year - 2009) / 13.0;
+}
+
+// The student groups of a regular term: every cohort of every programme in
+// its curriculum semester of the term. Terms before 2023/2024 keep about
+// half of the cohorts (the demo needs their classes to exist, not to be many).
+std::vector<Section> planSections(
+    DemoRandom &random, const FullModel &m, const FullTerm &t, double scale)
+{
+    std::vector<Section> sections;
+    for (int p = 0; p < int(m.programmes.size()); ++p) {
+        const FullProgramme &programme = m.programmes[size_t(p)];
+        for (int k = t.semester; k <= programme.semesters(); k += 2) {
+            const int intake = t.year - (k - t.semester) / 2;
+            if (intake < programme.founded || (t.year < 2023 && !random.percent(45))) continue;
+            int parallel = programme.parallel + (intake % 3 == 0 ? 1 : 0) - (k >= 7 ? 1 : 0);
+            parallel = qMax(1, int(std::lround(parallel * scale)));
+            for (int c = 0; c < parallel; ++c) {
+                Section s;
+                s.programme = p;
+                s.intake = intake;
+                s.semester = k;
+                s.curriculum = curriculumOfIntake(intake);
+                s.name = QString(QChar(u'A' + c));
+                s.konsentrasi = (!programme.concentrations.isEmpty() && k >= 5)
+                    ? programme.concentrations[c % programme.concentrations.size()]
+                    : QStringLiteral("-");
+                sections.push_back(s);
+            }
+        }
+    }
+    return sections;
+}
+
+// Section sizes drawn between 25 and 45 and then scaled so that the current
+// term's groups hold exactly kStudentCount students.
+void sizeSections(DemoRandom &random, std::vector<Section> &sections, int total)
+{
+    std::vector<int> weights(sections.size());
+    qint64 sum = 0;
+    for (size_t i = 0; i < sections.size(); ++i)
+        sum += (weights[i] = random.between(25, 45));
+    if (total <= 0) {
+        for (size_t i = 0; i < sections.size(); ++i)
+            sections[i].size = weights[i];
+        return;
+    }
+    qint64 running = 0;
+    int given = 0;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        running += weights[i];
+        const int upTo = int(running * total / sum);
+        sections[i].size = upTo - given;
+        given = upTo;
+    }
+}
+
+bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
+    const std::vector<Section> &sections, const std::vector<PlacedClass> &classes)
+{
+    DemoRandom random = b.random.fork(7);
+    BulkInsert students(b.db,
+        "INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR,"
+        " CURRENTPROGRAM) VALUES (?, ?, ?, ?)");
+    BulkInsert enrolments(b.db,
+        "INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL],"
+        " COURSE, PROGRAM, TEACHERNUMBER, KODEKLS) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    BulkInsert choices(b.db,
+        "INSERT INTO MAHASISWAMK (THNAJAR, SMTAJAR, NIM, KODEMK, NAMAKLS)"
+        " VALUES (?, ?, ?, ?, ?)");
+    std::vector<std::vector<int>> classesOfSection(sections.size());
+    for (int i = 0; i < int(classes.size()); ++i)
+        if (classes[size_t(i)].section >= 0)
+            classesOfSection[size_t(classes[size_t(i)].section)].push_back(i);
+    QHash<int, int> serialOfIntake;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const Section &section = sections[s];
+        const FullProgramme &programme = m.programmes[size_t(section.programme)];
+        for (int n = 0; n < section.size; ++n) {
+            const int serial = ++serialOfIntake[section.intake];
+            const QString id = QStringLiteral("%1%2")
+                                   .arg(section.intake % 100, 2, 10, QLatin1Char('0'))
+                                   .arg(serial, 5, 10, QLatin1Char('0'));
+            students.row(id, personName(random), QString::number(section.intake), programme.code);
+            for (int c : classesOfSection[s]) {
+                const PlacedClass &placed = classes[size_t(c)];
+                const bool inClass = random.percent(75);
+                enrolments.row(id, t.thnAjar, t.smtAjar, placed.course, programme.code,
+                    placed.lecturer, inClass ? placed.code : QString());
+                if (inClass && random.percent(10))
+                    choices.row(t.thnAjar, t.smtAjar, id, placed.course, placed.code);
+            }
+        }
+        if (!b.check(enrolments)) return false;
+    }
+    return b.check(students) && b.check(enrolments) && b.check(choices);
+}
+
+// A few repeat classes of a short term (semester 3).
+std::vector<Section> planShortTerm(DemoRandom &random, const FullModel &m, const FullTerm &t)
+{
+    std::vector<Section> sections;
+    const int groups = kShortTermClasses / 2;
+    for (int i = 0; i < groups; ++i) {
+        Section s;
+        s.programme = random.below(int(m.programmes.size()));
+        const FullProgramme &programme = m.programmes[size_t(s.programme)];
+        s.semester = random.between(1, qMin(6, programme.semesters()));
+        s.intake = t.year - (s.semester - 1) / 2;
+        s.curriculum = curriculumOfIntake(s.intake);
+        s.name = QStringLiteral("SP%1").arg(i % 3 + 1);
+        s.konsentrasi = QStringLiteral("-");
+        s.size = random.between(10, 30);
+        s.courseLimit = 2;
+        sections.push_back(s);
+    }
+    return sections;
+}
+
+} // namespace
+
+bool writeFullClasses(DemoBuild &b, FullModel &m)
+{
+    ClassWriter writer(b);
+    for (int ti = 0; ti <= m.currentTerm; ++ti) {
+        const FullTerm &t = m.terms[size_t(ti)];
+        DemoRandom random = b.random.fork(1000 + quint64(ti));
+        const bool current = ti == m.currentTerm;
+        std::vector<Section> sections = t.semester == 3
+            ? planShortTerm(random, m, t)
+            : planSections(random, m, t, termScale(m, ti));
+        if (t.semester != 3) sizeSections(random, sections, current ? kStudentCount : 0);
+        TermScheduler scheduler(b, m, writer, t, random);
+        for (int s = 0; s < int(sections.size()); ++s)
+            scheduler.scheduleSection(sections, s);
+        if (current) scheduler.addDeliberateClashes(sections);
+        if (!writer.ok()) return false;
+        if (current) {
+            m.plannedClasses = int(scheduler.placed().size());
+            b.report(88);
+            if (!writeStudents(b, m, t, sections, scheduler.placed())) return false;
+        }
+        b.report(10 + 78 * (ti + 1) / (m.currentTerm + 1));
+    }
+    return writer.ok();
+}
+
+} // namespace kidora::demo
