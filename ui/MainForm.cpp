@@ -120,7 +120,7 @@ void TMainForm::buildRibbon()
     ribbon_->setApplicationAction(info);
     const QString tab = QStringLiteral("Menu");
     cxBarEditItem1 = ribbon_->addGroup(tab, QStringLiteral("Tahun-Smt"))
-                             ->addEditItem(QStringLiteral("cxBarEditItem1"), QStringLiteral("Tahun-Smt"), 92);
+                             ->addEditItem(QStringLiteral("cxBarEditItem1"), QStringLiteral("Tahun-Smt"), 112);
     cmbKur = ribbon_->addGroup(tab, QStringLiteral("Kurikulum"))
                      ->addEditItem(QStringLiteral("cmbKur"), QStringLiteral("Kurikulum"), 60);
     cmbKur->addItems({ QStringLiteral("2024"), QStringLiteral("2018"), QStringLiteral("2013"), QStringLiteral("2006") });
