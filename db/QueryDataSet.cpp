@@ -450,15 +450,19 @@ bool QueryDataSet::post()
         return true;
     if (events.beforePost && !events.beforePost(*this))
         return false;
-    for (const QString &field : requiredFields_) {
-        const QVariant v = value(field);
-        if (v.isNull() || v.toString().isEmpty()) {
-            reportWriteError(QStringLiteral("Field '%1' must have a value").arg(field));
-            return false;
-        }
-    }
     const QString writeSql = state_ == State::Insert ? insertSql_ : updateSql_;
-    const auto write = [this, &writeSql] { return writeRow(writeSql); };
+    // Required values are checked right before the statement, after whatever
+    // the write wrapper filled in (a new class takes its code there).
+    const auto write = [this, &writeSql] {
+        for (const QString &field : requiredFields_) {
+            const QVariant v = value(field);
+            if (v.isNull() || v.toString().isEmpty()) {
+                reportWriteError(QStringLiteral("Field '%1' must have a value").arg(field));
+                return false;
+            }
+        }
+        return writeRow(writeSql);
+    };
     if (!(events.aroundWrite ? events.aroundWrite(*this, write) : write()))
         return false;
     insertedAt_ = -1;

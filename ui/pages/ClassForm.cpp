@@ -280,6 +280,7 @@ void ClassForm::loadRow()
     edtMaksMhs->setText(text("JMLMHS"));
     edtKelas->setText(text("NAMAKELAS"));
     edtAngkatan->setText(text("TAHUNMSK"));
+    edtAngkatan->setCursorPosition(0);   // a masked box takes typing from its first place
     cmbKet->setEditText(text("KET"));
     cmbJenisKelas->setCurrentIndex(cmbJenisKelas->findText(text("KELASTIPE")));
     const QString programme = text("KODEPST");

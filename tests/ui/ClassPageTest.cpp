@@ -1,0 +1,148 @@
+#include "db/SqlHelpers.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/AddPstShareDialog.h"
+#include "ui/pages/ClassForm.h"
+#include "ui/pages/ClassPage.h"
+#include "ui/widgets/LookupCombo.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace kidora;
+using namespace kidora::test;
+
+namespace {
+
+// The class page of the real window, driven as a user does.
+struct ClassPageTest : MainWindowFixture
+{
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        open(fx::kFaculty, fx::kFaculty, "");
+        page = window->classPage();
+        form = page->form();
+    }
+    // Chooses the item of a lookup whose text contains the given part, as a
+    // user picking it from the list does.
+    void choose(LookupCombo *combo, const QString &part)
+    {
+        const int index = combo->findText(part, Qt::MatchContains);
+        ASSERT_GE(index, 0) << part.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    int count(const QString &sql)
+    {
+        QueryDataSet q(&db.db(), "count");
+        EXPECT_TRUE(OpenSQL(q, Statement(sql)));
+        return q.valueAt(0, 0).toInt();
+    }
+    ClassPage *page = nullptr;
+    ClassForm *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClassPageTest, InsertAClassByTypingAndChoosingAndStoreIt)
+{
+    const int before = count("SELECT COUNT(*) FROM KELAS");
+    page->action("Tambah")->trigger();
+    ASSERT_EQ(dm.qryKelas.state(), QueryDataSet::State::Insert);
+    choose(form->lkpProdi, fx::kProgramme);
+    choose(form->lkpMK, fx::kCourse);
+    EXPECT_EQ(form->spnJmlJam->value(), 3);   // "3 sks (" in the course text
+    choose(form->lkpDosen, "1006");
+    choose(form->lkpRuang, fx::kRoomDash);
+    choose(form->lkpHari, "Jumat");
+    choose(form->lkpJam1, "13:00");
+    EXPECT_FALSE(form->lkpJam2->shownText().isEmpty());   // end period follows
+    QTest::keyClicks(form->edtKelas, "z");
+    EXPECT_EQ(form->edtKelas->text(), "Z");
+    QTest::keyClicks(form->edtAngkatan, "2024");
+    form->rbTidakShare->setChecked(true);
+    page->action("Simpan")->trigger();
+    EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse)
+            << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KELAS"), before + 1);
+    const QString code = dm.qryKelas.text("KODEKLS");
+    EXPECT_TRUE(code.startsWith("241"));
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = 'Z' AND "
+                            "KODEHR = '5' AND CAST(JAM2 AS INTEGER) = CAST(JAM1 AS INTEGER) + 2 AND "
+                            "KODEDSN = '1006' AND BUATUSER = 'TESTER'").arg(code)), 1);
+}
+
+TEST_F(ClassPageTest, EditThenCancelRestoresTheRow)
+{
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
+    const QString name = dm.qryKelas.text("NAMAKELAS");
+    page->action("Edit")->trigger();
+    ASSERT_EQ(dm.qryKelas.state(), QueryDataSet::State::Edit);
+    form->edtKelas->selectAll();
+    QTest::keyClicks(form->edtKelas, "qq");
+    EXPECT_EQ(dm.qryKelas.text("NAMAKELAS"), "QQ");
+    page->action("Batal")->trigger();
+    EXPECT_EQ(dm.qryKelas.text("NAMAKELAS"), name);
+    EXPECT_EQ(form->edtKelas->text(), name);
+}
+
+TEST_F(ClassPageTest, TypingIntoABrowsedRowChangesNothingWithoutAutoEdit)
+{
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
+    const QString name = dm.qryKelas.text("NAMAKELAS");
+    QTest::keyClicks(form->edtKelas, "X");
+    EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
+    EXPECT_EQ(form->edtKelas->text(), name);
+}
+
+TEST_F(ClassPageTest, DeleteAsksAndObeysTheAnswer)
+{
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
+    db.prompter().answers.enqueue(false);
+    page->action("Hapus")->trigger();
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1'").arg(fx::kRoomClashOther)), 1);
+    ASSERT_EQ(db.prompter().messages.size(), 1);
+    EXPECT_TRUE(db.prompter().messages[0].text.startsWith(QString("HAPUS KIDORA ?") + QChar(13) + QChar(13)));
+    db.prompter().answers.enqueue(true);
+    page->action("Hapus")->trigger();
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1'").arg(fx::kRoomClashOther)), 0);
+}
+
+TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
+{
+    window.reset();
+    lookup.reset();
+    open("ZOB", "", "ZOB");
+    page = window->classPage();
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kSharedClass));
+    const QString sql = QString("SELECT COUNT(*) FROM KELASPST WHERE KODEKLS = '%1'").arg(fx::kSharedClass);
+    const int before = count(sql);
+    // The dialog lists S1 programmes of every faculty; tick two, "Tambah".
+    page->choosePrograms = [this](QStringList *chosen) {
+        TfrmAddPstShare dialog(dm);
+        EXPECT_GT(dialog.cxCheckListBox1->count(), 0);
+        for (int i = 0; i < dialog.cxCheckListBox1->count(); ++i)
+            EXPECT_TRUE(dialog.cxCheckListBox1->item(i)->text().endsWith(" - S1"));
+        int ticked = 0;
+        for (int i = 0; i < dialog.cxCheckListBox1->count() && ticked < 2; ++i) {
+            const QString code = dialog.cxCheckListBox1->item(i)->data(Qt::UserRole).toString();
+            if (code == fx::kConcentrationProgramme || code == fx::kOtherProgramme)
+                continue;   // already shared
+            dialog.cxCheckListBox1->item(i)->setCheckState(Qt::Checked);
+            ++ticked;
+        }
+        dialog.findChildren<QPushButton *>().first()->click();   // "Tambah"
+        *chosen = dialog.chosen();
+        return dialog.result() == QDialog::Accepted;
+    };
+    page->shareAddButton()->click();
+    EXPECT_EQ(count(sql), before + 2) << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(dm.qryKelasPst.rowCount(), before + 2);
+}
