@@ -18,10 +18,14 @@ xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
   xdotool type --delay 30 "$user"; xdotool key Return
   xdotool type --delay 30 "$password"; xdotool key Return
   sleep 4
+  # Without a window manager the main window is activated by a click on it.
+  xdotool mousemove 640 748 click 1
+  sleep 0.5
   for step in "$@"; do
     case "$step" in
       shot:*) import -window root "$out/${step#shot:}.png" ;;
       key:*) xdotool key ${step#key:}; sleep 1 ;;
+      click:*) xy=${step#click:}; xdotool mousemove ${xy%,*} ${xy#*,} click 1; sleep 1 ;;
       type:*) xdotool type --delay 30 "${step#type:}"; sleep 1 ;;
       sleep:*) sleep "${step#sleep:}" ;;
     esac

@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -57,7 +59,16 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
     // 4. Window placement.
     resize(1280, 760);
-    restoreWindowPlacement(this, programDir() + QStringLiteral("KIDORA.ini"));
+    const QString placement = programDir() + QStringLiteral("KIDORA.ini");
+    if (QFile::exists(placement))
+        restoreWindowPlacement(this, placement);
+    else
+    {
+        // First start: the whole screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     // 5-6. Pages, Home first; group levels are set by the pages themselves.
     buildPages();
     showPage(PageHome);
@@ -128,7 +139,8 @@ void TMainForm::buildRibbon()
     connect(cmbKur, QOverload<int>::of(&QComboBox::activated), this, [this] { curriculumHandler(); });
 
     pageGroup_ = new QActionGroup(this);
-    pageGroup_->setExclusive(true);
+    // One page button is down at a time; pages without a button (Reports) leave none down.
+    pageGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     auto pageAction = [this](const QString &caption, int page, const QString &shortcut) {
         auto *action = new QAction(caption, this);
         action->setObjectName(QStringLiteral("act") + QString(caption).remove(QLatin1Char(' ')));
@@ -253,6 +265,8 @@ void TMainForm::placeCloseButton()
 
 void TMainForm::pageChanged(int index)
 {
+    for (QAction *action : pageActions_)
+        action->setChecked(action->text() == pageCaption(index));
     const bool home = pageCaption(index) == QLatin1String("Home");
     btnX->setVisible(!home);
     if (home)
