@@ -450,15 +450,22 @@ bool QueryDataSet::post()
         return true;
     if (events.beforePost && !events.beforePost(*this))
         return false;
-    for (const QString &field : requiredFields_) {
-        const QVariant v = value(field);
-        if (v.isNull() || v.toString().isEmpty()) {
-            reportWriteError(QStringLiteral("Field '%1' must have a value").arg(field));
-            return false;
+    // The required fields are checked as the row is written: the write wrapper
+    // may complete the row first (the class code of a new class is taken there).
+    const auto requiredPresent = [this] {
+        for (const QString &field : requiredFields_) {
+            const QVariant v = value(field);
+            if (v.isNull() || v.toString().isEmpty()) {
+                reportWriteError(QStringLiteral("Field '%1' must have a value").arg(field));
+                return false;
+            }
         }
-    }
+        return true;
+    };
     const QString writeSql = state_ == State::Insert ? insertSql_ : updateSql_;
-    const auto write = [this, &writeSql] { return writeRow(writeSql); };
+    const auto write = [this, &writeSql, &requiredPresent] {
+        return requiredPresent() && writeRow(writeSql);
+    };
     if (!(events.aroundWrite ? events.aroundWrite(*this, write) : write()))
         return false;
     insertedAt_ = -1;
