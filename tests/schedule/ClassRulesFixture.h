@@ -17,6 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace kidora::test {
 
@@ -167,6 +174,20 @@ struct ClassRulesFixture : ::testing::Test
     void type(const QString &field, const QString &value)
     {
         kelas().setValue(field, value.isEmpty() ? QVariant() : QVariant(value));
+    }
+
+    // Runs a set-up statement on the fixture database.
+    void run(const Statement &statement)
+    {
+        QSqlQuery q = db.db().makeQuery();
+        QString error;
+        ASSERT_TRUE(db.db().run(q, statement, &error)) << statement.text.toStdString() << " -> "
+                                                       << error.toStdString();
+    }
+    // Moves a stored class to Minggu, where nothing else is taught.
+    void moveAway(const QString &kodeKls)
+    {
+        run(Statement("UPDATE KELAS SET KODEHR = '7' WHERE KODEKLS = :K").bind("K", kodeKls));
     }
 
     // A column of a stored class, read afresh; invalid when there is no such class.
