@@ -121,7 +121,8 @@ bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
     for (int i = 0; i < args.size(); ++i) {
         const QString name = QStringLiteral("A%1").arg(i + 1);
         params << QLatin1Char(':') + name;
-        s.bind(name, args.at(i));
+        // Every argument is a text; an empty value goes as '' rather than NULL.
+        s.bind(name, args.at(i).isNull() ? QStringLiteral("") : args.at(i));
     }
     s.text = QStringLiteral("SELECT dbo.") + QLatin1String(functionOf(kind)) + QLatin1Char('(')
             + params.join(QLatin1Char(',')) + QStringLiteral(") AS ADA");
