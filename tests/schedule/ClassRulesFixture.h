@@ -75,44 +75,25 @@ struct NewClass
     QString jam2 = QStringLiteral("10");
 };
 
-// The small demo institution with a user logged in on the fixture term, the
-// data module and lookup module opened as the class page opens them, and the
-// class rules bound to qryKelas with a fake class page.
-struct ClassRulesFixture : ::testing::Test
+// One workstation's class page: the data module over a connection, the
+// lookup module, the fake page and the class rules bound to its qryKelas.
+struct ClassPage
 {
-    void SetUp() override
-    {
-        resetGlobals();
-        db.db().setStatementObserver([this](const Statement &s) {
-            db.statements << s.text;
-            seen << s;
-        });
-        logIn(QStringLiteral("FAKD"), QStringLiteral("D"), QStringLiteral("D"));
-    }
-    void TearDown() override
+    explicit ClassPage(Database &database) : dm(database) { }
+    ~ClassPage() { close(); }
+
+    void close()
     {
         save.reset();
         lifeCycle.reset();
-        resetGlobals();
     }
 
-    // Logs a user in on the fixture term with the given curriculum: context,
-    // faculty statements, lookup lists, class list, and the rules attached.
-    void logIn(const QString &kode, const QString &group, const QString &kodeFak,
-               bool umumSaja = false, const QString &curriculum = QString::fromLatin1(fx::kThnKur))
+    // Opens the page for the context already set in dm (and the user in
+    // User()): faculty statements, lookup lists, the class list of the term
+    // and curriculum, and the rules attached.
+    void open(const QString &curriculum)
     {
-        save.reset();
-        lifeCycle.reset();
-        User().ActiveUserKode = kode;
-        User().ActiveUserGroup = group;
-        TermContext &c = dm.context();
-        c = TermContext();
-        c.ThnAjar = QString::fromLatin1(fx::kThnAjar);
-        c.SmtAjar = QString::fromLatin1(fx::kSmtAjar);
-        c.ThnKur = curriculum;
-        c.KodeFak = kodeFak;
-        c.KodePst = isFacultyGroup(group) ? QString() : group;
-        c.UmumSaja = umumSaja;
+        close();
         dm.SetFakultas(curriculum);
         lookup = std::make_unique<TdmLookUp>(dm);
         view.curriculum = curriculum;
@@ -133,6 +114,74 @@ struct ClassRulesFixture : ::testing::Test
         lifeCycle->attach();
         save = std::make_unique<ClassSave>(dm, *lookup, view, focus, *lifeCycle);
         save->attach();
+    }
+
+    // Starts a new class and types the values in.
+    void startNew(const NewClass &v = NewClass())
+    {
+        ASSERT_TRUE(dm.qryKelas.insert());
+        type(QStringLiteral("KODEPST"), v.kodePst);
+        type(QStringLiteral("TAHUNMSK"), v.tahunMsk);
+        type(QStringLiteral("NAMAKELAS"), v.namaKelas);
+        type(QStringLiteral("KODEMK"), v.kodeMk);
+        dm.qryKelas.setValue(QStringLiteral("JMLJAM"), v.jmlJam);
+        type(QStringLiteral("KODEDSN"), v.kodeDsn);
+        type(QStringLiteral("KODEDSN2"), v.kodeDsn2);
+        type(QStringLiteral("KODERUANG"), v.kodeRuang);
+        type(QStringLiteral("KODEHR"), v.kodeHr);
+        type(QStringLiteral("JAM1"), v.jam1);
+        type(QStringLiteral("JAM2"), v.jam2);
+    }
+    // An empty text clears the field, as clearing a lookup editor does.
+    void type(const QString &field, const QString &value)
+    {
+        dm.qryKelas.setValue(field, value.isEmpty() ? QVariant() : QVariant(value));
+    }
+
+    TdmData dm;
+    std::unique_ptr<TdmLookUp> lookup;
+    FakeClassEditor view;
+    RecordingFocus focus;
+    std::unique_ptr<ClassLifeCycle> lifeCycle;
+    std::unique_ptr<ClassSave> save;
+};
+
+// The small demo institution with a user logged in on the fixture term, the
+// data module and lookup module opened as the class page opens them, and the
+// class rules bound to qryKelas with a fake class page.
+struct ClassRulesFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        resetGlobals();
+        db.db().setStatementObserver([this](const Statement &s) {
+            db.statements << s.text;
+            seen << s;
+        });
+        logIn(QStringLiteral("FAKD"), QStringLiteral("D"), QStringLiteral("D"));
+    }
+    void TearDown() override
+    {
+        page.close();
+        resetGlobals();
+    }
+
+    // Logs a user in on the fixture term with the given curriculum and opens
+    // the class page.
+    void logIn(const QString &kode, const QString &group, const QString &kodeFak,
+               bool umumSaja = false, const QString &curriculum = QString::fromLatin1(fx::kThnKur))
+    {
+        User().ActiveUserKode = kode;
+        User().ActiveUserGroup = group;
+        TermContext &c = dm.context();
+        c = TermContext();
+        c.ThnAjar = QString::fromLatin1(fx::kThnAjar);
+        c.SmtAjar = QString::fromLatin1(fx::kSmtAjar);
+        c.ThnKur = curriculum;
+        c.KodeFak = kodeFak;
+        c.KodePst = isFacultyGroup(group) ? QString() : group;
+        c.UmumSaja = umumSaja;
+        page.open(curriculum);
         forget();
     }
 
@@ -154,27 +203,8 @@ struct ClassRulesFixture : ::testing::Test
     // Moves the class list to a class; false when it is not listed.
     bool goTo(const QString &kodeKls) { return kelas().locate(QStringLiteral("KODEKLS"), kodeKls); }
 
-    // Starts a new class and types the values in.
-    void startNew(const NewClass &v = NewClass())
-    {
-        ASSERT_TRUE(kelas().insert());
-        type(QStringLiteral("KODEPST"), v.kodePst);
-        type(QStringLiteral("TAHUNMSK"), v.tahunMsk);
-        type(QStringLiteral("NAMAKELAS"), v.namaKelas);
-        type(QStringLiteral("KODEMK"), v.kodeMk);
-        kelas().setValue(QStringLiteral("JMLJAM"), v.jmlJam);
-        type(QStringLiteral("KODEDSN"), v.kodeDsn);
-        type(QStringLiteral("KODEDSN2"), v.kodeDsn2);
-        type(QStringLiteral("KODERUANG"), v.kodeRuang);
-        type(QStringLiteral("KODEHR"), v.kodeHr);
-        type(QStringLiteral("JAM1"), v.jam1);
-        type(QStringLiteral("JAM2"), v.jam2);
-    }
-    // An empty text clears the field, as clearing a lookup editor does.
-    void type(const QString &field, const QString &value)
-    {
-        kelas().setValue(field, value.isEmpty() ? QVariant() : QVariant(value));
-    }
+    void startNew(const NewClass &v = NewClass()) { page.startNew(v); }
+    void type(const QString &field, const QString &value) { page.type(field, value); }
 
     // Runs a set-up statement on the fixture database.
     void run(const Statement &statement)
@@ -236,12 +266,13 @@ struct ClassRulesFixture : ::testing::Test
     }
 
     SmallFixture db;
-    TdmData dm{ db.db() };
-    std::unique_ptr<TdmLookUp> lookup;
-    FakeClassEditor view;
-    RecordingFocus focus;
-    std::unique_ptr<ClassLifeCycle> lifeCycle;
-    std::unique_ptr<ClassSave> save;
+    ClassPage page{ db.db() };
+    TdmData &dm = page.dm;
+    std::unique_ptr<TdmLookUp> &lookup = page.lookup;
+    FakeClassEditor &view = page.view;
+    RecordingFocus &focus = page.focus;
+    std::unique_ptr<ClassLifeCycle> &lifeCycle = page.lifeCycle;
+    std::unique_ptr<ClassSave> &save = page.save;
     QVector<Statement> seen;
 };
 
