@@ -1,4 +1,7 @@
+#include "db/SqliteHandle.h"
 #include "tests/schedule/ClassRulesFixture.h"
+
+#include <sqlite3.h>
 
 using namespace kidora;
 using namespace kidora::test;
@@ -443,4 +446,74 @@ TEST_F(ClassSaveTest, ValuesTravelAsBoundValues)
         EXPECT_FALSE(s.text.contains("D0101")) << s.text.toStdString();
         EXPECT_FALSE(s.text.contains("2024/2025")) << s.text.toStdString();
     }
+}
+
+namespace {
+// Stands in for a clash function on the test's connection: answers the text
+// it is given, whatever the arguments.
+void fixedAnswer(sqlite3_context *context, int, sqlite3_value **)
+{
+    const auto *answer = static_cast<const QByteArray *>(sqlite3_user_data(context));
+    sqlite3_result_text(context, answer->constData(), int(answer->size()), SQLITE_TRANSIENT);
+}
+} // namespace
+
+TEST_F(ClassSaveTest, ClashAnswerIsReadUpToTheFirstEqualsSign)
+{
+    QByteArray answer;
+    ASSERT_EQ(sqlite3_create_function_v2(sqliteHandle(db.db().connection()), "fnCekKlsNewRuang", 8,
+                                         SQLITE_UTF8, &answer, fixedAnswer, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const struct {
+        const char *ada;
+        bool read;
+        bool clash;
+        const char *error;
+    } cases[] = {
+        { "0=", true, false, nullptr },
+        { "2=2410000001,2410000002", true, true, nullptr },
+        { "1=", true, true, nullptr },
+        { "3", true, true, nullptr },
+        { "ada=1", false, false, "'ada' is not a valid integer value" },
+        { "=", false, false, "'' is not a valid integer value" },
+    };
+    ClassRow row;
+    row.set("KODERUANG", fx::kRoom);
+    for (const auto &c : cases) {
+        forget();
+        answer = c.ada;
+        bool clash = false;
+        EXPECT_EQ(save->CallClashFunction(ClassSave::Check::Room, row, &clash), c.read) << c.ada;
+        EXPECT_EQ(clash, c.clash) << c.ada;
+        if (c.error)
+            EXPECT_EQ(prompter().texts(), QStringList{ c.error }) << c.ada;
+        else
+            EXPECT_TRUE(prompter().messages.isEmpty()) << c.ada;
+    }
+
+    // Storing with such an answer is refused with the error alone.
+    answer = "tidak=";
+    startNew();
+    forget();
+    EXPECT_FALSE(kelas().post());
+    EXPECT_EQ(prompter().kinds(), QStringList{ "error" });
+    EXPECT_EQ(prompter().texts(), QStringList{ "'tidak' is not a valid integer value" });
+    EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
+    EXPECT_EQ(classesOfTerm(), fx::kFixtureTermClasses);
+}
+
+TEST_F(ClassSaveTest, FailingStatementRefusesTheStore)
+{
+    startNew();
+    forget();
+    // The link drops; the helper shows the server's text and reconnects.
+    db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
+    EXPECT_FALSE(kelas().post());
+    EXPECT_EQ(prompter().kinds(), QStringList{ "error" });
+    EXPECT_EQ(prompter().texts(), QStringList{ "Lost connection to the server" });
+    EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
+    EXPECT_EQ(classesOfTerm(), fx::kFixtureTermClasses);
+    // Connected again, the same row goes through.
+    forget();
+    EXPECT_TRUE(kelas().post()) << joined(prompter().texts()).toStdString();
 }
