@@ -74,14 +74,15 @@ struct StoreSetup
         smtAjar = QStringLiteral("1");
 #endif
         QueryDataSet pick(db.get(), QStringLiteral("pick"));
-        if (!OpenSQL(pick, Statement("SELECT TOP 1 * FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
-                                     "AND KODEDSN2 IS NULL AND KODEFAK <> 'P' ORDER BY KODEKLS")
-                                   .bind("T", thnAjar)
-                                   .bind("S", smtAjar))
+        if (!OpenSQL(pick,
+                Statement("SELECT TOP 1 * FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
+                          "AND KODEDSN2 IS NULL AND KODEFAK <> 'P' ORDER BY KODEKLS")
+                    .bind("T", thnAjar)
+                    .bind("S", smtAjar))
             || pick.isEmpty())
             qFatal("bench store: no class in %s-%s", qPrintable(thnAjar), qPrintable(smtAjar));
-        for (const char *column : { "KODEFAK", "THNKUR", "KODEPST", "KODEPSTK", "TAHUNMSK", "KODEMK",
-                                    "KODEDSN", "KODERUANG" })
+        for (const char *column : { "KODEFAK", "THNKUR", "KODEPST", "KODEPSTK", "TAHUNMSK",
+                 "KODEMK", "KODEDSN", "KODERUANG" })
             model.insert(QString::fromLatin1(column), pick.text(QString::fromLatin1(column)));
     }
 
@@ -147,7 +148,8 @@ static void BM_StoreNewClass(benchmark::State &state)
             state.SkipWithError("insert refused");
             break;
         }
-        for (const char *column : { "KODEPST", "KODEPSTK", "TAHUNMSK", "KODEMK", "KODEDSN", "KODERUANG" })
+        for (const char *column :
+            { "KODEPST", "KODEPSTK", "TAHUNMSK", "KODEMK", "KODEDSN", "KODERUANG" })
             kelas.setValue(QString::fromLatin1(column), s.model.value(QString::fromLatin1(column)));
         kelas.setValue("NAMAKELAS", "BENCH");
         kelas.setValue("JMLJAM", 2);
@@ -176,41 +178,73 @@ static void BM_StoreNewClassBareStatements(benchmark::State &state)
     QSqlQuery q = db.makeQuery();
     QString error;
     auto run = [&](const Statement &statement) {
-        if (!db.run(q, statement, &error))
-            qFatal("bench store: %s", qPrintable(error));
+        if (!db.run(q, statement, &error)) qFatal("bench store: %s", qPrintable(error));
         while (q.next()) { }
     };
     const QString slot[] = { QStringLiteral("7"), QStringLiteral("13"), QStringLiteral("14") };
     for (auto _ : state) {
         run(Statement("SELECT dbo.fnCekKlsNewRuang(?,?,?,?,?,?,?,?) AS ADA")
-                    .add(m.value("KODERUANG")).add(slot[0]).add(slot[1]).add(slot[2])
-                    .add(s.thnAjar).add(s.smtAjar).add(m.value("KODEFAK")).add(""));
+                .add(m.value("KODERUANG"))
+                .add(slot[0])
+                .add(slot[1])
+                .add(slot[2])
+                .add(s.thnAjar)
+                .add(s.smtAjar)
+                .add(m.value("KODEFAK"))
+                .add(""));
         for (const QString &lecturer : { m.value("KODEDSN"), QString("") })
             run(Statement("SELECT dbo.fnCekKlsNewDosen(?,?,?,?,?,?,?,?) AS ADA")
-                        .add(lecturer).add(slot[0]).add(slot[1]).add(slot[2])
-                        .add(s.thnAjar).add(s.smtAjar).add(m.value("KODEFAK")).add(""));
+                    .add(lecturer)
+                    .add(slot[0])
+                    .add(slot[1])
+                    .add(slot[2])
+                    .add(s.thnAjar)
+                    .add(s.smtAjar)
+                    .add(m.value("KODEFAK"))
+                    .add(""));
         run(Statement("SELECT dbo.fnCekKlsNewRombel(?,?,?,?,?,?,?,?,?,?,?) AS ADA")
-                    .add(m.value("KODEPST")).add(m.value("KODEPSTK")).add(m.value("TAHUNMSK"))
-                    .add("BENCH").add(slot[0]).add(slot[1]).add(slot[2])
-                    .add(s.thnAjar).add(s.smtAjar).add(m.value("KODEFAK")).add(""));
-        if (!db.run(q, Statement("SELECT COALESCE(CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 KLS "
-                                 "FROM KELAS  WHERE THNAJAR = ? AND SMTAJAR = ?")
-                               .add(s.thnAjar)
-                               .add(s.smtAjar),
-                    &error)
+                .add(m.value("KODEPST"))
+                .add(m.value("KODEPSTK"))
+                .add(m.value("TAHUNMSK"))
+                .add("BENCH")
+                .add(slot[0])
+                .add(slot[1])
+                .add(slot[2])
+                .add(s.thnAjar)
+                .add(s.smtAjar)
+                .add(m.value("KODEFAK"))
+                .add(""));
+        if (!db.run(q,
+                Statement("SELECT COALESCE(CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 KLS "
+                          "FROM KELAS  WHERE THNAJAR = ? AND SMTAJAR = ?")
+                    .add(s.thnAjar)
+                    .add(s.smtAjar),
+                &error)
             || !q.next())
             qFatal("bench store: %s", qPrintable(error));
         const QString code = s.thnAjar.mid(2, 2) + s.smtAjar
-                + QStringLiteral("%1").arg(q.value(0).toInt(), 7, 10, QLatin1Char('0'));
+            + QStringLiteral("%1").arg(q.value(0).toInt(), 7, 10, QLatin1Char('0'));
         q.finish();
-        run(Statement("INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, "
-                      "KODEPST, KODEPSTK, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, SEMUAFAK, "
-                      "SEMUAZOB, BUATUSER, BUATTGL) VALUES (?, ?, ?, 'BENCH', ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?, "
-                      "0, 0, 'BENCH', GETDATE())")
-                    .add(code).add(m.value("THNKUR")).add(m.value("KODEFAK")).add(s.thnAjar)
-                    .add(s.smtAjar).add(m.value("TAHUNMSK")).add(m.value("KODEPST"))
-                    .add(m.value("KODEPSTK")).add(m.value("KODEMK")).add(m.value("KODEDSN"))
-                    .add(m.value("KODERUANG")).add(slot[0]).add(slot[1]).add(slot[2]));
+        run(Statement(
+            "INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, "
+            "KODEPST, KODEPSTK, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, SEMUAFAK, "
+            "SEMUAZOB, BUATUSER, BUATTGL) VALUES (?, ?, ?, 'BENCH', ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, "
+            "?, ?, "
+            "0, 0, 'BENCH', GETDATE())")
+                .add(code)
+                .add(m.value("THNKUR"))
+                .add(m.value("KODEFAK"))
+                .add(s.thnAjar)
+                .add(s.smtAjar)
+                .add(m.value("TAHUNMSK"))
+                .add(m.value("KODEPST"))
+                .add(m.value("KODEPSTK"))
+                .add(m.value("KODEMK"))
+                .add(m.value("KODEDSN"))
+                .add(m.value("KODERUANG"))
+                .add(slot[0])
+                .add(slot[1])
+                .add(slot[2]));
         state.PauseTiming();
         s.removeStored();
         state.ResumeTiming();

@@ -15,11 +15,12 @@ using ClassGuardsTest = ClassRulesFixture;
 
 TEST_F(ClassGuardsTest, ClassNotTakenCountsChoicesThenEnrolments)
 {
-    const struct {
+    const struct
+    {
         const char *kodeKls;
         bool goOn;
         const char *warning;
-        int enrolmentCounts;   // whether the second count ran
+        int enrolmentCounts; // whether the second count ran
     } cases[] = {
         { fx::kChosenClass, false, "Kelas sudah diambil 3 mahasiswa", 0 },
         { fx::kEnrolledClass, false, "Kelas sudah dikontrak 2 mahasiswa", 1 },
@@ -52,12 +53,13 @@ TEST_F(ClassGuardsTest, ClassNotTakenRefusesWhenTheCountFails)
 
 TEST_F(ClassGuardsTest, GeneralCourseRightsForEachUserKind)
 {
-    const struct {
+    const struct
+    {
         const char *kode, *group, *kodeFak;
         bool umumSaja;
         const char *thnKur, *course;
         bool goOn;
-        bool counted;   // whether SM17_COURSE was asked at all
+        bool counted; // whether SM17_COURSE was asked at all
     } cases[] = {
         // The whole institution, an empty faculty and the regional faculties G to K
         // are outside the rule.
@@ -108,14 +110,14 @@ TEST_F(ClassGuardsTest, GeneralCourseClassCannotBeDeletedOrStoredByAFacultyUser)
 {
     ASSERT_TRUE(goTo(fx::kGeneralCourseClass));
     EXPECT_FALSE(kelas().remove());
-    EXPECT_EQ(prompter().texts(), QStringList{ kMkuWarning });
+    EXPECT_EQ(prompter().texts(), QStringList { kMkuWarning });
     EXPECT_TRUE(exists(fx::kGeneralCourseClass));
 
     forget();
     ASSERT_TRUE(kelas().edit());
     type("KET", "Ruang diganti");
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(prompter().texts(), QStringList{ kMkuWarning });
+    EXPECT_EQ(prompter().texts(), QStringList { kMkuWarning });
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Edit);
     EXPECT_EQ(kelas().text("KET"), "Ruang diganti");
     EXPECT_TRUE(stored(fx::kGeneralCourseClass, "KET").toString().isEmpty());

@@ -7,9 +7,10 @@ using ClassLifeCycleTest = ClassRulesFixture;
 
 TEST_F(ClassLifeCycleTest, InsertNeedsTermThenCurriculum)
 {
-    const struct {
+    const struct
+    {
         const char *term, *curriculum;
-        const char *info;    // null: the insert goes ahead
+        const char *info; // null: the insert goes ahead
         const char *focus;
     } cases[] = {
         // An empty term wins even when the curriculum is empty too.
@@ -36,7 +37,7 @@ TEST_F(ClassLifeCycleTest, InsertNeedsTermThenCurriculum)
             EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert) << label;
             kelas().cancel();
         }
-        EXPECT_EQ(focus.fields, QStringList{ c.focus }) << label;
+        EXPECT_EQ(focus.fields, QStringList { c.focus }) << label;
     }
 }
 
@@ -45,11 +46,22 @@ TEST_F(ClassLifeCycleTest, NewRowTakesItsDefaults)
     view.curriculum = "2018";
     dm.context().ThnKur = "2018";
     ASSERT_TRUE(kelas().insert());
-    const struct { const char *field, *value; } defaults[] = {
-        { "THNKUR", "2018" }, { "KODEFAK", "D" },     { "THNAJAR", "2024/2025" },
-        { "SMTAJAR", "1" },   { "KODEPST", "D0101" }, { "KODEPSTK", "-" },
-        { "MBKM", "0" },      { "PPG", "0" },         { "KERJASAMA", "0" },
-        { "BUATUSER", "FAKD" }, { "KODEKLS", "" },    { "NAMAKELAS", "" },
+    const struct
+    {
+        const char *field, *value;
+    } defaults[] = {
+        { "THNKUR", "2018" },
+        { "KODEFAK", "D" },
+        { "THNAJAR", "2024/2025" },
+        { "SMTAJAR", "1" },
+        { "KODEPST", "D0101" },
+        { "KODEPSTK", "-" },
+        { "MBKM", "0" },
+        { "PPG", "0" },
+        { "KERJASAMA", "0" },
+        { "BUATUSER", "FAKD" },
+        { "KODEKLS", "" },
+        { "NAMAKELAS", "" },
     };
     for (const auto &d : defaults)
         EXPECT_EQ(kelas().text(d.field), d.value) << d.field;
@@ -59,12 +71,13 @@ TEST_F(ClassLifeCycleTest, NewRowTakesItsDefaults)
 
 TEST_F(ClassLifeCycleTest, ProgrammeCodeIsTheItemUpToTheFirstSeparator)
 {
-    const struct { const char *item, *code; } cases[] = {
-        { "D0111 - Matematika - S1", "D0111" },
-        { "P0301 - Pendidikan Matematika - S3", "P0301" },
-        { "D0111", "" },                 // no " - ": no code
-        { "D0111-Matematika", "" },
-        { "", "" },                      // nothing chosen
+    const struct
+    {
+        const char *item, *code;
+    } cases[] = {
+        { "D0111 - Matematika - S1", "D0111" }, { "P0301 - Pendidikan Matematika - S3", "P0301" },
+        { "D0111", "" }, // no " - ": no code
+        { "D0111-Matematika", "" }, { "", "" }, // nothing chosen
     };
     for (const auto &c : cases) {
         view.programme = c.item;
@@ -81,7 +94,7 @@ TEST_F(ClassLifeCycleTest, RowWithoutProgrammeCodeIsAskedForIt)
     v.kodePst.clear();
     startNew(v);
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(prompter().texts(), QStringList{ "Pilih Program Studi" });
+    EXPECT_EQ(prompter().texts(), QStringList { "Pilih Program Studi" });
     EXPECT_EQ(focus.fields.last(), "KODEPST");
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
 }
@@ -91,15 +104,15 @@ TEST_F(ClassLifeCycleTest, EditNeedsCurriculumAndTakesTheSnapshot)
     ASSERT_TRUE(goTo("2410000026"));
     view.curriculum.clear();
     EXPECT_FALSE(kelas().edit());
-    EXPECT_EQ(prompter().texts(), QStringList{ "Pilih Kurikulum" });
-    EXPECT_EQ(prompter().kinds(), QStringList{ "info" });
-    EXPECT_EQ(focus.fields, QStringList{ "THNKUR" });
+    EXPECT_EQ(prompter().texts(), QStringList { "Pilih Kurikulum" });
+    EXPECT_EQ(prompter().kinds(), QStringList { "info" });
+    EXPECT_EQ(focus.fields, QStringList { "THNKUR" });
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Browse);
 
     view.curriculum = "2024";
     ASSERT_TRUE(kelas().edit());
-    const QStringList expected{ "2024", "D-201", "MT301", "1005", "1004", "D0111",
-                                "D0111B", "2023", "A", "4", "5", "7" };
+    const QStringList expected { "2024", "D-201", "MT301", "1005", "1004", "D0111", "D0111B",
+        "2023", "A", "4", "5", "7" };
     QStringList taken;
     for (const QString &column : ClassLifeCycle::snapshotColumns())
         taken << lifeCycle->snapshot().value(column);
@@ -107,37 +120,39 @@ TEST_F(ClassLifeCycleTest, EditNeedsCurriculumAndTakesTheSnapshot)
 }
 
 namespace {
-const QString kConfirmationHead = QStringLiteral(
-        "HAPUS KIDORA ?\r\r"
-        "Kurikulum = 2024\r"
-        "Program Studi = D0111 - Matematika - S1\r"
-        "Konsentrasi = D0111B - Statistika\r"
-        "Angkatan = 2023\r"
-        "Mata Kuliah = MT301 - Analisis Real - 3 sks (3/0)\r"
-        "Dosen = 1005 - Prof. Dr. Bambang Sutrisna, M.Si.\r");
+const QString kConfirmationHead
+    = QStringLiteral("HAPUS KIDORA ?\r\r"
+                     "Kurikulum = 2024\r"
+                     "Program Studi = D0111 - Matematika - S1\r"
+                     "Konsentrasi = D0111B - Statistika\r"
+                     "Angkatan = 2023\r"
+                     "Mata Kuliah = MT301 - Analisis Real - 3 sks (3/0)\r"
+                     "Dosen = 1005 - Prof. Dr. Bambang Sutrisna, M.Si.\r");
 } // namespace
 
 TEST_F(ClassLifeCycleTest, DeleteConfirmationText)
 {
-    ASSERT_TRUE(goTo("2410000026"));   // D0111B, two lecturers, D-201, Kamis 5-7
-    const struct {
+    ASSERT_TRUE(goTo("2410000026")); // D0111B, two lecturers, D-201, Kamis 5-7
+    const struct
+    {
         const char *label;
         QStringList cleared;
         bool cekDosen2;
         QString tail;
     } cases[] = {
         { "complete", {}, true,
-          "Dosen 2 = 1004 - Nia Kurniasih, M.Pd.\rKelas = A\rRuang = Ruang Kuliah D-201\r"
-          "Hari = Kamis\rJam = 10:20 - 13:50\r\r" },
+            "Dosen 2 = 1004 - Nia Kurniasih, M.Pd.\rKelas = A\rRuang = Ruang Kuliah D-201\r"
+            "Hari = Kamis\rJam = 10:20 - 13:50\r\r" },
         { "Cek Dosen 2 unticked", {}, false,
-          "Kelas = A\rRuang = Ruang Kuliah D-201\rHari = Kamis\rJam = 10:20 - 13:50\r\r" },
+            "Kelas = A\rRuang = Ruang Kuliah D-201\rHari = Kamis\rJam = 10:20 - 13:50\r\r" },
         { "no room, day or periods", { "KODERUANG", "KODEHR", "JAM1", "JAM2" }, true,
-          "Dosen 2 = 1004 - Nia Kurniasih, M.Pd.\rKelas = A\rRuang = \rHari = \rJam = " },
+            "Dosen 2 = 1004 - Nia Kurniasih, M.Pd.\rKelas = A\rRuang = \rHari = \rJam = " },
         { "start period only", { "JAM2" }, true,
-          "Dosen 2 = 1004 - Nia Kurniasih, M.Pd.\rKelas = A\rRuang = Ruang Kuliah D-201\r"
-          "Hari = Kamis\rJam = 10:20" },
+            "Dosen 2 = 1004 - Nia Kurniasih, M.Pd.\rKelas = A\rRuang = Ruang Kuliah D-201\r"
+            "Hari = Kamis\rJam = 10:20" },
         { "no second lecturer", { "KODEDSN2" }, true,
-          "Dosen 2 = \rKelas = A\rRuang = Ruang Kuliah D-201\rHari = Kamis\rJam = 10:20 - 13:50\r\r" },
+            "Dosen 2 = \rKelas = A\rRuang = Ruang Kuliah D-201\rHari = Kamis\rJam = 10:20 - "
+            "13:50\r\r" },
     };
     for (const auto &c : cases) {
         ClassRow row = ClassRow::fromCurrent(kelas());
@@ -153,7 +168,7 @@ TEST_F(ClassLifeCycleTest, DeleteAsksAndNoKeepsTheClass)
     ASSERT_TRUE(goTo("2410000026"));
     prompter().answers.enqueue(false);
     EXPECT_FALSE(kelas().remove());
-    ASSERT_EQ(prompter().kinds(), QStringList{ "ask" });
+    ASSERT_EQ(prompter().kinds(), QStringList { "ask" });
     EXPECT_TRUE(prompter().messages[0].text.startsWith(kConfirmationHead));
     EXPECT_TRUE(exists("2410000026"));
     EXPECT_TRUE(view.redrawnRooms.isEmpty());
@@ -169,7 +184,10 @@ TEST_F(ClassLifeCycleTest, DeleteAsksAndNoKeepsTheClass)
 
 TEST_F(ClassLifeCycleTest, DeleteOfATakenClassWarnsAndAsksNothing)
 {
-    const struct { const char *kodeKls, *warning; } cases[] = {
+    const struct
+    {
+        const char *kodeKls, *warning;
+    } cases[] = {
         { fx::kChosenClass, "Kelas sudah diambil 3 mahasiswa" },
         { fx::kEnrolledClass, "Kelas sudah dikontrak 2 mahasiswa" },
     };
@@ -178,8 +196,8 @@ TEST_F(ClassLifeCycleTest, DeleteOfATakenClassWarnsAndAsksNothing)
         ASSERT_TRUE(goTo(c.kodeKls));
         prompter().answers.enqueue(true);
         EXPECT_FALSE(kelas().remove()) << c.kodeKls;
-        EXPECT_EQ(prompter().kinds(), QStringList{ "warning" }) << c.kodeKls;
-        EXPECT_EQ(prompter().texts(), QStringList{ c.warning }) << c.kodeKls;
+        EXPECT_EQ(prompter().kinds(), QStringList { "warning" }) << c.kodeKls;
+        EXPECT_EQ(prompter().texts(), QStringList { c.warning }) << c.kodeKls;
         EXPECT_TRUE(exists(c.kodeKls)) << c.kodeKls;
         prompter().answers.clear();
     }
@@ -194,7 +212,7 @@ TEST_F(ClassLifeCycleTest, StoreRedrawsTheRoomOnlyOnTheClassPage)
         ASSERT_TRUE(kelas().edit());
         type("KET", active ? "dilihat" : "tidak dilihat");
         ASSERT_TRUE(kelas().post()) << prompter().texts().join(" | ").toStdString();
-        EXPECT_EQ(view.redrawnRooms, active ? QStringList{ fx::kRoom } : QStringList()) << active;
+        EXPECT_EQ(view.redrawnRooms, active ? QStringList { fx::kRoom } : QStringList()) << active;
     }
 }
 
@@ -207,10 +225,13 @@ TEST_F(ClassLifeCycleTest, LongGridKeyStillLocatesItsRow)
     for (const char *kodeKls : { fx::kRoomClashClass, fx::kSharedClass }) {
         QSqlQuery q = db.db().makeQuery();
         QString error;
-        ASSERT_TRUE(db.db().run(q, Statement("UPDATE KELAS SET KODEDSN = :D, KODERUANG = :R WHERE KODEKLS = :K")
-                                           .bind("D", lecturer).bind("R", room).bind("K", kodeKls),
-                                &error))
-                << error.toStdString();
+        ASSERT_TRUE(db.db().run(q,
+            Statement("UPDATE KELAS SET KODEDSN = :D, KODERUANG = :R WHERE KODEKLS = :K")
+                .bind("D", lecturer)
+                .bind("R", room)
+                .bind("K", kodeKls),
+            &error))
+            << error.toStdString();
     }
     ASSERT_TRUE(kelas().refresh());
     for (const char *kodeKls : { fx::kRoomClashClass, fx::kSharedClass }) {

@@ -79,7 +79,9 @@ struct NewClass
 // lookup module, the fake page and the class rules bound to its qryKelas.
 struct ClassPage
 {
-    explicit ClassPage(Database &database) : dm(database) { }
+    explicit ClassPage(Database &database)
+        : dm(database)
+    { }
     ~ClassPage() { close(); }
 
     void close()
@@ -98,16 +100,16 @@ struct ClassPage
         lookup = std::make_unique<TdmLookUp>(dm);
         view.curriculum = curriculum;
         ASSERT_EQ(TermFilters(dm, *lookup).curriculumChanged(view.term, curriculum),
-                  TermFilters::CurriculumOutcome::Applied);
-        for (QueryDataSet *list : { &lookup->qryPst, &lookup->qryPstAll, &lookup->qryPstKonsAll,
-                                    &lookup->qryDsn, &lookup->qryHariNama, &lookup->qryHariJamTDet,
-                                    &lookup->qryRuangAll })
+            TermFilters::CurriculumOutcome::Applied);
+        for (QueryDataSet *list :
+            { &lookup->qryPst, &lookup->qryPstAll, &lookup->qryPstKonsAll, &lookup->qryDsn,
+                &lookup->qryHariNama, &lookup->qryHariJamTDet, &lookup->qryRuangAll })
             ASSERT_TRUE(OpenList(*list)) << list->name().toStdString();
         // The class page builds the concentration list of the class's programme;
         // here it holds every concentration.
         lookup->qryPstKons.setSql(QStringLiteral(
-                "SELECT KODEPST2, KODEPST2+' - '+NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
-                "ORDER BY KODEPST2"));
+            "SELECT KODEPST2, KODEPST2+' - '+NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
+            "ORDER BY KODEPST2"));
         ASSERT_TRUE(OpenList(lookup->qryPstKons));
         ASSERT_TRUE(dm.qryKelas.isOpen());
         lifeCycle = std::make_unique<ClassLifeCycle>(dm, *lookup, view, focus);
@@ -169,7 +171,7 @@ struct ClassRulesFixture : ::testing::Test
     // Logs a user in on the fixture term with the given curriculum and opens
     // the class page.
     void logIn(const QString &kode, const QString &group, const QString &kodeFak,
-               bool umumSaja = false, const QString &curriculum = QString::fromLatin1(fx::kThnKur))
+        bool umumSaja = false, const QString &curriculum = QString::fromLatin1(fx::kThnKur))
     {
         User().ActiveUserKode = kode;
         User().ActiveUserGroup = group;
@@ -211,8 +213,8 @@ struct ClassRulesFixture : ::testing::Test
     {
         QSqlQuery q = db.db().makeQuery();
         QString error;
-        ASSERT_TRUE(db.db().run(q, statement, &error)) << statement.text.toStdString() << " -> "
-                                                       << error.toStdString();
+        ASSERT_TRUE(db.db().run(q, statement, &error))
+            << statement.text.toStdString() << " -> " << error.toStdString();
     }
     // Moves a stored class to Minggu, where nothing else is taught.
     void moveAway(const QString &kodeKls)
@@ -224,10 +226,14 @@ struct ClassRulesFixture : ::testing::Test
     QVariant stored(const QString &kodeKls, const QString &column)
     {
         QueryDataSet q(&db.db(), QStringLiteral("check"));
-        EXPECT_TRUE(OpenSQL(q, Statement("SELECT * FROM KELAS WHERE KODEKLS = :K").bind("K", kodeKls)));
+        EXPECT_TRUE(
+            OpenSQL(q, Statement("SELECT * FROM KELAS WHERE KODEKLS = :K").bind("K", kodeKls)));
         return q.isEmpty() ? QVariant() : q.value(column);
     }
-    bool exists(const QString &kodeKls) { return stored(kodeKls, QStringLiteral("KODEKLS")).isValid(); }
+    bool exists(const QString &kodeKls)
+    {
+        return stored(kodeKls, QStringLiteral("KODEKLS")).isValid();
+    }
     int count(const Statement &statement)
     {
         QueryDataSet q(&db.db(), QStringLiteral("count"));
@@ -237,8 +243,8 @@ struct ClassRulesFixture : ::testing::Test
     int classesOfTerm()
     {
         return count(Statement("SELECT COUNT(*) N FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S")
-                             .bind("T", fx::kThnAjar)
-                             .bind("S", fx::kSmtAjar));
+                         .bind("T", fx::kThnAjar)
+                         .bind("S", fx::kSmtAjar));
     }
 
     // The server clash functions called since the last forget(), in order, as
@@ -266,7 +272,7 @@ struct ClassRulesFixture : ::testing::Test
     }
 
     SmallFixture db;
-    ClassPage page{ db.db() };
+    ClassPage page { db.db() };
     TdmData &dm = page.dm;
     std::unique_ptr<TdmLookUp> &lookup = page.lookup;
     FakeClassEditor &view = page.view;

@@ -25,23 +25,37 @@ TEST_F(ClassSaveTest, NewClassRunsEveryCheckAndIsStoredWithTheNextCode)
     EXPECT_TRUE(prompter().messages.isEmpty());
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Browse);
 
-    const QList<ClassSave::Check> all{ ClassSave::Check::Room, ClassSave::Check::Lecturer,
-                                       ClassSave::Check::Lecturer2, ClassSave::Check::Group };
+    const QList<ClassSave::Check> all { ClassSave::Check::Room, ClassSave::Check::Lecturer,
+        ClassSave::Check::Lecturer2, ClassSave::Check::Group };
     EXPECT_EQ(save->checksRun(), all);
     // Once before the store lock and once more under it.
-    const QStringList once{ "Ruang", "Dosen(1004)", "Dosen()", "Rombel" };
+    const QStringList once { "Ruang", "Dosen(1004)", "Dosen()", "Rombel" };
     EXPECT_EQ(clashCalls(), once + once);
 
-    const QString code = QStringLiteral("2410000027");   // the fixture term holds ...01 to ...26
+    const QString code = QStringLiteral("2410000027"); // the fixture term holds ...01 to ...26
     EXPECT_EQ(kelas().text("KODEKLS"), code);
     EXPECT_EQ(classesOfTerm(), before + 1);
-    const struct { const char *column, *value; } columns[] = {
-        { "KODEFAK", "D" },     { "THNAJAR", "2024/2025" }, { "SMTAJAR", "1" },
-        { "THNKUR", "2024" },   { "KODEPST", "D0101" },     { "KODEPSTK", "-" },
-        { "TAHUNMSK", "2024" }, { "NAMAKELAS", "Z" },       { "KODEMK", "MT102" },
-        { "KODEDSN", "1004" },  { "KODERUANG", "D-201" },   { "KODEHR", "5" },
-        { "JAM1", "9" },        { "JAM2", "10" },           { "BUATUSER", "FAKD" },
-        { "SEMUAFAK", "0" },    { "SEMUAZOB", "0" },
+    const struct
+    {
+        const char *column, *value;
+    } columns[] = {
+        { "KODEFAK", "D" },
+        { "THNAJAR", "2024/2025" },
+        { "SMTAJAR", "1" },
+        { "THNKUR", "2024" },
+        { "KODEPST", "D0101" },
+        { "KODEPSTK", "-" },
+        { "TAHUNMSK", "2024" },
+        { "NAMAKELAS", "Z" },
+        { "KODEMK", "MT102" },
+        { "KODEDSN", "1004" },
+        { "KODERUANG", "D-201" },
+        { "KODEHR", "5" },
+        { "JAM1", "9" },
+        { "JAM2", "10" },
+        { "BUATUSER", "FAKD" },
+        { "SEMUAFAK", "0" },
+        { "SEMUAZOB", "0" },
     };
     for (const auto &c : columns)
         EXPECT_EQ(stored(code, c.column).toString(), c.value) << c.column;
@@ -56,21 +70,23 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
 {
     // kRoomClashClass: D0101 / - / 2024 / A, MT101 (3 periods), lecturer 1001,
     // room 01.4B 03, Senin 1-3. Lecturer 1006 teaches on Senin 1-3 too.
-    const QStringList all{ "Ruang", "Dosen(1001)", "Dosen()", "Rombel" };
-    const struct {
+    const QStringList all { "Ruang", "Dosen(1001)", "Dosen()", "Rombel" };
+    const struct
+    {
         const char *label;
         Changes changes;
         bool cekDosen2;
-        QStringList calls;   // before the lock; a stored row runs them again under it
-        const char *kind;    // message kind, null when stored
-        const char *text;    // the message, or how it begins
+        QStringList calls; // before the lock; a stored row runs them again under it
+        const char *kind; // message kind, null when stored
+        const char *text; // the message, or how it begins
     } cases[] = {
         { "remark only", { { "KET", "Ruang ber-AC" } }, true, {}, nullptr, nullptr },
-        { "lecturer 2 only", { { "KODEDSN2", "1004" } }, true, { "Dosen(1004)" }, nullptr, nullptr },
+        { "lecturer 2 only", { { "KODEDSN2", "1004" } }, true, { "Dosen(1004)" }, nullptr,
+            nullptr },
         { "lecturer 2 clashes", { { "KODEDSN2", "1006" } }, true, { "Dosen(1006)" }, "clash",
-          "DOSEN 2 SUDAH DIKIDORAKAN!\r\n" },
+            "DOSEN 2 SUDAH DIKIDORAKAN!\r\n" },
         { "lecturer 2 clashes, Cek Dosen 2 unticked", { { "KODEDSN2", "1006" } }, false,
-          { "Dosen(1006)" }, nullptr, nullptr },
+            { "Dosen(1006)" }, nullptr, nullptr },
         { "day", { { "KODEHR", "7" } }, true, all, nullptr, nullptr },
         { "start period", { { "JAM1", "10" } }, true, all, nullptr, nullptr },
         // The end period follows the course hours again (3), but the change
@@ -91,26 +107,31 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
         for (const auto &change : c.changes)
             type(change.first, change.second);
         const bool posted = kelas().post();
-        EXPECT_EQ(posted, c.kind == nullptr) << c.label << ": " << joined(prompter().texts()).toStdString();
+        EXPECT_EQ(posted, c.kind == nullptr)
+            << c.label << ": " << joined(prompter().texts()).toStdString();
         EXPECT_EQ(clashCalls(), posted ? c.calls + c.calls : c.calls) << c.label;
         if (c.kind) {
             ASSERT_EQ(prompter().messages.size(), 1) << c.label;
             EXPECT_EQ(prompter().messages[0].kind, c.kind) << c.label;
             EXPECT_TRUE(prompter().messages[0].text.startsWith(c.text)) << c.label;
             EXPECT_EQ(kelas().state(), QueryDataSet::State::Edit) << c.label;
-            EXPECT_NE(stored(fx::kRoomClashClass, c.changes[0].first).toString(), c.changes[0].second)
-                    << c.label;
+            EXPECT_NE(
+                stored(fx::kRoomClashClass, c.changes[0].first).toString(), c.changes[0].second)
+                << c.label;
             kelas().cancel();
         } else {
             EXPECT_TRUE(prompter().messages.isEmpty()) << c.label;
-            EXPECT_EQ(stored(fx::kRoomClashClass, c.changes[0].first).toString(), c.changes[0].second)
-                    << c.label;
+            EXPECT_EQ(
+                stored(fx::kRoomClashClass, c.changes[0].first).toString(), c.changes[0].second)
+                << c.label;
             // Put the class back for the next case.
             for (const QString &column : ClassLifeCycle::snapshotColumns())
-                run(Statement(QStringLiteral("UPDATE KELAS SET %1 = :V, KET = NULL WHERE KODEKLS = :K")
-                                      .arg(column))
-                            .bind("V", original.value(column).isEmpty() ? QVariant() : original.value(column))
-                            .bind("K", fx::kRoomClashClass));
+                run(Statement(
+                    QStringLiteral("UPDATE KELAS SET %1 = :V, KET = NULL WHERE KODEKLS = :K")
+                        .arg(column))
+                        .bind("V",
+                            original.value(column).isEmpty() ? QVariant() : original.value(column))
+                        .bind("K", fx::kRoomClashClass));
             ASSERT_TRUE(kelas().refresh());
         }
     }
@@ -118,12 +139,12 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
 
 TEST_F(ClassSaveTest, CourseChangeOfATakenClassIsRefusedButARoomChangeIsNot)
 {
-    ASSERT_TRUE(goTo(fx::kChosenClass));   // MT101, chosen by 3 students
+    ASSERT_TRUE(goTo(fx::kChosenClass)); // MT101, chosen by 3 students
     ASSERT_TRUE(kelas().edit());
     type("KODEMK", "MT201");
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(prompter().kinds(), QStringList{ "warning" });
-    EXPECT_EQ(prompter().texts(), QStringList{ "Kelas sudah diambil 3 mahasiswa" });
+    EXPECT_EQ(prompter().kinds(), QStringList { "warning" });
+    EXPECT_EQ(prompter().texts(), QStringList { "Kelas sudah diambil 3 mahasiswa" });
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Edit);
     EXPECT_EQ(stored(fx::kChosenClass, "KODEMK").toString(), "MT101");
     kelas().cancel();
@@ -140,7 +161,10 @@ TEST_F(ClassSaveTest, CourseChangeOfATakenClassIsRefusedButARoomChangeIsNot)
 
 TEST_F(ClassSaveTest, EachMissingValueHasItsMessageAndFocus)
 {
-    const struct { const char *column, *message, *focus; } cases[] = {
+    const struct
+    {
+        const char *column, *message, *focus;
+    } cases[] = {
         { "THNKUR", "Pilih Kurikulum", "THNKUR" },
         { "NAMAKELAS", "Isi Kelas", "NAMAKELAS" },
         { "TAHUNMSK", "Isi Angkatan", "TAHUNMSK" },
@@ -158,9 +182,9 @@ TEST_F(ClassSaveTest, EachMissingValueHasItsMessageAndFocus)
         type(c.column, QString());
         forget();
         EXPECT_FALSE(kelas().post()) << c.column;
-        EXPECT_EQ(prompter().kinds(), QStringList{ "error" }) << c.column;
-        EXPECT_EQ(prompter().texts(), QStringList{ c.message }) << c.column;
-        EXPECT_EQ(focus.fields, QStringList{ c.focus }) << c.column;
+        EXPECT_EQ(prompter().kinds(), QStringList { "error" }) << c.column;
+        EXPECT_EQ(prompter().texts(), QStringList { c.message }) << c.column;
+        EXPECT_EQ(focus.fields, QStringList { c.focus }) << c.column;
         EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert) << c.column;
         EXPECT_TRUE(clashCalls().isEmpty()) << c.column;
         kelas().cancel();
@@ -171,14 +195,15 @@ TEST_F(ClassSaveTest, EachMissingValueHasItsMessageAndFocus)
     type("KODEDSN", QString());
     forget();
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(prompter().texts(), QStringList{ "Isi Angkatan" });
+    EXPECT_EQ(prompter().texts(), QStringList { "Isi Angkatan" });
     kelas().cancel();
     EXPECT_EQ(classesOfTerm(), before);
 }
 
 TEST_F(ClassSaveTest, OneLecturerRule)
 {
-    const struct {
+    const struct
+    {
         const char *thnAjar, *thnKur, *course, *dsn1, *dsn2;
         bool allowed;
     } cases[] = {
@@ -194,17 +219,17 @@ TEST_F(ClassSaveTest, OneLecturerRule)
         // A course with KIDOLBH1 0 allows one.
         { "2024/2025", "2024", "MT202", "1001", "1002", true },
         // Curriculum 2018 and older: practice only (SKSTM 0, SKSPR > 0) allows one.
-        { "2024/2025", "2013", "MT302", "1001", "1002", true },    // SKSTM 0, SKSPR 1
-        { "2024/2025", "2013", "MT201", "1001", "1002", false },   // SKSTM 2, SKSPR 0
-        { "2024/2025", "2018", "MT302", "1001", "1002", true },    // SKSTM 0, SKSPR 2
-        { "2024/2025", "2018", "MT101", "1001", "1002", false },   // SKSTM 3, SKSPR 0
+        { "2024/2025", "2013", "MT302", "1001", "1002", true }, // SKSTM 0, SKSPR 1
+        { "2024/2025", "2013", "MT201", "1001", "1002", false }, // SKSTM 2, SKSPR 0
+        { "2024/2025", "2018", "MT302", "1001", "1002", true }, // SKSTM 0, SKSPR 2
+        { "2024/2025", "2018", "MT101", "1001", "1002", false }, // SKSTM 3, SKSPR 0
         // Curriculum 2024: any practice share allows one.
-        { "2024/2025", "2024", "MT302", "1001", "1002", true },    // SKSPR 2
-        { "2024/2025", "2024", "MT101", "1001", "1002", true },    // SKSTM 2, SKSPR 1
+        { "2024/2025", "2024", "MT302", "1001", "1002", true }, // SKSPR 2
+        { "2024/2025", "2024", "MT101", "1001", "1002", true }, // SKSTM 2, SKSPR 1
     };
     for (const auto &c : cases) {
         const std::string label = std::string(c.thnAjar) + " " + c.thnKur + " " + c.course + " "
-                + c.dsn1 + "+" + c.dsn2;
+            + c.dsn1 + "+" + c.dsn2;
         forget();
         dm.context().ThnAjar = c.thnAjar;
         dm.context().ThnKur = c.thnKur;
@@ -216,9 +241,9 @@ TEST_F(ClassSaveTest, OneLecturerRule)
         if (c.allowed) {
             EXPECT_TRUE(prompter().messages.isEmpty()) << label;
         } else {
-            EXPECT_EQ(prompter().kinds(), QStringList{ "error" }) << label;
-            EXPECT_EQ(prompter().texts(), QStringList{ "Dosen hanya boleh 1" }) << label;
-            EXPECT_EQ(focus.fields, QStringList{ "KODEDSN2" }) << label;
+            EXPECT_EQ(prompter().kinds(), QStringList { "error" }) << label;
+            EXPECT_EQ(prompter().texts(), QStringList { "Dosen hanya boleh 1" }) << label;
+            EXPECT_EQ(focus.fields, QStringList { "KODEDSN2" }) << label;
         }
         if (QString(c.thnAjar) < "2023/2024" || QString(c.dsn2).isEmpty())
             EXPECT_TRUE(seen.isEmpty()) << label;
@@ -227,9 +252,12 @@ TEST_F(ClassSaveTest, OneLecturerRule)
 
 TEST_F(ClassSaveTest, SecondLecturerRefusalsKeepTheRowInserting)
 {
-    const struct { const char *dsn1, *dsn2, *message; } cases[] = {
-        { "1004", "1002", "Dosen hanya boleh 1" },          // MT102: lecture only, KIDOLBH1 1
-        { "1005", "1005", "Dosen 1 dan Dosen 2 sama" },     // allowed by the rule, but twice
+    const struct
+    {
+        const char *dsn1, *dsn2, *message;
+    } cases[] = {
+        { "1004", "1002", "Dosen hanya boleh 1" }, // MT102: lecture only, KIDOLBH1 1
+        { "1005", "1005", "Dosen 1 dan Dosen 2 sama" }, // allowed by the rule, but twice
     };
     for (const auto &c : cases) {
         NewClass v;
@@ -238,9 +266,9 @@ TEST_F(ClassSaveTest, SecondLecturerRefusalsKeepTheRowInserting)
         startNew(v);
         forget();
         EXPECT_FALSE(kelas().post()) << c.message;
-        EXPECT_EQ(prompter().kinds(), QStringList{ "error" });
-        EXPECT_EQ(prompter().texts(), QStringList{ c.message });
-        EXPECT_EQ(focus.fields, QStringList{ "KODEDSN2" });
+        EXPECT_EQ(prompter().kinds(), QStringList { "error" });
+        EXPECT_EQ(prompter().texts(), QStringList { c.message });
+        EXPECT_EQ(focus.fields, QStringList { "KODEDSN2" });
         EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
         EXPECT_TRUE(clashCalls().isEmpty());
         kelas().cancel();
@@ -252,16 +280,17 @@ TEST_F(ClassSaveTest, TeachingLoadQuestionInFacultyP)
     logIn("PASCA", "P", "P");
     view.programme = "P0101 - Pendidikan Matematika - S2";
     const QString question = QStringLiteral(
-            "Dr. Maya Fitriani, M.Pd.\r\n4 Mata Kuliah (10 Sks)\r\n-> Lebih dari 9 Sks\r\nSimpan?");
-    const struct {
+        "Dr. Maya Fitriani, M.Pd.\r\n4 Mata Kuliah (10 Sks)\r\n-> Lebih dari 9 Sks\r\nSimpan?");
+    const struct
+    {
         const char *lecturer;
         bool asked;
         bool answer;
         bool stored;
     } cases[] = {
-        { fx::kLoadNineLecturer, false, false, true },   // exactly 9 sks: no question
-        { fx::kLoadTenLecturer, true, false, false },    // 10 sks, No
-        { fx::kLoadTenLecturer, true, true, true },      // 10 sks, Yes
+        { fx::kLoadNineLecturer, false, false, true }, // exactly 9 sks: no question
+        { fx::kLoadTenLecturer, true, false, false }, // 10 sks, No
+        { fx::kLoadTenLecturer, true, true, true }, // 10 sks, Yes
     };
     int day = 5;
     for (const auto &c : cases) {
@@ -280,8 +309,8 @@ TEST_F(ClassSaveTest, TeachingLoadQuestionInFacultyP)
         EXPECT_EQ(kelas().post(), c.stored) << c.lecturer;
         EXPECT_EQ(classesOfTerm(), before + (c.stored ? 1 : 0)) << c.lecturer;
         if (c.asked) {
-            EXPECT_EQ(prompter().kinds(), QStringList{ "confirm" }) << c.lecturer;
-            EXPECT_EQ(prompter().texts(), QStringList{ question }) << c.lecturer;
+            EXPECT_EQ(prompter().kinds(), QStringList { "confirm" }) << c.lecturer;
+            EXPECT_EQ(prompter().texts(), QStringList { question }) << c.lecturer;
         } else {
             EXPECT_TRUE(prompter().messages.isEmpty()) << c.lecturer;
         }
@@ -304,9 +333,12 @@ TEST_F(ClassSaveTest, TeachingLoadQuestionInFacultyP)
 TEST_F(ClassSaveTest, ClassCodeCountsPerYearAndSemester)
 {
     run(Statement("DELETE FROM KELAS WHERE KODEKLS = '2420000001'"));
-    const struct { const char *thnAjar, *smtAjar, *before, *code; } cases[] = {
-        { "2024/2025", "2", nullptr, "2420000001" },          // first class of the term
-        { "2024/2025", "2", "2420000041", "2420000042" },     // highest counter 41
+    const struct
+    {
+        const char *thnAjar, *smtAjar, *before, *code;
+    } cases[] = {
+        { "2024/2025", "2", nullptr, "2420000001" }, // first class of the term
+        { "2024/2025", "2", "2420000041", "2420000042" }, // highest counter 41
         { "2024/2025", "1", nullptr, "2410000027" },
         { "2025/2026", "3", nullptr, "2530000001" },
         // Another faculty's class counts too: one counter for the institution.
@@ -314,8 +346,11 @@ TEST_F(ClassSaveTest, ClassCodeCountsPerYearAndSemester)
     };
     for (const auto &c : cases) {
         if (c.before)
-            run(Statement("INSERT INTO KELAS (KODEKLS, KODEFAK, THNAJAR, SMTAJAR) VALUES (?, 'G', ?, ?)")
-                        .add(c.before).add(c.thnAjar).add(c.smtAjar));
+            run(Statement(
+                "INSERT INTO KELAS (KODEKLS, KODEFAK, THNAJAR, SMTAJAR) VALUES (?, 'G', ?, ?)")
+                    .add(c.before)
+                    .add(c.thnAjar)
+                    .add(c.smtAjar));
         dm.context().ThnAjar = c.thnAjar;
         dm.context().SmtAjar = c.smtAjar;
         EXPECT_EQ(save->NextClassCode(), c.code) << c.thnAjar << "-" << c.smtAjar;
@@ -325,12 +360,13 @@ TEST_F(ClassSaveTest, ClassCodeCountsPerYearAndSemester)
 TEST_F(ClassSaveTest, EndPeriodFollowsTheCourseHoursBeforeTheChecks)
 {
     // Room D-201 on Selasa holds periods 1-2 and 5-6.
-    const struct {
+    const struct
+    {
         const char *label;
-        const char *jam2;     // end period chosen
+        const char *jam2; // end period chosen
         int jmlJam;
-        bool shown;           // "Mata Kuliah" and "Jam" show a text
-        const char *checked;  // end period sent to the checks
+        bool shown; // "Mata Kuliah" and "Jam" show a text
+        const char *checked; // end period sent to the checks
         bool stored;
     } cases[] = {
         // 3 + 2 - 1 = 4: the chosen 7 would clash, the stored 4 does not.
@@ -364,7 +400,7 @@ TEST_F(ClassSaveTest, EndPeriodFollowsTheCourseHoursBeforeTheChecks)
             // Move the stored class out of the way of the next case.
             moveAway(kelas().text("KODEKLS"));
         } else {
-            EXPECT_EQ(prompter().kinds(), QStringList{ "clash" }) << c.label;
+            EXPECT_EQ(prompter().kinds(), QStringList { "clash" }) << c.label;
             kelas().cancel();
         }
     }
@@ -373,8 +409,12 @@ TEST_F(ClassSaveTest, EndPeriodFollowsTheCourseHoursBeforeTheChecks)
 TEST_F(ClassSaveTest, SharingColumnsFollowTheChosenOption)
 {
     using Share = ClassEditorView::Share;
-    const struct { Share share; const char *semuaFak, *semuaZob; } cases[] = {
-        { Share::None, "1", "0" },   // nothing chosen: the values stay
+    const struct
+    {
+        Share share;
+        const char *semuaFak, *semuaZob;
+    } cases[] = {
+        { Share::None, "1", "0" }, // nothing chosen: the values stay
         { Share::NotShared, "0", "0" },
         { Share::SharedWithAll, "0", "1" },
         { Share::SharedWithChosen, "1", "0" },
@@ -382,7 +422,7 @@ TEST_F(ClassSaveTest, SharingColumnsFollowTheChosenOption)
     for (const auto &c : cases) {
         forget();
         view.share = c.share;
-        ASSERT_TRUE(goTo(fx::kSharedClass));   // SEMUAFAK 1
+        ASSERT_TRUE(goTo(fx::kSharedClass)); // SEMUAFAK 1
         ASSERT_TRUE(kelas().edit());
         EXPECT_TRUE(kelas().post()) << joined(prompter().texts()).toStdString();
         EXPECT_EQ(stored(fx::kSharedClass, "SEMUAFAK").toString(), c.semuaFak) << int(c.share);
@@ -393,7 +433,10 @@ TEST_F(ClassSaveTest, SharingColumnsFollowTheChosenOption)
 TEST_F(ClassSaveTest, WholeInstitutionUserGetsFacultyAndConcentrationFilledIn)
 {
     logIn("ADMIN", "ZOB", "");
-    const struct { const char *programme, *konsentrasi, *storedKons, *fak; } cases[] = {
+    const struct
+    {
+        const char *programme, *konsentrasi, *storedKons, *fak;
+    } cases[] = {
         { "D0111", "  D0111A ", "D0111A", "D" },
         { "G0101", "", "-", "G" },
     };
@@ -462,9 +505,10 @@ TEST_F(ClassSaveTest, ClashAnswerIsReadUpToTheFirstEqualsSign)
 {
     QByteArray answer;
     ASSERT_EQ(sqlite3_create_function_v2(sqliteHandle(db.db().connection()), "fnCekKlsNewRuang", 8,
-                                         SQLITE_UTF8, &answer, fixedAnswer, nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    const struct {
+                  SQLITE_UTF8, &answer, fixedAnswer, nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const struct
+    {
         const char *ada;
         bool read;
         bool clash;
@@ -486,7 +530,7 @@ TEST_F(ClassSaveTest, ClashAnswerIsReadUpToTheFirstEqualsSign)
         EXPECT_EQ(save->CallClashFunction(ClassSave::Check::Room, row, &clash), c.read) << c.ada;
         EXPECT_EQ(clash, c.clash) << c.ada;
         if (c.error)
-            EXPECT_EQ(prompter().texts(), QStringList{ c.error }) << c.ada;
+            EXPECT_EQ(prompter().texts(), QStringList { c.error }) << c.ada;
         else
             EXPECT_TRUE(prompter().messages.isEmpty()) << c.ada;
     }
@@ -496,8 +540,8 @@ TEST_F(ClassSaveTest, ClashAnswerIsReadUpToTheFirstEqualsSign)
     startNew();
     forget();
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(prompter().kinds(), QStringList{ "error" });
-    EXPECT_EQ(prompter().texts(), QStringList{ "'tidak' is not a valid integer value" });
+    EXPECT_EQ(prompter().kinds(), QStringList { "error" });
+    EXPECT_EQ(prompter().texts(), QStringList { "'tidak' is not a valid integer value" });
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
     EXPECT_EQ(classesOfTerm(), fx::kFixtureTermClasses);
 }
@@ -509,8 +553,8 @@ TEST_F(ClassSaveTest, FailingStatementRefusesTheStore)
     // The link drops; the helper shows the server's text and reconnects.
     db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(prompter().kinds(), QStringList{ "error" });
-    EXPECT_EQ(prompter().texts(), QStringList{ "Lost connection to the server" });
+    EXPECT_EQ(prompter().kinds(), QStringList { "error" });
+    EXPECT_EQ(prompter().texts(), QStringList { "Lost connection to the server" });
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
     EXPECT_EQ(classesOfTerm(), fx::kFixtureTermClasses);
     // Connected again, the same row goes through.

@@ -9,7 +9,9 @@ namespace {
 class LockWatchingPrompter : public RecordingPrompter
 {
 public:
-    explicit LockWatchingPrompter(Database &db) : db_(db) { }
+    explicit LockWatchingPrompter(Database &db)
+        : db_(db)
+    { }
     void error(const QString &text, const QString &caption) override
     {
         watch();
@@ -77,16 +79,17 @@ struct ClassStoreConcurrencyTest : ClassRulesFixture
     QueryDataSet &otherKelas() { return other->dm.qryKelas; }
     int classesIn(const QString &room, const QString &day, const QString &jam1)
     {
-        return count(Statement("SELECT COUNT(*) N FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S AND "
-                               "KODERUANG = :R AND KODEHR = :H AND JAM1 = :J")
-                             .bind("T", fx::kThnAjar)
-                             .bind("S", fx::kSmtAjar)
-                             .bind("R", room)
-                             .bind("H", day)
-                             .bind("J", jam1));
+        return count(
+            Statement("SELECT COUNT(*) N FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S AND "
+                      "KODERUANG = :R AND KODEHR = :H AND JAM1 = :J")
+                .bind("T", fx::kThnAjar)
+                .bind("S", fx::kSmtAjar)
+                .bind("R", room)
+                .bind("H", day)
+                .bind("J", jam1));
     }
 
-    LockWatchingPrompter watching{ db.db() };
+    LockWatchingPrompter watching { db.db() };
     RecordingPrompter otherPrompter;
     std::unique_ptr<Database> otherDb;
     std::unique_ptr<ClassPage> other;
@@ -109,12 +112,13 @@ TEST_F(ClassStoreConcurrencyTest, ClashingClassesStoredAtOnceOnlyOneIsStored)
     EXPECT_TRUE(otherPrompter.messages.isEmpty());
 
     // The room check ran again under the lock, found their class and stored nothing.
-    ASSERT_EQ(watching.kinds(), QStringList{ "clash" });
+    ASSERT_EQ(watching.kinds(), QStringList { "clash" });
     const QString report = watching.messages[0].text;
     EXPECT_TRUE(report.startsWith("RUANGAN SUDAH DIKIDORAKAN!\r\n")) << report.toStdString();
-    EXPECT_TRUE(report.endsWith("     Kelas = Y\r\n-> Ruang = D-201 - Ruang Kuliah D-201 ; Gedung FPMIPA B ; "
-                                "Lt. 2\r\n-> Hari = Jumat\r\n-> Jam = 14:40 - 16:20"))
-            << report.toStdString();
+    EXPECT_TRUE(report.endsWith(
+        "     Kelas = Y\r\n-> Ruang = D-201 - Ruang Kuliah D-201 ; Gedung FPMIPA B ; "
+        "Lt. 2\r\n-> Hari = Jumat\r\n-> Jam = 14:40 - 16:20"))
+        << report.toStdString();
     EXPECT_EQ(watching.shownUnderLock, 0);
     EXPECT_EQ(classesIn("D-201", "5", "9"), 1);
     EXPECT_EQ(stored(otherKelas().text("KODEKLS"), "NAMAKELAS").toString(), "Y");
@@ -156,8 +160,9 @@ TEST_F(ClassStoreConcurrencyTest, RejectedWriteIsReportedAfterTheLockAndWritesNo
     v.namaKelas = "X";
     startNew(v);
     EXPECT_FALSE(kelas().post());
-    ASSERT_EQ(watching.kinds(), QStringList{ "error" });
-    EXPECT_TRUE(watching.messages[0].text.contains("Kelas X ditolak")) << watching.texts()[0].toStdString();
+    ASSERT_EQ(watching.kinds(), QStringList { "error" });
+    EXPECT_TRUE(watching.messages[0].text.contains("Kelas X ditolak"))
+        << watching.texts()[0].toStdString();
     EXPECT_EQ(watching.shownUnderLock, 0);
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert);
     EXPECT_EQ(classesOfTerm(), fx::kFixtureTermClasses);
@@ -175,15 +180,18 @@ TEST_F(ClassStoreConcurrencyTest, RowChangedElsewhereIsRefusedAndRebased)
 {
     // Class 2410000023: D0201 / 2024 / B, FI201, lecturer 1006, D-202, Senin 1-3.
     const QString code = QStringLiteral("2410000023");
-    const struct {
+    const struct
+    {
         const char *label;
-        bool beforeLock;   // they store between our checks and our lock, else before our store
-    } timings[] = { { "between edit and post", false }, { "between the checks and the lock", true } };
+        bool beforeLock; // they store between our checks and our lock, else before our store
+    } timings[]
+        = { { "between edit and post", false }, { "between the checks and the lock", true } };
     for (const auto &t : timings) {
         forget();
         watching.clear();
         otherPrompter.clear();
-        run(Statement("UPDATE KELAS SET KODERUANG = 'D-202', KET = NULL WHERE KODEKLS = :K").bind("K", code));
+        run(Statement("UPDATE KELAS SET KODERUANG = 'D-202', KET = NULL WHERE KODEKLS = :K")
+                .bind("K", code));
         ASSERT_TRUE(kelas().refresh());
         ASSERT_TRUE(other->dm.qryKelas.refresh());
         ASSERT_TRUE(goTo(code));
@@ -205,8 +213,9 @@ TEST_F(ClassStoreConcurrencyTest, RowChangedElsewhereIsRefusedAndRebased)
 
         EXPECT_FALSE(kelas().post()) << t.label;
         save->beforeLock = nullptr;
-        EXPECT_EQ(watching.kinds(), QStringList{ "warning" }) << t.label;
-        EXPECT_EQ(watching.texts(), QStringList{ ClassSave::changedElsewhereMessage() }) << t.label;
+        EXPECT_EQ(watching.kinds(), QStringList { "warning" }) << t.label;
+        EXPECT_EQ(watching.texts(), QStringList { ClassSave::changedElsewhereMessage() })
+            << t.label;
         EXPECT_EQ(watching.shownUnderLock, 0);
         // Nothing of ours was written ...
         EXPECT_EQ(stored(code, "KET").toString(), "Kelas mereka") << t.label;
@@ -219,7 +228,8 @@ TEST_F(ClassStoreConcurrencyTest, RowChangedElsewhereIsRefusedAndRebased)
 
         // Stored again, it goes through with both changes.
         watching.clear();
-        EXPECT_TRUE(kelas().post()) << t.label << ": " << watching.texts().join(" | ").toStdString();
+        EXPECT_TRUE(kelas().post())
+            << t.label << ": " << watching.texts().join(" | ").toStdString();
         EXPECT_EQ(stored(code, "KET").toString(), "Kelas kami") << t.label;
         EXPECT_EQ(stored(code, "NAMAKELAS").toString(), "C") << t.label;
         EXPECT_EQ(stored(code, "KODERUANG").toString(), "D-201") << t.label;
@@ -238,8 +248,8 @@ TEST_F(ClassStoreConcurrencyTest, RowDeletedElsewhereIsRefusedWithItsMessage)
     ASSERT_TRUE(otherKelas().remove());
 
     EXPECT_FALSE(kelas().post());
-    EXPECT_EQ(watching.kinds(), QStringList{ "warning" });
-    EXPECT_EQ(watching.texts(), QStringList{ ClassSave::deletedElsewhereMessage() });
+    EXPECT_EQ(watching.kinds(), QStringList { "warning" });
+    EXPECT_EQ(watching.texts(), QStringList { ClassSave::deletedElsewhereMessage() });
     EXPECT_EQ(kelas().state(), QueryDataSet::State::Edit);
     EXPECT_FALSE(exists(code));
     kelas().cancel();
