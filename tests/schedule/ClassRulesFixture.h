@@ -29,6 +29,12 @@ namespace kidora::test {
 
 namespace fx = kidora::demo::fixture;
 
+// The texts of messages on one line, for failure output.
+inline QString joined(const QStringList &texts)
+{
+    return texts.join(QStringLiteral(" | "));
+}
+
 // The class page as the rules see it: what its selectors show and what was
 // asked of it.
 class FakeClassEditor : public ClassEditorView
