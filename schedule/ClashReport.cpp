@@ -164,10 +164,13 @@ ClassRow ClashReport::FindClashingClass(ClashCategory category, const ClassRow &
     // new one included, so that the message always names a class that clashes.
     s.text += QStringLiteral(" AND KODEHR = :KODEHR AND CAST(JAM1 AS SMALLINT) <= :Jam2 "
                              "AND :Jam1 <= CAST(JAM2 AS SMALLINT) AND KODEKLS <> :KODEKLS ");
+    // A new class has no code yet: compare with an empty text, not NULL, or
+    // "KODEKLS <> NULL" would leave out every class.
+    const QString ownCode = row["KODEKLS"].isNull() ? QStringLiteral("") : row["KODEKLS"];
     s.bind(QStringLiteral("KODEHR"), row["KODEHR"])
             .bind(QStringLiteral("Jam1"), row["JAM1"].toInt())
             .bind(QStringLiteral("Jam2"), row["JAM2"].toInt())
-            .bind(QStringLiteral("KODEKLS"), row["KODEKLS"]);
+            .bind(QStringLiteral("KODEKLS"), ownCode);
     if (!OpenSQL(dm_.QueryGen, s) || dm_.QueryGen.isEmpty())
         return ClassRow();
     return ClassRow::fromCurrent(dm_.QueryGen);

@@ -75,6 +75,9 @@ void ClassLifeCycle::newRecord(QueryDataSet &ds)
         ds.setValue(QStringLiteral("KODEPST"), programmeCode(item));
     ds.setValue(QStringLiteral("KODEPSTK"), QStringLiteral("-"));
     ds.setValue(QStringLiteral("SEMUAFAK"), false);
+    // SEMUAZOB is required too: a new class is not shared with the whole
+    // institution until the share option says so.
+    ds.setValue(QStringLiteral("SEMUAZOB"), false);
     ds.setValue(QStringLiteral("MBKM"), 0);
     ds.setValue(QStringLiteral("PPG"), 0);
     ds.setValue(QStringLiteral("KERJASAMA"), 0);

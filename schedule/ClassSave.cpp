@@ -96,6 +96,12 @@ QString ClassSave::changedElsewhereMessage()
             + QStringLiteral("\r\n") + QStringLiteral("Periksa lalu simpan kembali.");
 }
 
+QString ClassSave::deletedElsewhereMessage()
+{
+    return QStringLiteral("Kelas ini sudah dihapus di komputer lain sejak dibuka.")
+            + QStringLiteral("\r\n") + QStringLiteral("Batalkan perubahan lalu muat ulang daftar kelas.");
+}
+
 bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
 {
     const TermContext &c = dm_.context();
@@ -121,7 +127,8 @@ bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
     for (int i = 0; i < args.size(); ++i) {
         const QString name = QStringLiteral("A%1").arg(i + 1);
         params << QLatin1Char(':') + name;
-        s.bind(name, args.at(i));
+        // Every argument is a text; an empty value goes as '' rather than NULL.
+        s.bind(name, args.at(i).isNull() ? QStringLiteral("") : args.at(i));
     }
     s.text = QStringLiteral("SELECT dbo.") + QLatin1String(functionOf(kind)) + QLatin1Char('(')
             + params.join(QLatin1Char(',')) + QStringLiteral(") AS ADA");
@@ -368,15 +375,15 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     return true;
 }
 
-bool ClassSave::rowStillAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh)
+ClassSave::RowAsRead ClassSave::rowAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh)
 {
     if (!OpenSQL(dm_.QueryGen2,
                  Statement(QStringLiteral("SELECT ") + comparedColumns().join(QStringLiteral(", "))
                            + QStringLiteral(" FROM KELAS WHERE KODEKLS = :Old_KODEKLS"))
                          .bind(QStringLiteral("Old_KODEKLS"), ds.oldValue(QStringLiteral("KODEKLS")))))
-        return false;
+        return RowAsRead::Failed;
     if (dm_.QueryGen2.isEmpty())
-        return false;
+        return RowAsRead::Deleted;
     bool same = true;
     for (const QString &column : comparedColumns()) {
         const QVariant now = dm_.QueryGen2.value(column);
@@ -384,7 +391,7 @@ bool ClassSave::rowStillAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh
         if (normalised(now) != normalised(ds.oldValue(column)))
             same = false;
     }
-    return same;
+    return same ? RowAsRead::Same : RowAsRead::Changed;
 }
 
 bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write)
@@ -393,7 +400,8 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
         beforeLock();
     Database &db = dm_.database();
     const ClassRow row = ClassRow::fromCurrent(ds);
-    enum class Result { Stored, Failed, Clash, ChangedElsewhere } result = Result::Failed;
+    enum class Result { Stored, Failed, Clash, ChangedElsewhere, DeletedElsewhere } result = Result::Failed;
+    RowAsRead asRead = RowAsRead::Same;
     ClashFlags flags;
     QHash<QString, QVariant> fresh;
     {
@@ -407,9 +415,12 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
         } else if ((cekDosen2_ ? flags.any() : (flags.room || flags.lecturer || flags.group))) {
             db.rollback();
             result = Result::Clash;
-        } else if (ds.state() == QueryDataSet::State::Edit && !rowStillAsRead(ds, &fresh)) {
+        } else if (ds.state() == QueryDataSet::State::Edit
+                   && (asRead = rowAsRead(ds, &fresh)) != RowAsRead::Same) {
             db.rollback();
-            result = fresh.isEmpty() ? Result::Failed : Result::ChangedElsewhere;
+            result = asRead == RowAsRead::Changed ? Result::ChangedElsewhere
+                    : asRead == RowAsRead::Deleted ? Result::DeletedElsewhere
+                                                   : Result::Failed;
         } else {
             if (ds.state() == QueryDataSet::State::Insert)
                 ds.setValue(QStringLiteral("KODEKLS"), NextClassCode());
@@ -432,6 +443,10 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
     case Result::ChangedElsewhere:
         ds.rebaseEdit(fresh);
         db.prompter()->warning(changedElsewhereMessage());
+        return false;
+    case Result::DeletedElsewhere:
+        // Without the row there is nothing to write over; the user cancels.
+        db.prompter()->warning(deletedElsewhereMessage());
         return false;
     case Result::Failed:
         return false;

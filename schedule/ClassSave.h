@@ -50,10 +50,13 @@ public:
     std::function<void()> beforeLock;
 
     static QString changedElsewhereMessage();
+    static QString deletedElsewhereMessage();
 
 private:
+    enum class RowAsRead { Same, Changed, Deleted, Failed };
+
     bool runChecks(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags);
-    bool rowStillAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh);
+    RowAsRead rowAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh);
 
     TdmData &dm_;
     TdmLookUp &lookup_;

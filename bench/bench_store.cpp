@@ -1,0 +1,254 @@
+#include "core/AppGlobals.h"
+#include "db/Database.h"
+#include "db/QueryDataSet.h"
+#include "db/SqlHelpers.h"
+#include "db/demo/DemoInstitution.h"
+#include "schedule/ClassEditorView.h"
+#include "schedule/ClassLifeCycle.h"
+#include "schedule/ClassSave.h"
+#include "schedule/DataModule.h"
+#include "schedule/LookupModule.h"
+#include "schedule/TermFilters.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// The shared full demo database when the bench helper is there; else the
+// small institution built into a temporary file.
+#if __has_include("bench/BenchDatabase.h")
+#include "bench/BenchDatabase.h"
+#define KIDORA_BENCH_FULL_DATABASE 1
+#endif
+
+using namespace kidora;
+
+namespace {
+
+// The class page as the store sees it: a term and curriculum chosen, nothing
+// else shown, the default share option and "Cek Dosen 2" ticked.
+class BenchClassPage : public ClassEditorView
+{
+public:
+    QString term, curriculum;
+    QString termText() const override { return term; }
+    QString curriculumText() const override { return curriculum; }
+    QString programmeItem() const override { return QString(); }
+    Share shareChoice() const override { return Share::NotShared; }
+    bool checkLecturer2() const override { return true; }
+    bool courseShown() const override { return true; }
+    bool startPeriodShown() const override { return true; }
+    bool classPageActive() const override { return false; }
+    void redrawRoomTimetable(const QString &) override { }
+};
+
+class NoFocus : public FocusRequester
+{
+public:
+    void focusField(const QString &, bool) override { }
+};
+
+// One database for both benchmarks, and a class of its current term whose
+// programme, course, lecturer and room the new class borrows. The new class
+// goes to Minggu, periods 13-14, where no class of the demo term is taught.
+struct StoreSetup
+{
+    StoreSetup()
+    {
+#ifdef KIDORA_BENCH_FULL_DATABASE
+        db = bench::openFullDatabase(QStringLiteral("benchStore"));
+        const bench::BenchTerm term = bench::currentTerm(*db);
+        thnAjar = term.thnAjar;
+        smtAjar = term.smtAjar;
+#else
+        ConnectionSettings settings;
+        settings.sqliteFile = dir.filePath(QStringLiteral("small.sqlite"));
+        db = std::make_unique<Database>(settings, QStringLiteral("benchStore"));
+        QString error;
+        if (!db->open(&error) || !buildDemoDatabase(*db, DemoSize::Small, kDefaultDemoSeed, &error))
+            qFatal("bench store database: %s", qPrintable(error));
+        thnAjar = QStringLiteral("2024/2025");
+        smtAjar = QStringLiteral("1");
+#endif
+        QueryDataSet pick(db.get(), QStringLiteral("pick"));
+        if (!OpenSQL(pick,
+                Statement("SELECT TOP 1 * FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
+                          "AND KODEDSN2 IS NULL AND KODEFAK <> 'P' ORDER BY KODEKLS")
+                    .bind("T", thnAjar)
+                    .bind("S", smtAjar))
+            || pick.isEmpty())
+            qFatal("bench store: no class in %s-%s", qPrintable(thnAjar), qPrintable(smtAjar));
+        for (const char *column : { "KODEFAK", "THNKUR", "KODEPST", "KODEPSTK", "TAHUNMSK",
+                 "KODEMK", "KODEDSN", "KODERUANG" })
+            model.insert(QString::fromLatin1(column), pick.text(QString::fromLatin1(column)));
+    }
+
+    // Removes the classes the benchmark stored.
+    void removeStored()
+    {
+        QSqlQuery q = db->makeQuery();
+        QString error;
+        if (!db->run(q, Statement("DELETE FROM KELAS WHERE NAMAKELAS = 'BENCH'"), &error))
+            qFatal("bench store: %s", qPrintable(error));
+    }
+
+#ifndef KIDORA_BENCH_FULL_DATABASE
+    QTemporaryDir dir;
+#endif
+    std::unique_ptr<Database> db;
+    QString thnAjar, smtAjar;
+    QHash<QString, QString> model;
+};
+
+StoreSetup &setup()
+{
+    static StoreSetup s;
+    return s;
+}
+
+} // namespace
+
+// Storing one new class through the editor's rules: before-insert guard and
+// defaults, the before-post sequence (guards, required values, the four clash
+// functions, the end period, the stamp) and the locked write (the four checks
+// again, the class code, the insert).
+static void BM_StoreNewClass(benchmark::State &state)
+{
+    StoreSetup &s = setup();
+    const QString curriculum = s.model.value("THNKUR");
+    User().ActiveUserKode = QStringLiteral("BENCH");
+    User().ActiveUserGroup = s.model.value("KODEFAK");
+    TdmData dm(*s.db);
+    TermContext &c = dm.context();
+    c.ThnAjar = s.thnAjar;
+    c.SmtAjar = s.smtAjar;
+    c.ThnKur = curriculum;
+    c.KodeFak = s.model.value("KODEFAK");
+    dm.SetFakultas(curriculum);
+    TdmLookUp lookup(dm);
+    if (!OpenSQL(dm.qryKelas, TermFilters(dm, lookup).classStatement(curriculum))) {
+        state.SkipWithError("class list");
+        return;
+    }
+    BenchClassPage page;
+    page.term = s.thnAjar + QLatin1Char('-') + s.smtAjar;
+    page.curriculum = curriculum;
+    NoFocus focus;
+    ClassLifeCycle lifeCycle(dm, lookup, page, focus);
+    lifeCycle.attach();
+    ClassSave save(dm, lookup, page, focus, lifeCycle);
+    save.attach();
+    QueryDataSet &kelas = dm.qryKelas;
+
+    for (auto _ : state) {
+        if (!kelas.insert()) {
+            state.SkipWithError("insert refused");
+            break;
+        }
+        for (const char *column :
+            { "KODEPST", "KODEPSTK", "TAHUNMSK", "KODEMK", "KODEDSN", "KODERUANG" })
+            kelas.setValue(QString::fromLatin1(column), s.model.value(QString::fromLatin1(column)));
+        kelas.setValue("NAMAKELAS", "BENCH");
+        kelas.setValue("JMLJAM", 2);
+        kelas.setValue("KODEHR", "7");
+        kelas.setValue("JAM1", "13");
+        kelas.setValue("JAM2", "14");
+        if (!kelas.post()) {
+            state.SkipWithError("store refused");
+            break;
+        }
+        state.PauseTiming();
+        s.removeStored();
+        state.ResumeTiming();
+    }
+    s.removeStored();
+}
+BENCHMARK(BM_StoreNewClass)->Unit(benchmark::kMicrosecond);
+
+// The statements of that store alone, without the data sets and rules: the
+// four clash functions, the class code and the insert.
+static void BM_StoreNewClassBareStatements(benchmark::State &state)
+{
+    StoreSetup &s = setup();
+    Database &db = *s.db;
+    const QHash<QString, QString> &m = s.model;
+    QSqlQuery q = db.makeQuery();
+    QString error;
+    auto run = [&](const Statement &statement) {
+        if (!db.run(q, statement, &error)) qFatal("bench store: %s", qPrintable(error));
+        while (q.next()) { }
+    };
+    const QString slot[] = { QStringLiteral("7"), QStringLiteral("13"), QStringLiteral("14") };
+    for (auto _ : state) {
+        run(Statement("SELECT dbo.fnCekKlsNewRuang(?,?,?,?,?,?,?,?) AS ADA")
+                .add(m.value("KODERUANG"))
+                .add(slot[0])
+                .add(slot[1])
+                .add(slot[2])
+                .add(s.thnAjar)
+                .add(s.smtAjar)
+                .add(m.value("KODEFAK"))
+                .add(""));
+        for (const QString &lecturer : { m.value("KODEDSN"), QString("") })
+            run(Statement("SELECT dbo.fnCekKlsNewDosen(?,?,?,?,?,?,?,?) AS ADA")
+                    .add(lecturer)
+                    .add(slot[0])
+                    .add(slot[1])
+                    .add(slot[2])
+                    .add(s.thnAjar)
+                    .add(s.smtAjar)
+                    .add(m.value("KODEFAK"))
+                    .add(""));
+        run(Statement("SELECT dbo.fnCekKlsNewRombel(?,?,?,?,?,?,?,?,?,?,?) AS ADA")
+                .add(m.value("KODEPST"))
+                .add(m.value("KODEPSTK"))
+                .add(m.value("TAHUNMSK"))
+                .add("BENCH")
+                .add(slot[0])
+                .add(slot[1])
+                .add(slot[2])
+                .add(s.thnAjar)
+                .add(s.smtAjar)
+                .add(m.value("KODEFAK"))
+                .add(""));
+        if (!db.run(q,
+                Statement("SELECT COALESCE(CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 KLS "
+                          "FROM KELAS  WHERE THNAJAR = ? AND SMTAJAR = ?")
+                    .add(s.thnAjar)
+                    .add(s.smtAjar),
+                &error)
+            || !q.next())
+            qFatal("bench store: %s", qPrintable(error));
+        const QString code = s.thnAjar.mid(2, 2) + s.smtAjar
+            + QStringLiteral("%1").arg(q.value(0).toInt(), 7, 10, QLatin1Char('0'));
+        q.finish();
+        run(Statement(
+            "INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, "
+            "KODEPST, KODEPSTK, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, SEMUAFAK, "
+            "SEMUAZOB, BUATUSER, BUATTGL) VALUES (?, ?, ?, 'BENCH', ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, "
+            "?, ?, "
+            "0, 0, 'BENCH', GETDATE())")
+                .add(code)
+                .add(m.value("THNKUR"))
+                .add(m.value("KODEFAK"))
+                .add(s.thnAjar)
+                .add(s.smtAjar)
+                .add(m.value("TAHUNMSK"))
+                .add(m.value("KODEPST"))
+                .add(m.value("KODEPSTK"))
+                .add(m.value("KODEMK"))
+                .add(m.value("KODEDSN"))
+                .add(m.value("KODERUANG"))
+                .add(slot[0])
+                .add(slot[1])
+                .add(slot[2]));
+        state.PauseTiming();
+        s.removeStored();
+        state.ResumeTiming();
+    }
+    s.removeStored();
+}
+BENCHMARK(BM_StoreNewClassBareStatements)->Unit(benchmark::kMicrosecond);
