@@ -19,6 +19,11 @@ ClassRoomGrid::ClassRoomGrid(TdmData &dm, QWidget *parent)
     , detail_(new QLabel(this))
 {
     grid_->setObjectName(QStringLiteral("grdRuang"));
+    // As tall as its rows (at most), never stretched beyond them.
+    grid_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    grid_->setMinimumWidth(roomgridlook::kMinWidth);
+    grid_->setMaximumWidth(roomgridlook::kMaxWidth);
+    detail_->setMaximumWidth(roomgridlook::kMaxWidth);
     detail_->setObjectName(QStringLiteral("lblIsiSel"));
     detail_->setAccessibleName(QStringLiteral("Isi sel jadwal ruang"));
     grid_->setDetailLabel(detail_);
@@ -37,6 +42,11 @@ bool ClassRoomGrid::buildHeader()
     RoomHeader header;
     const bool ok = rt::loadHeader(dm_, &header);
     grid_->setHeaderFrom(header);
+    // No wider than its columns, within the 532 to 552 pixels of the page.
+    const int width = qBound(roomgridlook::kMinWidth, grid_->contentSize().width(),
+                             roomgridlook::kMaxWidth);
+    grid_->setMaximumWidth(width);
+    detail_->setMaximumWidth(width);
     return ok;
 }
 

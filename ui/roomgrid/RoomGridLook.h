@@ -26,9 +26,14 @@ inline QColor activeBorder() { return QColor(200, 140, 40); }
 inline QColor selectedText() { return QColor(0, 0, 128); }
 inline QColor detailBackground() { return QColor(0, 128, 192); }
 
+// Tahoma 8 point; where Tahoma is missing, a narrow face of the same size so
+// that a period time still fits its 72-pixel column.
 inline QFont cellFont()
 {
     QFont font(QStringLiteral("Tahoma"));
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans Narrow"),
+                       QStringLiteral("Arial Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
     font.setPointSize(8);
     return font;
 }

@@ -91,9 +91,17 @@ void RoomsPage::buildLayout()
     subPages_->setAccessibleName(QStringLiteral("Jadwal ruang"));
     subPages_->setDocumentMode(true);
 
+    // The sub-pages are hidden while a refresh deals out the rooms; their host
+    // keeps the place in the splitter meanwhile.
+    auto *pagesHost = new QWidget(this);
+    auto *hostLayout = new QVBoxLayout(pagesHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    hostLayout->addWidget(subPages_);
+
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(roomList_);
-    split->addWidget(subPages_);
+    split->addWidget(pagesHost);
+    split->setCollapsible(1, false);
     split->setStretchFactor(1, 1);
     split->setSizes({ 220, 600 });
 
