@@ -86,7 +86,7 @@ Statement slotAndTermConditions(const TermContext &c)
 }
 
 // The room list's condition: the user's faculty or shared with every faculty.
-// Empty for the whole institution. column() qualifies a column name.
+// Empty for the whole institution. qualifier prefixes the column names.
 Statement roomListCondition(const QString &group, const TermContext &c, const QString &qualifier)
 {
     Statement clause = FilterFakPst(QStringLiteral("W"), qualifier + QStringLiteral("KODEFAK"),
@@ -134,29 +134,41 @@ QString textAt(const QueryDataSet &ds, int row, int column)
     return column < 0 ? QString() : ds.valueAt(row, column).toString();
 }
 
+// The cell text: time, class and size; programme; course; lecturer; second
+// lecturer; curriculum and intake year. A line whose name is empty is left out.
 QStringList linesOf(const QueryDataSet &ds, int row, const ClassColumns &k)
 {
     auto t = [&](int column) { return textAt(ds, row, column); };
+    const QString dash = QStringLiteral(" - ");
+    const QString comma = QStringLiteral(", ");
     QStringList lines;
-    lines << QStringLiteral("%1 - %2, %3, %4").arg(t(k.jam11), t(k.jam22), t(k.namaKelas), t(k.jmlMhs));
-    if (!t(k.namaPst).isEmpty())
-        lines << QStringLiteral("%1 - %2 - %3").arg(t(k.kodePst), t(k.namaPst), t(k.jenjang));
-    if (!t(k.namaMk).isEmpty())
-        lines << QStringLiteral("%1 - %2 - %3").arg(t(k.kodeMk), t(k.namaMk), t(k.sks));
-    if (!t(k.namaDsn).isEmpty())
-        lines << QStringLiteral("%1 - %2").arg(t(k.kodeDsn), t(k.namaDsn));
-    if (!t(k.namaDsn2).isEmpty())
-        lines << QStringLiteral("%1 - %2").arg(t(k.kodeDsn2), t(k.namaDsn2));
-    lines << QStringLiteral("Kurikulum : %1 ; Angkatan : %2").arg(t(k.thnKur), t(k.tahunMsk));
+    lines.reserve(6);
+    lines << t(k.jam11) + dash + t(k.jam22) + comma + t(k.namaKelas) + comma + t(k.jmlMhs);
+    const QString namaPst = t(k.namaPst);
+    if (!namaPst.isEmpty())
+        lines << t(k.kodePst) + dash + namaPst + dash + t(k.jenjang);
+    const QString namaMk = t(k.namaMk);
+    if (!namaMk.isEmpty())
+        lines << t(k.kodeMk) + dash + namaMk + dash + t(k.sks);
+    const QString namaDsn = t(k.namaDsn);
+    if (!namaDsn.isEmpty())
+        lines << t(k.kodeDsn) + dash + namaDsn;
+    const QString namaDsn2 = t(k.namaDsn2);
+    if (!namaDsn2.isEmpty())
+        lines << t(k.kodeDsn2) + dash + namaDsn2;
+    lines << QStringLiteral("Kurikulum : ") + t(k.thnKur) + QStringLiteral(" ; Angkatan : ")
+                    + t(k.tahunMsk);
     return lines;
 }
 
 bool addRow(RoomWeek &week, const RoomHeader &header, const QueryDataSet &ds, int row,
             const ClassColumns &k)
 {
+    const QString kodeHr = textAt(ds, row, k.kodeHr);
+    const QString jam1 = textAt(ds, row, k.jam1);
     bool dayOk = false, periodOk = false;
-    const int day = textAt(ds, row, k.kodeHr).trimmed().toInt(&dayOk);
-    const int first = textAt(ds, row, k.jam1).trimmed().toInt(&periodOk);
+    const int day = kodeHr.trimmed().toInt(&dayOk);
+    const int first = jam1.trimmed().toInt(&periodOk);
     if (!dayOk || !periodOk || !header.contains(first, day))
         return false;
     RoomCell cell;
@@ -165,10 +177,10 @@ bool addRow(RoomWeek &week, const RoomHeader &header, const QueryDataSet &ds, in
     cell.span = qBound(1, textAt(ds, row, k.jmlJam).trimmed().toInt(),
                        int(header.periods.size()) - first + 1);
     cell.lines = linesOf(ds, row, k);
-    cell.key = QStringList{ textAt(ds, row, k.kodePst), textAt(ds, row, k.kodeMk),
-                            textAt(ds, row, k.kodeDsn), week.kodeRuang, textAt(ds, row, k.kodeHr),
-                            textAt(ds, row, k.jam1),   textAt(ds, row, k.jam2) }
-                       .join(QLatin1Char(';'));
+    const QChar semicolon(QLatin1Char(';'));
+    cell.key = textAt(ds, row, k.kodePst) + semicolon + textAt(ds, row, k.kodeMk) + semicolon
+            + textAt(ds, row, k.kodeDsn) + semicolon + week.kodeRuang + semicolon + kodeHr
+            + semicolon + jam1 + semicolon + textAt(ds, row, k.jam2);
     cell.kodeKls = textAt(ds, row, k.kodeKls);
     cell.red = RoomHeader::isMarked(first, day);
 
