@@ -190,6 +190,25 @@ TEST_F(RoomsPageTest, BatalStopsARefresh)
               keys.contains(rt::roomKey(list[10].kodeFak, list[10].kodeRuang)));
 }
 
+TEST_F(RoomsPageTest, EscStopsARefreshToo)
+{
+    addRooms(100);
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QObject::connect(&page, &RoomsPage::refreshProgress, &page, [&](int done) {
+        if (done == 20)
+            QTest::keyClick(page.cancelButton(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(page.refresh());
+    EXPECT_EQ(page.progressBar()->value(), 20);
+    EXPECT_EQ(page.statusLabel()->text(), "Refresh dibatalkan.");
+    // The next refresh runs to the end.
+    QObject::disconnect(&page, &RoomsPage::refreshProgress, &page, nullptr);
+    EXPECT_TRUE(page.refresh());
+    EXPECT_EQ(page.progressBar()->value(), page.roomCount());
+    EXPECT_EQ(page.statusLabel()->text(), "");
+}
+
 TEST_F(RoomsPageTest, ControlsHaveTextAndNames)
 {
     EXPECT_EQ(page.refreshButton()->text(), "Refresh");

@@ -12,19 +12,21 @@ namespace kidora {
 
 namespace rt = roomtimetable;
 
-ClassRoomGrid::ClassRoomGrid(TdmData &dm, QWidget *parent)
+ClassRoomGrid::ClassRoomGrid(TdmData &dm, QWidget *parent, QLabel *detailLabel)
     : QWidget(parent)
     , dm_(dm)
     , grid_(new RoomTimetableGrid(this))
-    , detail_(new QLabel(this))
+    , detail_(detailLabel ? detailLabel : new QLabel(this))
 {
+    detail_->setParent(this);
     grid_->setObjectName(QStringLiteral("grdRuang"));
     // As tall as its rows (at most), never stretched beyond them.
     grid_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     grid_->setMinimumWidth(roomgridlook::kMinWidth);
     grid_->setMaximumWidth(roomgridlook::kMaxWidth);
     detail_->setMaximumWidth(roomgridlook::kMaxWidth);
-    detail_->setObjectName(QStringLiteral("lblIsiSel"));
+    if (!detailLabel)
+        detail_->setObjectName(QStringLiteral("lblIsiSel"));
     detail_->setAccessibleName(QStringLiteral("Isi sel jadwal ruang"));
     grid_->setDetailLabel(detail_);
     grid_->setClassDataSet(&dm_.qryKelas);

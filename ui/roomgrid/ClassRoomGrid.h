@@ -14,13 +14,16 @@ class TdmData;
 // focus; double-clicking a class moves the class grid (qryKelas) to it.
 //
 // The class page calls showRoom() when the row's room changes and after a
-// store (ClassEditorView::redrawRoomTimetable), and switches following on
-// while the page "Kelas" is shown.
+// store (ClassEditorView::redrawRoomTimetable), or switches following on
+// while the page "Kelas" is shown. To blank the label use
+// grid()->resetDetail(), which also gives it back the window colour.
 class ClassRoomGrid : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ClassRoomGrid(TdmData &dm, QWidget *parent = nullptr);
+    // detailLabel: the page's own label for the cell text, taken into this
+    // widget below the grid; a new one when null.
+    explicit ClassRoomGrid(TdmData &dm, QWidget *parent = nullptr, QLabel *detailLabel = nullptr);
 
     RoomTimetableGrid *grid() const { return grid_; }
     QLabel *detailLabel() const { return detail_; }

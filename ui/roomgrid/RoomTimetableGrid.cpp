@@ -45,6 +45,7 @@ RoomTimetableGrid::RoomTimetableGrid(QWidget *parent)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setCornerButtonEnabled(false);
+    setAccessibleName(QStringLiteral("Jadwal ruang"));
     // The corner above the period numbers wears the fixed-cell face too.
     corner_ = findChild<QAbstractButton *>();
     if (corner_)
