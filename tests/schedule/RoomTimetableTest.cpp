@@ -326,7 +326,10 @@ TEST_F(RoomTimetableTest, OneStatementForAllRoomsMatchesOneStatementPerRoom)
 // Node.js or node-sql-parser is not installed).
 TEST_F(RoomTimetableTest, StatementsParseAsTransactSql)
 {
-    const QString dir = qEnvironmentVariable("KIDORA_SOURCE_DIR") + "/tests/sqlparse";
+    const QString source = qEnvironmentVariable("KIDORA_SOURCE_DIR");
+    const QString dir = source.isEmpty()
+            ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../sqlparse"
+            : source + "/tests/sqlparse";
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty() || !QFileInfo::exists(dir + "/node_modules/node-sql-parser/package.json"))
         GTEST_SKIP() << "node-sql-parser is not installed (npm ci --prefix tests/sqlparse)";
