@@ -277,16 +277,6 @@ RoomHeader headerFrom(const QueryDataSet &days, const QueryDataSet &periods)
     return header;
 }
 
-QStringList classLines(const QueryDataSet &rows, int row)
-{
-    return linesOf(rows, row, ClassColumns(rows));
-}
-
-bool addClass(RoomWeek &week, const RoomHeader &header, const QueryDataSet &rows, int row)
-{
-    return addRow(week, header, rows, row, ClassColumns(rows));
-}
-
 RoomWeek weekFrom(const QueryDataSet &rows, const RoomHeader &header, const QString &kodeRuang)
 {
     RoomWeek week;

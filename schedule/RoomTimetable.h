@@ -95,13 +95,10 @@ Statement listedRoomsClassesStatement(const QString &group, const TermContext &c
 
 // ---- layout --------------------------------------------------------------------
 RoomHeader headerFrom(const QueryDataSet &days, const QueryDataSet &periods);
-// The lines of a class cell from one result row of a class statement.
-QStringList classLines(const QueryDataSet &rows, int row);
-// Draws result row `row` into the week. A class over cells already taken
-// replaces the class that starts on the same cell and cuts short one that
-// started above it. False (nothing drawn) when its day or first period lies
-// outside the header.
-bool addClass(RoomWeek &week, const RoomHeader &header, const QueryDataSet &rows, int row);
+// The classes of a result in the week's grid, in result order. A class over
+// cells already taken replaces the class that starts on the same cell and
+// cuts short one that started above it; a class whose day or first period
+// lies outside the header is not drawn. An empty room code draws nothing.
 RoomWeek weekFrom(const QueryDataSet &rows, const RoomHeader &header, const QString &kodeRuang);
 // Deals the rows of listedRoomsClassesStatement out to the listed rooms.
 QHash<QString, RoomWeek> weeksFrom(const QueryDataSet &rows, const RoomHeader &header,

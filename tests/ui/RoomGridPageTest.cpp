@@ -91,6 +91,21 @@ TEST_F(RoomsPageTest, RefreshBoxesEveryRoomWithTwoStatements)
     EXPECT_EQ(page.grid("D", fx::kRoom)->cellText(4, 1), "09:30 - 10:20");
 }
 
+TEST_F(RoomsPageTest, FailingRefreshIsReportedAndKeepsTheBoxes)
+{
+    ASSERT_TRUE(page.refresh());
+    RoomBox *box = page.box("D", fx::kRoom);
+    db.exec("ALTER TABLE KELAS RENAME TO KELAS_LAMA");
+    EXPECT_FALSE(page.refresh());
+    EXPECT_EQ(db.prompter().kinds(), QStringList({ "error" }));
+    EXPECT_EQ(page.box("D", fx::kRoom), box);
+    EXPECT_EQ(page.grid("D", fx::kRoom)->cellSpan(1, 1), 2);   // the last refresh's week
+    EXPECT_FALSE(page.isRefreshing());
+    EXPECT_TRUE(page.refreshButton()->isEnabled());
+    EXPECT_FALSE(page.cancelButton()->isEnabled());
+    EXPECT_TRUE(page.subPages()->isVisible());
+}
+
 TEST_F(RoomsPageTest, FacultyUserSeesOwnAndSharedRooms)
 {
     become(Kind::Faculty);

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace kidora::test {
 
@@ -157,6 +160,17 @@ TEST_F(RoomGridTest, FollowingTheClassRowClearsThePreviousRoom)
     EXPECT_EQ(grid().cellText(1, 1), "07:00 - 07:50");
 }
 
+TEST_F(RoomGridTest, FailingStatementIsReportedAndLeavesThePeriodTimes)
+{
+    ASSERT_TRUE(page.showRoom(fx::kRoom));
+    db.exec("ALTER TABLE KELAS RENAME TO KELAS_LAMA");
+    EXPECT_FALSE(page.showRoom(fx::kRoom));
+    EXPECT_EQ(db.prompter().kinds(), QStringList({ "error" }));
+    EXPECT_EQ(grid().cellSpan(1, 1), 1);
+    EXPECT_EQ(grid().cellText(1, 1), "07:00 - 07:50");
+    EXPECT_EQ(grid().cellKey(3, 1), "");
+}
+
 TEST_F(RoomGridTest, DoubleClickMovesTheClassGridOnlyFromAClass)
 {
     ASSERT_GT(rows(dm.qryKelas), 1);
@@ -198,6 +212,31 @@ TEST_F(RoomGridTest, DetailLabelShowsTheSelectedCell)
 
     grid().resetDetail();
     EXPECT_EQ(label->text(), QString(13, ' '));
+}
+
+// How a class page takes the grid in: its own label for the cell text, a
+// room panel layout, and a fill function for ClassEditorView::redrawRoomTimetable.
+TEST_F(RoomGridTest, ClassPageWiring)
+{
+    QWidget roomPage;
+    auto *panel = new QVBoxLayout(&roomPage);
+    auto *pageLabel = new QLabel(&roomPage);
+    auto *timetable = new ClassRoomGrid(dm, &roomPage, pageLabel);
+    panel->addWidget(timetable);
+    ASSERT_TRUE(timetable->buildHeader());
+    std::function<void(const QString &)> fillRoomGrid = [timetable](const QString &room) {
+        timetable->showRoom(room);
+    };
+    roomPage.show();
+
+    fillRoomGrid(fx::kContainRoom);
+    EXPECT_EQ(timetable->detailLabel(), pageLabel);
+    EXPECT_EQ(timetable->grid()->cellSpan(2, 4), 2);
+    const QRect r = timetable->grid()->visualRect(timetable->grid()->model()->index(1, 3));
+    QTest::mouseClick(timetable->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(pageLabel->text(), timetable->grid()->cellText(2, 4));
+    timetable->grid()->resetDetail();   // on a change of the class row
+    EXPECT_EQ(pageLabel->text(), QString(13, ' '));
 }
 
 // A label beside the grid outside any layout follows the grid's bottom edge.
