@@ -268,6 +268,9 @@ void RoomsPage::finishRefresh(bool completed)
     subPages_->setCurrentIndex(0);
     refreshing_ = false;
     refreshButton_->setEnabled(true);
+    // Keyboard users land back on "Refresh", not on a button that went grey.
+    if (cancelButton_->hasFocus())
+        refreshButton_->setFocus();
     cancelButton_->setEnabled(false);
     emit refreshFinished(completed);
 }
