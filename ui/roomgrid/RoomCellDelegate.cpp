@@ -43,7 +43,10 @@ void RoomCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(colour);
     painter->drawText(r.adjusted(3, 1, -2, -1), alignment, index.data(Qt::DisplayRole).toString());
 
-    painter->setPen(look::gridLine());
+    // Two classes one above the other stay apart: a class cell's edge is drawn
+    // in the darker fixed-line grey, the plain cells' in the light grid grey.
+    const bool isClass = index.data(Qt::BackgroundRole).isValid();
+    painter->setPen(isClass ? look::fixedLine() : look::gridLine());
     painter->drawLine(r.topRight(), r.bottomRight());
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     if (active) {
