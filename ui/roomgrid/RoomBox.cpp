@@ -1,0 +1,46 @@
+#include "ui/roomgrid/RoomBox.h"
+
+#include "ui/roomgrid/RoomTimetableGrid.h"
+
+namespace kidora {
+
+RoomBox::RoomBox(const QString &roomKey, const QString &caption, const RoomHeader *header,
+                 const QSize &gridSize, QWidget *parent)
+    : QGroupBox(caption, parent)
+    , roomKey_(roomKey)
+    , header_(header)
+    , gridSize_(gridSize)
+{
+    setObjectName(QStringLiteral("Grp") + roomKey);
+    setAccessibleName(caption);
+    setFixedSize(boxSize(gridSize));
+}
+
+void RoomBox::setWeek(const RoomWeek &week)
+{
+    week_ = week;
+    stale_ = true;
+    // A grid on screen shows the new week at once; the others when next seen.
+    if (grid_ && grid_->isVisible() && !visibleRegion().isEmpty())
+        grid();
+}
+
+RoomTimetableGrid *RoomBox::grid()
+{
+    if (!grid_) {
+        grid_ = new RoomTimetableGrid(this);
+        grid_->setObjectName(QStringLiteral("Grid") + roomKey_);
+        grid_->setHeaderFrom(*header_);
+        grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid_->setGeometry(4, 17, gridSize_.width(), gridSize_.height());
+        grid_->show();
+    }
+    if (stale_) {
+        grid_->fill(week_);
+        stale_ = false;
+    }
+    return grid_;
+}
+
+} // namespace kidora
