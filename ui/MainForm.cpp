@@ -12,6 +12,7 @@
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
 #include "ui/pages/ReportsPage.h"
+#include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonGroup.h"
 #include "ui/ribbon/StatusPanels.h"
@@ -92,6 +93,9 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     classPage_->setShareButtonsVisible(isWholeInstitution(User().ActiveUserGroup));
     // 16. The class page comes first.
     pageAction(QStringLiteral("Kelas"))->trigger();
+    // 17. The room grid of the class page: its header, then the current class's room.
+    classPage_->roomGrid()->buildHeader();
+    classPage_->roomGrid()->showCurrentClassRoom();
     // 18. "Cek Dosen 2" for two users only.
     classPage_->setCekDosen2Enabled(User().ActiveUserKode == QLatin1String("OPR039")
                                     || User().ActiveUserKode == QLatin1String("PULV136"));

@@ -16,6 +16,8 @@
 #include "ui/grid/RecordNavigator.h"
 #include "ui/pages/ClassForm.h"
 #include "ui/pages/GridPage.h"
+#include "ui/roomgrid/ClassRoomGrid.h"
+#include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/widgets/LookupCombo.h"
 
 #include <QAction>
@@ -76,6 +78,9 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     cellLabel_ = new QLabel(roomPage);
     cellLabel_->setObjectName(QStringLiteral("lblCellDetail"));
     cellLabel_->setWordWrap(true);
+    roomGrid_ = new ClassRoomGrid(dm, roomPage, cellLabel_);
+    roomPanel_->addWidget(roomGrid_, 1);
+    fillRoomGrid = [this](const QString &room) { roomGrid_->showRoom(room); };
     side->addTab(roomPage, QStringLiteral("Ruangan"));
     buildSharePage(side);
     side->setCurrentIndex(0);
@@ -416,7 +421,7 @@ void ClassPage::focusedRowChanged()
         form_->rbTidakShare->setChecked(true);
     if (classPageActive())
         redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
-    cellLabel_->setText(QString(13, QLatin1Char(' ')));
+    roomGrid_->grid()->resetDetail();
     for (QPushButton *b : shareButtons_)
         b->setEnabled(form_->rbShareTertentu->isChecked());
     updateActions();

@@ -23,6 +23,7 @@ namespace kidora {
 class BandedTableView;
 class CardView;
 class ClassForm;
+class ClassRoomGrid;
 class ClassLifeCycle;
 class ClassSave;
 class DataSetModel;
@@ -59,6 +60,7 @@ public:
     // The room panel of the side page "Ruangan" (the room timetable goes here).
     QVBoxLayout *roomPanel() const { return roomPanel_; }
     QLabel *cellLabel() const { return cellLabel_; }
+    ClassRoomGrid *roomGrid() const { return roomGrid_; }
 
     // ClassEditorView
     QString termText() const override;
@@ -133,6 +135,7 @@ private:
     QPushButton *btnShareRemoveAll_ = nullptr;
     QVBoxLayout *roomPanel_ = nullptr;
     QLabel *cellLabel_ = nullptr;
+    ClassRoomGrid *roomGrid_ = nullptr;
     QWidget *testPanel_ = nullptr;
     bool editAllowed_ = false;
 };

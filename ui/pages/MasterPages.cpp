@@ -4,7 +4,9 @@
 #include "ui/LookupDisplayModel.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/RecordNavigator.h"
+#include "ui/grid/GroupTreeView.h"
 #include "ui/pages/GridPage.h"
+#include "ui/roomgrid/RoomsPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +58,21 @@ MasterPages::MasterPages(TdmData &dm, QWidget *parent)
     auto *roomsSplit = new QSplitter(Qt::Horizontal, roomsPage);
     roomsSplit->setObjectName(QStringLiteral("roomsSplit"));
     roomsSplit->addWidget(rooms);
+    roomTimetables = new RoomsPage(dm, roomsSplit);
+    roomTimetables->setRoomListVisible(false);
+    roomTimetables->setAccessibleName(QStringLiteral("Kidora Ruangan"));
+    roomsSplit->addWidget(roomTimetables);
+    roomsSplit->setStretchFactor(0, 2);
+    roomsSplit->setStretchFactor(1, 3);
     roomsLayout->addWidget(roomsSplit);
+    // A double click on a room shows its week among the room timetables.
+    QObject::connect(rooms->grid()->treeView(), &QAbstractItemView::doubleClicked, roomTimetables,
+                     [this, &dm] {
+                         const int row = rooms->grid()->currentSourceRow();
+                         if (row >= 0)
+                             roomTimetables->scrollToRoom(dm.qryRuang.valueAt(row, QStringLiteral("KODEFAK")).toString(),
+                                                          dm.qryRuang.valueAt(row, QStringLiteral("KODERUANG")).toString());
+                     });
 
     daysAndPeriods = new QWidget(parent);
     days = new GridPage(&dm.qryHariNama, { { "KODEHR", "Kode" }, { "NAMAHR", "Hari" } }, {}, daysAndPeriods);

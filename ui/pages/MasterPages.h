@@ -7,6 +7,7 @@ class QWidget;
 namespace kidora {
 
 class GridPage;
+class RoomsPage;
 class TdmData;
 
 // The read-only pages of the reference lists: programmes, courses,
@@ -24,6 +25,7 @@ public:
     GridPage *days = nullptr;         // "Hari dan Jam": days
     GridPage *periods = nullptr;      // "Hari dan Jam": periods
     QWidget *roomsPage = nullptr;     // the rooms grid with the room timetables beside it
+    RoomsPage *roomTimetables = nullptr;   // "Kidora Ruangan": one week grid per room
     QWidget *daysAndPeriods = nullptr;
 };
 
