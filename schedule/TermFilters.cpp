@@ -124,7 +124,10 @@ TermFilters::TermOutcome TermFilters::termChanged(const QString &termText, const
     outcome.editable = classesEditable(c, App(), c.ThnKur);
     reloadRooms();
     OpenSQL(dm_.qryKelas, classStatement(curriculum));
-    OpenSQL(dm_.qryRptKelas, reportStatement(curriculum));
+    // The printed reports' list is read when a report is printed; here it only
+    // takes the new term, so a term change does not wait for it.
+    dm_.qryRptKelas.close();
+    dm_.qryRptKelas.setStatement(reportStatement(curriculum));
     // The Reports page list follows the term too, so that no page keeps
     // showing the previous term's classes.
     const bool reportListOpen = dm_.qryRptKelasF.isOpen();

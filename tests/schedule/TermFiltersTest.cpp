@@ -79,6 +79,8 @@ TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
         EXPECT_EQ(year, fx::kOlderThnAjar);
     for (const QString &year : column(dm.qryKelas, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
+    EXPECT_FALSE(dm.qryRptKelas.isOpen());   // read when a report is printed
+    rows(dm.qryRptKelas);
     for (const QString &year : column(dm.qryRptKelas, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
 }

@@ -1,0 +1,120 @@
+#include "bench/BenchDatabase.h"
+#include "core/AppGlobals.h"
+#include "db/SqlHelpers.h"
+#include "schedule/DataModule.h"
+#include "schedule/LookupModule.h"
+#include "ui/MainForm.h"
+#include "ui/grid/GroupedTableView.h"
+#include "ui/pages/ClassPage.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kidora;
+
+namespace {
+
+// A programme of faculty D in the full institution, as a programme user's group.
+QString programmeGroup(TdmData &dm)
+{
+    OpenSQL(dm.QueryGen, Statement("SELECT KODEPSTBB, FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND FAK = 'D' "
+                                   "ORDER BY KODEPST"));
+    return dm.QueryGen.text("KODEPSTBB");
+}
+
+void scope(TdmData &dm, const QString &group, const QString &kodeFak, const QString &kodePst)
+{
+    const bench::BenchTerm term = bench::currentTerm(dm.database());
+    resetGlobals();
+    App().Name = "Kidora";
+    App().Ver = "v01.04.2026";
+    App().TSBuka = "20241";
+    App().KurDef = "2024";
+    App().KurEdit = App().KurEdit2018 = App().KurEdit2024 = true;
+    User().ActiveUserGroup = group;
+    User().ActiveUserKode = "BENCH";
+    dm.context().ThnAjar = term.thnAjar;
+    dm.context().SmtAjar = term.smtAjar;
+    dm.context().ThnKur = "2024";
+    dm.context().KodeFak = kodeFak;
+    dm.context().KodePst = kodePst;
+}
+
+} // namespace
+
+// A programme user's lists after the statements are rewritten: SetFakultas and
+// every faculty-dependent list of the data module opened again.
+static void BM_SetFakultasAndReopenLists(benchmark::State &state)
+{
+    auto db = bench::openFullDatabase("bench-context");
+    TdmData dm(*db);
+    const QString group = programmeGroup(dm);
+    scope(dm, group, "D", group);
+    for (auto _ : state) {
+        dm.SetFakultas("2024");
+        for (QueryDataSet *ds : { &dm.qryPst, &dm.qryPstKonsAll, &dm.qryPstAll, &dm.qryMK, &dm.qryMKAll,
+                                  &dm.qryDsn, &dm.qryKur, &dm.qryKelas, &dm.qryRptKelasF, &dm.qryRuang,
+                                  &dm.qryRuangAll }) {
+            ds->close();
+            OpenList(*ds);
+        }
+        benchmark::DoNotOptimize(dm.qryKelas.rowCount());
+    }
+}
+BENCHMARK(BM_SetFakultasAndReopenLists)->Unit(benchmark::kMillisecond);
+
+// The main window of a whole-institution user on the full term: picking a
+// term and then the curriculum (which runs the term handler again), with the
+// class and report grids refreshed and painted.
+static void BM_TermAndCurriculumChange(benchmark::State &state)
+{
+    auto db = bench::openFullDatabase("bench-window");
+    TdmData dm(*db);
+    scope(dm, "ZOB", "", "ZOB");
+    dm.SetFakultas("2024");
+    TdmLookUp lookup(dm);
+    TMainForm window(dm, lookup);
+    window.resize(1366, 768);
+    window.show();
+    QApplication::processEvents();
+    QComboBox *terms = window.termSelector();
+    const int current = terms->currentIndex();
+    int flip = 0;
+    for (auto _ : state) {
+        terms->setCurrentIndex(flip++ % 2 == 0 ? current + 2 : current);   // the previous regular term
+        window.termHandler();
+        window.curriculumHandler();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.classPage()->tableView()->grab());
+    }
+    state.counters["classes"] = dm.qryKelas.rowCount();
+}
+BENCHMARK(BM_TermAndCurriculumChange)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// First paint of the class grid with the whole term's classes (about 9,000).
+static void BM_ClassGridFirstPaint(benchmark::State &state)
+{
+    auto db = bench::openFullDatabase("bench-paint");
+    TdmData dm(*db);
+    scope(dm, "ZOB", "", "ZOB");
+    dm.SetFakultas("2024");
+    TdmLookUp lookup(dm);
+    TMainForm window(dm, lookup);
+    window.resize(1366, 768);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        dm.qryKelas.close();
+        state.ResumeTiming();
+        OpenList(dm.qryKelas);
+        window.classPage()->expandAll();
+        benchmark::DoNotOptimize(window.classPage()->tableView()->grab());
+    }
+    state.counters["classes"] = dm.qryKelas.rowCount();
+}
+BENCHMARK(BM_ClassGridFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
