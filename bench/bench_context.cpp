@@ -118,3 +118,21 @@ static void BM_ClassGridFirstPaint(benchmark::State &state)
     state.counters["classes"] = dm.qryKelas.rowCount();
 }
 BENCHMARK(BM_ClassGridFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The term's classes and the Reports page list of a whole-institution user.
+static void BM_OpenClassAndReportLists(benchmark::State &state)
+{
+    auto db = bench::openFullDatabase("bench-lists");
+    TdmData dm(*db);
+    scope(dm, "ZOB", "", "ZOB");
+    dm.SetFakultas("2024");
+    for (auto _ : state) {
+        for (QueryDataSet *ds : { &dm.qryKelas, &dm.qryRptKelasF }) {
+            ds->close();
+            OpenList(*ds);
+        }
+    }
+    state.counters["classes"] = dm.qryKelas.rowCount();
+    state.counters["reportRows"] = dm.qryRptKelasF.rowCount();
+}
+BENCHMARK(BM_OpenClassAndReportLists)->Unit(benchmark::kMillisecond);

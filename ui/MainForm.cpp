@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,7 +131,10 @@ void TMainForm::buildRibbon()
     ribbon_ = new Ribbon(this);
     auto *info = new QAction(QStringLiteral("Info"), this);
     connect(info, &QAction::triggered, this, [this] {
-        dm_.database().prompter()->info(QStringLiteral("ZOB\r\n\r\nSistem Penkidoraan Perkuliahan\r\n"));
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("ZOB"),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(QStringLiteral("Sistem Penkidoraan Perkuliahan") + QStringLiteral("\r\n"));
+        box.exec();
     });
     ribbon_->setApplicationAction(info);
     const QString tab = QStringLiteral("Menu");
