@@ -73,6 +73,8 @@ void LookupCombo::showKey(const QString &key)
     setCurrentIndex(index);
     if (index < 0)
         setEditText(QString());
+    if (lineEdit())
+        lineEdit()->setCursorPosition(0);   // show the start of a long name
     loading_ = false;
 }
 
