@@ -31,6 +31,17 @@ void resetGlobals()
     univRecord() = TUniv();
 }
 
+void clearUserRecord(TUser &user)
+{
+    user.ActiveUserKode.clear();
+    user.ActiveUserName.clear();
+    user.ActiveUserPass.clear();
+    user.ActiveUserGroup.clear();
+    user.ActiveUserGroupName.clear();
+    user.ActiveUserSesID.clear();
+    user.ActiveUserInTime = QDateTime();
+}
+
 QString fullVersion(const TApp &app)
 {
     return app.Ver2.isEmpty() ? app.Ver : app.Ver + QLatin1Char('.') + app.Ver2;

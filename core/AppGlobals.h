@@ -68,6 +68,9 @@ TUniv &Univ();
 // Puts every record back to its initial values (tests start from here).
 void resetGlobals();
 
+// Empties the logged-in user's record; host and address stay.
+void clearUserRecord(TUser &user);
+
 // Ver12: Ver, or Ver + "." + Ver2 when Ver2 is not empty.
 QString fullVersion(const TApp &app);
 

@@ -475,18 +475,22 @@ bool QueryDataSet::post()
     return true;
 }
 
+void QueryDataSet::dropRow(int row)
+{
+    if (controlsDisabled_ == 0)
+        emit rowAboutToBeRemoved(row);
+    rows_.removeAt(row);
+    if (controlsDisabled_ == 0)
+        emit rowRemoved(row);
+    current_ = rows_.isEmpty() ? -1 : qMin(row, rows_.size() - 1);
+    if (controlsDisabled_ == 0)
+        emit currentRowChanged(current_);
+}
+
 void QueryDataSet::cancel()
 {
     if (state_ == State::Insert && insertedAt_ >= 0) {
-        const int row = insertedAt_;
-        if (controlsDisabled_ == 0)
-            emit rowAboutToBeRemoved(row);
-        rows_.removeAt(row);
-        if (controlsDisabled_ == 0)
-            emit rowRemoved(row);
-        current_ = rows_.isEmpty() ? -1 : qMin(row, rows_.size() - 1);
-        if (controlsDisabled_ == 0)
-            emit currentRowChanged(current_);
+        dropRow(insertedAt_);
     } else if (state_ == State::Edit && current_ >= 0) {
         rows_[current_] = oldRow_;
         if (controlsDisabled_ == 0)
@@ -515,15 +519,7 @@ bool QueryDataSet::remove()
         return false;
     if (!writeRow(deleteSql_))
         return false;
-    const int row = current_;
-    if (controlsDisabled_ == 0)
-        emit rowAboutToBeRemoved(row);
-    rows_.removeAt(row);
-    if (controlsDisabled_ == 0)
-        emit rowRemoved(row);
-    current_ = rows_.isEmpty() ? -1 : qMin(row, rows_.size() - 1);
-    if (controlsDisabled_ == 0)
-        emit currentRowChanged(current_);
+    dropRow(current_);
     if (events.afterDelete)
         events.afterDelete(*this);
     return true;

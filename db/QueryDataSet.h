@@ -146,6 +146,8 @@ signals:
 
 private:
     bool beginNewRow(int position);
+    // Takes a row out of memory (not the database) and keeps the cursor on a neighbour.
+    void dropRow(int row);
     bool checkBrowseMode();
     bool fetch(const Statement &statement);
     QVariant calculated(int row, int column) const;

@@ -61,30 +61,10 @@ Statement TermFilters::programmeListStatement() const
     return s;
 }
 
-Statement TermFilters::classStatement(const QString &curriculum) const
+Statement TermFilters::termClassesTail(Statement s, const QString &curriculum,
+                                      const QString &orderBy) const
 {
     const TermContext &c = dm_.context();
-    Statement s(QStringLiteral(
-            "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
-            "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
-            "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "
-            "WHERE KELAS.THNAJAR = :ThnAjar AND KELAS.SMTAJAR = :SmtAjar AND KELAS.THNKUR = :ThnKur"));
-    s.bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-            .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
-            .bind(QStringLiteral("ThnKur"), curriculum);
-    s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("KELAS.KODEFAK"),
-                          QStringLiteral("KELAS.KODEPSTBB"), User().ActiveUserGroup, c));
-    s.text += QStringLiteral(" &WHRAND1 ");
-    if (c.UmumSaja)
-        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
-    s.text += QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS");
-    return s;
-}
-
-Statement TermFilters::reportStatement(const QString &curriculum) const
-{
-    const TermContext &c = dm_.context();
-    Statement s = statements::reportClassesHead(true);
     s.text += QStringLiteral(":ThnAjar AND KELAS.SMTAJAR = :SmtAjar AND KELAS.THNKUR = :ThnKur");
     s.bind(QStringLiteral("ThnAjar"), c.ThnAjar)
             .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
@@ -94,9 +74,26 @@ Statement TermFilters::reportStatement(const QString &curriculum) const
     s.text += QStringLiteral(" &WHRAND1 ");
     if (c.UmumSaja)
         s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
-    s.text += QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
-                             "CAST(KELAS.JAM1 AS SMALLINT)");
+    s.text += QStringLiteral(" ORDER BY ") + orderBy;
     return s;
+}
+
+Statement TermFilters::classStatement(const QString &curriculum) const
+{
+    return termClassesTail(
+            Statement(QStringLiteral(
+                    "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
+                    "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
+                    "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "
+                    "WHERE KELAS.THNAJAR = ")),
+            curriculum, QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS"));
+}
+
+Statement TermFilters::reportStatement(const QString &curriculum) const
+{
+    return termClassesTail(statements::reportClassesHead(true), curriculum,
+                           QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
+                                          "CAST(KELAS.JAM1 AS SMALLINT)"));
 }
 
 void TermFilters::reloadRooms()

@@ -59,6 +59,9 @@ public:
 
 private:
     void reloadRooms();
+    // The term, curriculum, scope and general-course conditions and the order
+    // that the class list and the printed reports' list share.
+    Statement termClassesTail(Statement head, const QString &curriculum, const QString &orderBy) const;
 
     TdmData &dm_;
     TdmLookUp &lookup_;

@@ -105,14 +105,7 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
 
 void TfrmLogin::ResetUser()
 {
-    TUser &user = User();
-    user.ActiveUserKode.clear();
-    user.ActiveUserName.clear();
-    user.ActiveUserPass.clear();
-    user.ActiveUserGroup.clear();
-    user.ActiveUserGroupName.clear();
-    user.ActiveUserSesID.clear();
-    user.ActiveUserInTime = QDateTime();
+    clearUserRecord(User());
     done(kRetry);
 }
 

@@ -8,24 +8,11 @@
 
 namespace kidora {
 
-namespace {
-void resetUser(TUser &user)
-{
-    user.ActiveUserKode.clear();
-    user.ActiveUserName.clear();
-    user.ActiveUserPass.clear();
-    user.ActiveUserGroup.clear();
-    user.ActiveUserGroupName.clear();
-    user.ActiveUserSesID.clear();
-    user.ActiveUserInTime = QDateTime();
-}
-} // namespace
-
 void LoginService::refuse(int code, const QString &focusField)
 {
     dm_.database().prompter()->error(refusal(code));
     focus_.focusField(focusField, true);
-    resetUser(User());
+    clearUserRecord(User());
 }
 
 LoginService::Outcome LoginService::login(const QString &userIdText, const QString &password)
@@ -37,7 +24,7 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
                  Statement(QStringLiteral("SELECT * FROM USERNAME WHERE KODEUSER = :KODEUSER"))
                          .bind(QStringLiteral("KODEUSER"), userId),
                  log)) {
-        resetUser(User());
+        clearUserRecord(User());
         return Outcome::StatementFailed;
     }
     QueryDataSet &row = dm_.QueryGen;
@@ -60,7 +47,7 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
                         .bind(QStringLiteral("KODEUSER"), userId),
                 log);
         focus_.focusField(QStringLiteral("edtPass"), true);
-        resetUser(User());
+        clearUserRecord(User());
         return Outcome::Refused;
     }
     if (needsRehash) {
