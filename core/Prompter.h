@@ -15,6 +15,12 @@ public:
     virtual void info(const QString &text) = 0;
     virtual bool ask(const QString &text) = 0;   // Yes/No question; true for Yes
     virtual void clashReport(const QString &text) = 0;
+    // A Yes/No question with its own caption, No the default.
+    virtual bool askWithCaption(const QString &text, const QString &caption)
+    {
+        Q_UNUSED(caption);
+        return ask(text);
+    }
     // A Yes/No question shown as a warning (title "Warning", No the default).
     virtual bool confirmWarning(const QString &text) { return ask(text); }
 };

@@ -41,6 +41,13 @@ bool MessageBoxPrompter::confirmWarning(const QString &text)
             == QMessageBox::Yes;
 }
 
+bool MessageBoxPrompter::askWithCaption(const QString &text, const QString &caption)
+{
+    return QMessageBox::question(owner(parent_), caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+            == QMessageBox::Yes;
+}
+
 void MessageBoxPrompter::clashReport(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,

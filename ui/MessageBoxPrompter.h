@@ -20,6 +20,7 @@ public:
     bool ask(const QString &text) override;
     void clashReport(const QString &text) override;
     bool confirmWarning(const QString &text) override;
+    bool askWithCaption(const QString &text, const QString &caption) override;
 
 private:
     QWidget *parent_;

@@ -145,4 +145,15 @@ TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
     page->shareAddButton()->click();
     EXPECT_EQ(count(sql), before + 2) << db.prompter().texts().join(" | ").toStdString();
     EXPECT_EQ(dm.qryKelasPst.rowCount(), before + 2);
+
+    // "Hapus Semua" answered No keeps every row; Yes removes them all.
+    db.prompter().clear();
+    db.prompter().answers.enqueue(false);
+    page->shareRemoveAllButton()->click();
+    EXPECT_EQ(db.prompter().texts(), QStringList{ "Hapus semua prodi share?" });
+    EXPECT_EQ(count(sql), before + 2);
+    db.prompter().answers.enqueue(true);
+    page->shareRemoveAllButton()->click();
+    EXPECT_EQ(count(sql), 0);
+    EXPECT_EQ(dm.qryKelasPst.rowCount(), 0);
 }

@@ -447,10 +447,8 @@ void ClassPage::shareRemoveAll()
 {
     if (!dm_.qryKelas.boolean(QStringLiteral("SEMUAFAK")))
         return;
-    const auto answer = QMessageBox::question(window(), QStringLiteral("Konfirmasi"),
-                                              QStringLiteral("Hapus semua prodi share?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!dm_.database().prompter()->askWithCaption(QStringLiteral("Hapus semua prodi share?"),
+                                                   QStringLiteral("Konfirmasi")))
         return;
     ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
                                  .bind(QStringLiteral("KODEKLS"), dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
