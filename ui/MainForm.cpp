@@ -208,6 +208,8 @@ void TMainForm::buildRibbon()
 void TMainForm::buildPages()
 {
     cxPageControl1 = new QStackedWidget(this);
+    // A thin strip above the page holds the "x" that closes it.
+    cxPageControl1->setContentsMargins(0, 20, 0, 0);
     masterPages_ = new MasterPages(dm_, cxPageControl1);
     classPage_ = new ClassPage(dm_, lookup_, cxPageControl1);
     classPage_->setSelectors(cxBarEditItem1, cmbKur);
