@@ -78,6 +78,26 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && dataSet_ && index.isValid() && !dataSet_->isCalculated(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!editable_ || !dataSet_ || !index.isValid() || role != Qt::EditRole
+        || dataSet_->isCalculated(index.column()))
+        return false;
+    if (dataSet_->currentRow() != index.row() && !dataSet_->moveTo(index.row()))
+        return false;
+    if (!dataSet_->isEditing() && !dataSet_->edit())
+        return false;
+    return dataSet_->setValue(dataSet_->fieldNames().value(index.column()), value);
+}
+
 int DataSetModel::column(const QString &field) const
 {
     return dataSet_ ? dataSet_->fieldIndex(field) : -1;

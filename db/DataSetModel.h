@@ -28,6 +28,12 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Typing into a cell starts editing the row (its before-edit guard runs)
+    // and puts the value into it; only while the model is editable.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isEditable() const { return editable_; }
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -40,6 +46,7 @@ private:
     QPointer<QueryDataSet> dataSet_;
     int exposed_ = 0;
     int columns_ = 0;
+    bool editable_ = false;
 };
 
 } // namespace kidora

@@ -194,3 +194,22 @@ TEST_F(DataSetTest, ModelFollowsTheDataSetAndHandsOutRowsInChunks)
     EXPECT_EQ(model.rowCount(), DataSetModel::kChunk + 13);
     EXPECT_FALSE(model.canFetchMore({}));
 }
+
+TEST_F(DataSetTest, ModelEditsOnlyWhenEditableAndThroughTheDataSetsGuards)
+{
+    DataSetModel model(&ds);
+    const QModelIndex nama = model.index(1, 1);
+    EXPECT_FALSE(model.flags(nama) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(nama, "X"));
+    model.setEditable(true);
+    EXPECT_TRUE(model.flags(nama) & Qt::ItemIsEditable);
+    int guards = 0;
+    ds.events.beforeEdit = [&](QueryDataSet &) { return ++guards > 1; };   // the first edit is refused
+    EXPECT_FALSE(model.setData(nama, "X"));
+    EXPECT_EQ(ds.state(), QueryDataSet::State::Browse);
+    EXPECT_TRUE(model.setData(nama, "Dua!"));
+    EXPECT_EQ(ds.state(), QueryDataSet::State::Edit);
+    EXPECT_EQ(ds.currentRow(), 1);
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(stored().value(1), "B=Dua!");
+}

@@ -311,6 +311,7 @@ void ClassPage::setSelectors(QComboBox *term, QComboBox *curriculum)
 void ClassPage::setEditAllowed(bool allowed)
 {
     editAllowed_ = allowed;
+    model_->setEditable(allowed);   // the table view still refuses: it never edits in the grid
     banded_->setEditingAllowed(allowed);
     updateActions();
 }
