@@ -18,70 +18,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/support/ServerParser.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QString sqlparseDir()
-{
-    const QString source = qEnvironmentVariable("KIDORA_SOURCE_DIR");
-    if (!source.isEmpty())
-        return source + QStringLiteral("/tests/sqlparse");
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../sqlparse");
-}
+using kidora::test::parseServerStatements;
+using kidora::test::ParseRun;
 
-QString nodeProgram()
-{
-    for (const char *name : { "node", "nodejs" }) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
-
-// Why the parser cannot run here, or an empty text when it can.
 QString parserMissing()
 {
-    if (nodeProgram().isEmpty())
-        return QStringLiteral("Node.js (node) is not installed; the T-SQL parser check is skipped");
-    if (!QFileInfo::exists(sqlparseDir() + QStringLiteral("/node_modules/node-sql-parser/package.json")))
-        return QStringLiteral("node-sql-parser is missing: run npm ci --prefix tests/sqlparse "
-                              "(scripts/install-deps.sh does); the T-SQL parser check is skipped");
-    return QString();
-}
-
-struct ParseRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
-// Writes the statements to a JSON file and parses them with parse-statements.js.
-ParseRun parseServerStatements(const QStringList &statements)
-{
-    ParseRun run;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("statements.json"));
-    QFile json(file);
-    if (!dir.isValid() || !json.open(QIODevice::WriteOnly)) {
-        run.output = QStringLiteral("cannot write ") + file;
-        return run;
-    }
-    json.write(QJsonDocument(QJsonArray::fromStringList(statements)).toJson());
-    json.close();
-
-    QProcess node;
-    node.setProcessChannelMode(QProcess::MergedChannels);
-    node.start(nodeProgram(), { sqlparseDir() + QStringLiteral("/parse-statements.js"), file });
-    if (!node.waitForFinished(120000)) {
-        run.output = QStringLiteral("node did not finish: ") + node.errorString();
-        node.kill();
-        return run;
-    }
-    run.output = QString::fromUtf8(node.readAll());
-    run.exitCode = node.exitStatus() == QProcess::NormalExit ? node.exitCode() : -1;
-    return run;
+    return kidora::test::serverParserMissing();
 }
 
 // The teaching-load statement: one block per lecturer slot, each counting the

@@ -3,6 +3,7 @@
 // leads back to the class row, the names and places of the rooms page, and the
 // single statement that reads every listed room at once.
 
+#include "tests/support/ServerParser.h"
 #include "ContextFixture.h"
 
 #include "schedule/RoomTimetable.h"
@@ -326,13 +327,9 @@ TEST_F(RoomTimetableTest, OneStatementForAllRoomsMatchesOneStatementPerRoom)
 // Node.js or node-sql-parser is not installed).
 TEST_F(RoomTimetableTest, StatementsParseAsTransactSql)
 {
-    const QString source = qEnvironmentVariable("KIDORA_SOURCE_DIR");
-    const QString dir = source.isEmpty()
-            ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../sqlparse"
-            : source + "/tests/sqlparse";
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty() || !QFileInfo::exists(dir + "/node_modules/node-sql-parser/package.json"))
-        GTEST_SKIP() << "node-sql-parser is not installed (npm ci --prefix tests/sqlparse)";
+    const QString missing = serverParserMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     QStringList texts;
     for (const Statement &s : { rt::roomClassesStatement("X", dm.context()),
                                 rt::listedRoomsClassesStatement("ZOB", dm.context()),
@@ -340,16 +337,8 @@ TEST_F(RoomTimetableTest, StatementsParseAsTransactSql)
                                 rt::roomListStatement("D", dm.context()), rt::daysStatement(),
                                 rt::periodsStatement() })
         texts << s.text;
-    QTemporaryDir tmp;
-    QFile json(tmp.filePath("statements.json"));
-    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-    json.write(QJsonDocument(QJsonArray::fromStringList(texts)).toJson());
-    json.close();
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(node, { dir + "/parse-statements.js", json.fileName() });
-    ASSERT_TRUE(run.waitForFinished(120000));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+    const ParseRun run = parseServerStatements(texts);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 }
 
 } // namespace
