@@ -157,3 +157,10 @@ TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
     EXPECT_EQ(count(sql), 0);
     EXPECT_EQ(dm.qryKelasPst.rowCount(), 0);
 }
+
+TEST_F(ClassPageTest, NoConcentrationShowsAsTheListsNoneEntry)
+{
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
+    ASSERT_EQ(dm.qryKelas.text("KODEPSTK"), "-");
+    EXPECT_EQ(form->lkpKonsentrasi->shownText(), " - ");
+}

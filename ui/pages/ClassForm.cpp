@@ -54,6 +54,7 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     };
     lkpProdi = lookupCombo(&lookup.qryPst, "KODEPST", { "KODENAMA" }, 10);
     lkpKonsentrasi = lookupCombo(&lookup.qryPstKons, "KODEPST2", { "KODENAMA" }, 10);
+    lkpKonsentrasi->setKeysTrimmed(true);
     lkpMK = lookupCombo(&lookup.qryMKKur, "COURSECODE", { "NAMASKS" }, 15);
     lkpDosen = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpDosen2 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);

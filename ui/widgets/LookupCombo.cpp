@@ -69,7 +69,10 @@ void LookupCombo::showKey(const QString &key)
 {
     loading_ = true;
     key_ = key;
-    const int index = key.isEmpty() ? -1 : findData(key);
+    int index = key.isEmpty() ? -1 : findData(key);
+    for (int i = 0; index < 0 && keysTrimmed_ && !key.isEmpty() && i < count(); ++i)
+        if (itemData(i).toString().trimmed() == key.trimmed())
+            index = i;
     setCurrentIndex(index);
     if (index < 0)
         setEditText(QString());

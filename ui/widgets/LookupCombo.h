@@ -27,6 +27,9 @@ public:
     QString key() const;
     // Shows the key's name without telling anybody (loading a row).
     void showKey(const QString &key);
+    // Keys compared without surrounding blanks (the concentration list's
+    // " - " stands for the "-" a class row stores).
+    void setKeysTrimmed(bool trimmed) { keysTrimmed_ = trimmed; }
     // The text shown (empty when the key is not in the list).
     QString shownText() const { return currentText(); }
 
@@ -47,6 +50,7 @@ private:
     QStringList displayFields_;
     QString key_;
     bool loading_ = false;
+    bool keysTrimmed_ = false;
 };
 
 } // namespace kidora
