@@ -32,7 +32,7 @@ int runMainWindow(TdmData &dm, MessageBoxPrompter &prompter)
 }
 } // namespace
 
-int runKidora(QApplication &app)
+int runKidora()
 {
     QApplication::setApplicationName(QStringLiteral("Kidora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kidora"));
@@ -57,7 +57,6 @@ int runKidora(QApplication &app)
     hooks.runMainWindow = [&dm, &prompter] { return runMainWindow(dm, prompter); };
     int result = 0;
     runStartup(dm, hooks, &result);
-    Q_UNUSED(app);
     return result;
 }
 

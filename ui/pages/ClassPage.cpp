@@ -147,8 +147,9 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
 
 ClassPage::~ClassPage()
 {
-    // The rules are bound to the data module's class data set; unbind them.
+    // The rules are bound to the data module's class data sets; unbind them.
     dm_.qryKelas.events = QueryDataSet::Events();
+    dm_.qryKelasPst.events = QueryDataSet::Events();
 }
 
 void ClassPage::buildViews()
