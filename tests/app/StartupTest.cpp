@@ -131,3 +131,28 @@ TEST_F(StartupTest, GivenUpLoginEndsSilentlyAndClosesTheConnection)
     EXPECT_EQ(mainWindowRuns, 0);
     EXPECT_FALSE(db.db().isOpen());
 }
+
+TEST(StartupWithoutServer, TwoConnectionMessagesAndTheProgramEnds)
+{
+    resetGlobals();
+    ConnectionSettings settings;
+    settings.sqliteFile = "/nonexistent-folder/kidora/none.sqlite";
+    Database database(settings, "no-server");
+    RecordingPrompter prompter;
+    database.setPrompter(&prompter);
+    TdmData dm(database);
+    EXPECT_FALSE(dm.create());
+    EXPECT_TRUE(dm.context().ThnAjar.isEmpty());
+    int dialogs = 0, mainWindows = 0;
+    StartupHooks hooks;
+    hooks.makeLoginDialog = [&dialogs](TdmData &d) {
+        ++dialogs;
+        static RecordingFocus focus;
+        return std::unique_ptr<LoginPrompt>(new ScriptedLogin(d, focus, ScriptedLogin::Tries{}));
+    };
+    hooks.runMainWindow = [&mainWindows] { return ++mainWindows; };
+    EXPECT_EQ(runStartup(dm, hooks), StartupEnd::LoginGivenUp);
+    EXPECT_EQ(prompter.texts(), (QStringList{ "Gagal koneksi ke Database.", "Gagal koneksi ke Database." }));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(mainWindows, 0);
+}
