@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <QScrollArea>
+
 #include <algorithm>
 #include <numeric>
 
@@ -21,9 +23,15 @@ ChartView::ChartView(QWidget *parent)
     : QWidget(parent)
     , view_(new QChartView(this))
 {
+    // Many categories (every lecturer of a faculty) need more room than the
+    // page has: the chart then grows and scrolls rather than squeezing its bars.
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(view_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
+    layout->addWidget(scroll_);
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setAccessibleName(QStringLiteral("Grafik"));
     auto *chart = new QChart();
@@ -217,6 +225,13 @@ void ChartView::buildChart()
     bars->attachAxis(categoryAxis);
     bars->attachAxis(valueAxis);
     chart->legend()->setVisible(series_.size() > 1);
+    // Each category needs a line of text along the category axis.
+    const int perCategory = fontMetrics().height() * (horizontal_ ? qMax(2, int(series_.size())) : 1) + 4;
+    const int needed = categories_.size() * perCategory + 120;
+    if (horizontal_)
+        view_->setMinimumHeight(qMax(0, needed));
+    else
+        view_->setMinimumWidth(qMax(0, needed));
 }
 
 } // namespace kidora

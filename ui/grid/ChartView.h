@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QChart;
+class QScrollArea;
 class QChartView;
 
 namespace kidora {
@@ -54,6 +55,7 @@ private:
     void buildChart();
 
     QChartView *view_;
+    QScrollArea *scroll_ = nullptr;
     QPointer<QAbstractItemModel> model_;
     QVector<QMetaObject::Connection> connections_;
     QString categoryField_, categoryCaption_;
