@@ -45,6 +45,10 @@ int runKidora()
     const ConnectionSettings settings = ConnectionSettings::load(programDir(), userDataDir());
     Database database(settings);
     database.setPrompter(&prompter);
+    if (settings.passwordFileOpen)
+        prompter.warning(QStringLiteral("File %1 berisi password database dan dapat dibaca pengguna lain.\r\n"
+                                        "Batasi aksesnya (chmod 600).")
+                                 .arg(ConnectionSettings::iniFileName()));
     ensureDemoDatabase(database);
     TdmData dm(database);
     dm.create();

@@ -1,5 +1,6 @@
 #include "db/ConnectionSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -28,6 +29,8 @@ ConnectionSettings ConnectionSettings::load(const QString &programDir, const QSt
         if (!file.isEmpty())
             s.sqliteFile = QFileInfo(file).isRelative() ? programDir + file : file;
         ini.endGroup();
+        const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
+        s.passwordFileOpen = !s.password.isEmpty() && (QFileInfo(path).permissions() & others);
     }
     const QByteArray envPassword = qgetenv("KIDORA_DB_PASSWORD");
     if (!envPassword.isEmpty())

@@ -22,6 +22,8 @@ struct ConnectionSettings
     QString tdsVersion = QStringLiteral("7.4");
     QString sqliteFile;           // the embedded database file
     bool fromFile = false;        // true when kidora-db.ini was found
+    // The file holds a password but others than its owner may read it.
+    bool passwordFileOpen = false;
 
     static QString iniFileName() { return QStringLiteral("kidora-db.ini"); }
     // Reads the settings file of the given program folder, or the defaults.

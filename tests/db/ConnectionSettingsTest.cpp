@@ -54,3 +54,17 @@ TEST(ConnectionSettings, BracesKeepASemicolonInsideTheServerValue)
     EXPECT_TRUE(s.odbcConnectionString().startsWith(
             "DRIVER={FreeTDS};SERVER={evil;DATABASE=master}}};PORT=1433;"));
 }
+
+TEST(ConnectionSettings, APasswordFileReadableByOthersIsNoticed)
+{
+    QTemporaryDir program;
+    writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\npassword=rahasia\n");
+    const QString path = program.path() + "/kidora-db.ini";
+    qunsetenv("KIDORA_DB_PASSWORD");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(ConnectionSettings::load(program.path() + "/", "/data/").passwordFileOpen);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    EXPECT_TRUE(ConnectionSettings::load(program.path() + "/", "/data/").passwordFileOpen);
+    writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\n");   // no password in it
+    EXPECT_FALSE(ConnectionSettings::load(program.path() + "/", "/data/").passwordFileOpen);
+}
