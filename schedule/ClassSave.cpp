@@ -8,7 +8,6 @@
 #include "schedule/ClassGuards.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
-#include "schedule/StoreLockPrompter.h"
 
 #include <QLocale>
 
@@ -31,37 +30,6 @@ const QString kRequired[][3] = {
 };
 
 // Columns compared to tell whether another workstation changed the row.
-const QStringList &comparedColumns()
-{
-    static const QStringList columns = QStringLiteral(
-            "KODEKLS,THNKUR,KODEFAK,NAMAKELAS,THNAJAR,SMTAJAR,TAHUNMSK,KODEPST,KODEPSTK,KODEKEL,"
-            "KODEMK,JMLJAM,KODEDSN,KODEDSN2,KODEDSN3,KODEDSN4,JMLPES,KODERUANG,KODEHR,JAM1,JAM2,KET,"
-            "KELASTIPE,JMLMHS,SEMUAFAK,SEMUAZOB,MBKM,PPG,KERJASAMA,EDITUSER,EDITTGL")
-                                                 .split(QLatin1Char(','));
-    return columns;
-}
-
-// One text form for a value whatever the driver or the editor made of it.
-QString normalised(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default:
-        break;
-    }
-    const QString text = v.toString();
-    // Date-times come back as text in either ISO form; compare them to the second.
-    if (text.size() >= 19 && text.at(4) == QLatin1Char('-')
-        && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')))
-        return text.left(10) + QLatin1Char(' ') + text.mid(11, 8);
-    return text;
-}
-
 const char *functionOf(ClassSave::Check kind)
 {
     switch (kind) {
@@ -87,19 +55,6 @@ void ClassSave::attach()
     dm_.qryKelas.events.aroundWrite = [this](QueryDataSet &ds, const std::function<bool()> &write) {
         return storeLocked(ds, write);
     };
-}
-
-QString ClassSave::changedElsewhereMessage()
-{
-    return QStringLiteral("Kelas ini sudah diubah di komputer lain sejak dibuka.") + QStringLiteral("\r\n")
-            + QStringLiteral("Data terbaru sudah dimuat dan perubahan Anda tetap ada.")
-            + QStringLiteral("\r\n") + QStringLiteral("Periksa lalu simpan kembali.");
-}
-
-QString ClassSave::deletedElsewhereMessage()
-{
-    return QStringLiteral("Kelas ini sudah dihapus di komputer lain sejak dibuka.")
-            + QStringLiteral("\r\n") + QStringLiteral("Batalkan perubahan lalu muat ulang daftar kelas.");
 }
 
 bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
@@ -373,85 +328,6 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     ds.setValue(QStringLiteral("EDITUSER"), User().ActiveUserKode);
     ds.setValue(QStringLiteral("EDITTGL"), ServerNow(dm_.QueryGenF));
     return true;
-}
-
-ClassSave::RowAsRead ClassSave::rowAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh)
-{
-    if (!OpenSQL(dm_.QueryGen2,
-                 Statement(QStringLiteral("SELECT ") + comparedColumns().join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM KELAS WHERE KODEKLS = :Old_KODEKLS"))
-                         .bind(QStringLiteral("Old_KODEKLS"), ds.oldValue(QStringLiteral("KODEKLS")))))
-        return RowAsRead::Failed;
-    if (dm_.QueryGen2.isEmpty())
-        return RowAsRead::Deleted;
-    bool same = true;
-    for (const QString &column : comparedColumns()) {
-        const QVariant now = dm_.QueryGen2.value(column);
-        fresh->insert(column, now);
-        if (normalised(now) != normalised(ds.oldValue(column)))
-            same = false;
-    }
-    return same ? RowAsRead::Same : RowAsRead::Changed;
-}
-
-bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write)
-{
-    if (beforeLock)
-        beforeLock();
-    Database &db = dm_.database();
-    const ClassRow row = ClassRow::fromCurrent(ds);
-    enum class Result { Stored, Failed, Clash, ChangedElsewhere, DeletedElsewhere } result = Result::Failed;
-    RowAsRead asRead = RowAsRead::Same;
-    ClashFlags flags;
-    QHash<QString, QVariant> fresh;
-    {
-        // Messages raised while the lock is held wait until it is released.
-        StoreLockPrompter held(db);
-        QString error;
-        if (!db.beginStoreLock(&error)) {
-            held.error(error, QString());
-        } else if (!runChecks(checksRun_, row, &flags)) {
-            db.rollback();
-        } else if ((cekDosen2_ ? flags.any() : (flags.room || flags.lecturer || flags.group))) {
-            db.rollback();
-            result = Result::Clash;
-        } else if (ds.state() == QueryDataSet::State::Edit
-                   && (asRead = rowAsRead(ds, &fresh)) != RowAsRead::Same) {
-            db.rollback();
-            result = asRead == RowAsRead::Changed ? Result::ChangedElsewhere
-                    : asRead == RowAsRead::Deleted ? Result::DeletedElsewhere
-                                                   : Result::Failed;
-        } else {
-            if (ds.state() == QueryDataSet::State::Insert)
-                ds.setValue(QStringLiteral("KODEKLS"), NextClassCode());
-            if (!write())
-                db.rollback();
-            else if (db.commit(&error))
-                result = Result::Stored;
-            else
-                held.error(error, QString());
-        }
-    }
-    switch (result) {
-    case Result::Stored:
-        return true;
-    case Result::Clash:
-        if (!cekDosen2_)
-            flags.lecturer2 = false;
-        db.prompter()->clashReport(ClashReport(dm_, lookup_).BuildClashReport(flags, row));
-        return false;
-    case Result::ChangedElsewhere:
-        ds.rebaseEdit(fresh);
-        db.prompter()->warning(changedElsewhereMessage());
-        return false;
-    case Result::DeletedElsewhere:
-        // Without the row there is nothing to write over; the user cancels.
-        db.prompter()->warning(deletedElsewhereMessage());
-        return false;
-    case Result::Failed:
-        return false;
-    }
-    return false;
 }
 
 } // namespace kidora
