@@ -249,60 +249,6 @@ void ClassPage::buildActions()
     }
 }
 
-void ClassPage::buildSharePage(QTabWidget *side)
-{
-    shareList_ = new GridPage(&dm_.qryKelasPst, { { "KODEPST", "Program Studi" } }, {}, side);
-    shareList_->display()->addLookup(QStringLiteral("KODEPST"), &dm_.qryPstAll, QStringLiteral("KODEPST"),
-                                     QStringLiteral("PSTNAMA"));
-    shareProgramme_ = new LookupCombo(shareList_);
-    shareProgramme_->setList(&dm_.qryPstAll, QStringLiteral("KODEPST"), QStringLiteral("PSTNAMA"));
-    shareProgramme_->setAccessibleName(QStringLiteral("Program Studi share"));
-    connect(&dm_.qryKelasPst, &QueryDataSet::currentRowChanged, shareProgramme_,
-            [this] { shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST"))); });
-    connect(shareProgramme_, &LookupCombo::keyChosen, this, [this](const QString &key) {
-        if (dm_.qryKelasPst.isEditing())
-            dm_.qryKelasPst.setValue(QStringLiteral("KODEPST"), key);
-        else
-            shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST")));
-    });
-    QueryDataSet &list = dm_.qryKelasPst;
-    list.events.onNewRecord = [this](QueryDataSet &d) {
-        d.setValue(QStringLiteral("KODEKLS"), dm_.qryKelas.text(QStringLiteral("KODEKLS")));
-    };
-    auto *bar = new QHBoxLayout;
-    const struct { const char *caption; std::function<void()> run; } buttons[] = {
-        { "Tambah", [&list] { list.append(); } }, { "Hapus", [&list] { list.remove(); } },
-        { "Edit", [&list] { list.edit(); } },     { "Simpan", [&list] { list.post(); } },
-        { "Batal", [&list] { list.cancel(); } },
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QPushButton(QString::fromLatin1(b.caption), shareList_);
-        const auto run = b.run;
-        connect(button, &QPushButton::clicked, this, run);
-        shareButtons_ << button;
-        bar->addWidget(button);
-    }
-    btnShareAdd_ = new QPushButton(QStringLiteral("Tambah..."), shareList_);
-    btnShareRemoveAll_ = new QPushButton(QStringLiteral("Hapus Semua"), shareList_);
-    connect(btnShareAdd_, &QPushButton::clicked, this, &ClassPage::shareAdd);
-    connect(btnShareRemoveAll_, &QPushButton::clicked, this, &ClassPage::shareRemoveAll);
-    shareButtons_ << btnShareAdd_ << btnShareRemoveAll_;
-    auto *bar2 = new QHBoxLayout;
-    bar2->addWidget(btnShareAdd_);
-    bar2->addWidget(btnShareRemoveAll_);
-    bar2->addStretch();
-    auto *programmeCaption = new QLabel(QStringLiteral("Program Studi"), shareList_);
-    programmeCaption->setBuddy(shareProgramme_);
-    auto *pick = new QHBoxLayout;
-    pick->addWidget(programmeCaption);
-    pick->addWidget(shareProgramme_, 1);
-    auto *layout = qobject_cast<QVBoxLayout *>(shareList_->layout());
-    layout->addLayout(pick);
-    layout->addLayout(bar);
-    layout->addLayout(bar2);
-    side->addTab(shareList_, QStringLiteral("Share ke Program Studi"));
-}
-
 void ClassPage::setSelectors(QComboBox *term, QComboBox *curriculum)
 {
     term_ = term;
@@ -427,35 +373,6 @@ void ClassPage::focusedRowChanged()
     for (QPushButton *b : shareButtons_)
         b->setEnabled(form_->rbShareTertentu->isChecked());
     updateActions();
-}
-
-void ClassPage::shareAdd()
-{
-    if (!dm_.qryKelas.boolean(QStringLiteral("SEMUAFAK")))
-        return;
-    QStringList chosen;
-    if (!choosePrograms || !choosePrograms(&chosen))
-        return;
-    const QString kodeKls = dm_.qryKelas.text(QStringLiteral("KODEKLS"));
-    for (const QString &programme : chosen)
-        ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"))
-                                     .bind(QStringLiteral("KODEKLS"), kodeKls)
-                                     .bind(QStringLiteral("KODEPST"), programme));
-    dm_.qryKelasPst.close();
-    dm_.qryKelasPst.open();
-}
-
-void ClassPage::shareRemoveAll()
-{
-    if (!dm_.qryKelas.boolean(QStringLiteral("SEMUAFAK")))
-        return;
-    if (!dm_.database().prompter()->askWithCaption(QStringLiteral("Hapus semua prodi share?"),
-                                                   QStringLiteral("Konfirmasi")))
-        return;
-    ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                 .bind(QStringLiteral("KODEKLS"), dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
-    dm_.qryKelasPst.close();
-    dm_.qryKelasPst.open();
 }
 
 QString ClassPage::termText() const
