@@ -44,6 +44,31 @@ void scope(TdmData &dm, const QString &group, const QString &kodeFak, const QStr
     dm.context().KodePst = kodePst;
 }
 
+// The main window of a whole-institution user on the full demo term, shown.
+struct WindowOnFullTerm
+{
+    explicit WindowOnFullTerm(const QString &connection)
+        : db(bench::openFullDatabase(connection)), dm(*db), lookup(scopedAsWholeInstitution(dm)),
+          window(dm, lookup)
+    {
+        window.resize(1366, 768);
+        window.show();
+        QApplication::processEvents();
+    }
+    // The lookup module copies the data module's statements, so the scope is
+    // set before it is made.
+    static TdmData &scopedAsWholeInstitution(TdmData &data)
+    {
+        scope(data, "ZOB", "", "ZOB");
+        data.SetFakultas("2024");
+        return data;
+    }
+    std::unique_ptr<Database> db;
+    TdmData dm;
+    TdmLookUp lookup;
+    TMainForm window;
+};
+
 } // namespace
 
 // A programme user's lists after the statements are rewritten: SetFakultas and
@@ -72,15 +97,9 @@ BENCHMARK(BM_SetFakultasAndReopenLists)->Unit(benchmark::kMillisecond);
 // class and report grids refreshed and painted.
 static void BM_TermAndCurriculumChange(benchmark::State &state)
 {
-    auto db = bench::openFullDatabase("bench-window");
-    TdmData dm(*db);
-    scope(dm, "ZOB", "", "ZOB");
-    dm.SetFakultas("2024");
-    TdmLookUp lookup(dm);
-    TMainForm window(dm, lookup);
-    window.resize(1366, 768);
-    window.show();
-    QApplication::processEvents();
+    WindowOnFullTerm bench("bench-window");
+    TdmData &dm = bench.dm;
+    TMainForm &window = bench.window;
     QComboBox *terms = window.termSelector();
     const int current = terms->currentIndex();
     int flip = 0;
@@ -98,15 +117,9 @@ BENCHMARK(BM_TermAndCurriculumChange)->Unit(benchmark::kMillisecond)->Iterations
 // First paint of the class grid with the whole term's classes (about 9,000).
 static void BM_ClassGridFirstPaint(benchmark::State &state)
 {
-    auto db = bench::openFullDatabase("bench-paint");
-    TdmData dm(*db);
-    scope(dm, "ZOB", "", "ZOB");
-    dm.SetFakultas("2024");
-    TdmLookUp lookup(dm);
-    TMainForm window(dm, lookup);
-    window.resize(1366, 768);
-    window.show();
-    QApplication::processEvents();
+    WindowOnFullTerm bench("bench-paint");
+    TdmData &dm = bench.dm;
+    TMainForm &window = bench.window;
     for (auto _ : state) {
         state.PauseTiming();
         dm.qryKelas.close();
