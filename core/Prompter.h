@@ -23,6 +23,9 @@ public:
     }
     // A Yes/No question shown as a warning (title "Warning", No the default).
     virtual bool confirmWarning(const QString &text) { return ask(text); }
+    // A Yes/No/Cancel question, Cancel the default (Escape answers Cancel).
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const QString &text) { return ask(text) ? Answer::Yes : Answer::Cancel; }
 };
 
 // Moves the keyboard focus to a named field after a refusal ("THNAJAR",
@@ -44,6 +47,7 @@ public:
     void info(const QString &) override { }
     bool ask(const QString &) override { return false; }
     void clashReport(const QString &) override { }
+    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
 };
 
 } // namespace kidora

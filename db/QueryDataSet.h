@@ -40,6 +40,9 @@ public:
         Notify onNewRecord, afterInsert, afterEdit, afterPost, afterCancel, afterDelete,
                 afterScroll, afterOpen, afterRefresh;
         WriteWrapper aroundWrite;
+        // Runs the row's delete statement inside whatever the owner needs
+        // around it (dependent rows removed in the same transaction).
+        WriteWrapper aroundDelete;
     };
     Events events;
 
@@ -123,6 +126,9 @@ public:
     void cancel();
     bool remove();                    // the current row
     QVariant oldValue(const QString &field) const;   // as read from the database
+    // While editing: whether the row differs from how it was read (an edited
+    // row) or from its defaults (a new row), that is, whether the user typed.
+    bool isModified() const;
 
     // While editing: the row in the database is now `fresh`. Fields the user
     // has not changed take the fresh values, the user's changes stay, and the
@@ -172,6 +178,7 @@ private:
     int current_ = -1;
 
     QVector<QVariant> oldRow_;       // the row as read, while editing
+    QVector<QVariant> newRowDefaults_;   // a new row right after its defaults were set
     int insertedAt_ = -1;
     QString insertSql_, updateSql_, deleteSql_;
     QStringList keyFields_, requiredFields_;

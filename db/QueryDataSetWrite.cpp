@@ -32,6 +32,7 @@ bool QueryDataSet::beginNewRow(int position)
         events.onNewRecord(*this);
     if (events.afterInsert)
         events.afterInsert(*this);
+    newRowDefaults_ = rows_.at(current_);
     return true;
 }
 
@@ -81,6 +82,24 @@ QVariant QueryDataSet::oldValue(const QString &field) const
     if (state_ == State::Insert)
         return {};
     return valueAt(current_, column);
+}
+
+bool QueryDataSet::isModified() const
+{
+    if (!isEditing() || current_ < 0)
+        return false;
+    const QVector<QVariant> &before = state_ == State::Insert ? newRowDefaults_ : oldRow_;
+    const QVector<QVariant> &now = rows_.at(current_);
+    for (int column = 0; column < now.size(); ++column) {
+        const QVariant was = before.value(column);
+        const QVariant is = now.at(column);
+        // An emptied field equals a field never filled.
+        const bool wasEmpty = was.isNull() || was.toString().isEmpty();
+        const bool isEmpty = is.isNull() || is.toString().isEmpty();
+        if (wasEmpty != isEmpty || (!isEmpty && was.toString() != is.toString()))
+            return true;
+    }
+    return false;
 }
 
 bool QueryDataSet::rebaseEdit(const QHash<QString, QVariant> &fresh)
@@ -209,7 +228,8 @@ bool QueryDataSet::remove()
         return false;
     if (events.beforeDelete && !events.beforeDelete(*this))
         return false;
-    if (!writeRow(deleteSql_))
+    const auto write = [this] { return writeRow(deleteSql_); };
+    if (!(events.aroundDelete ? events.aroundDelete(*this, write) : write()))
         return false;
     dropRow(current_);
     if (events.afterDelete)

@@ -57,4 +57,18 @@ void MessageBoxPrompter::clashReport(const QString &text)
     box.exec();
 }
 
+Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString &text)
+{
+    switch (QMessageBox::question(owner(parent_), QStringLiteral("Konfirmasi"), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 } // namespace kidora

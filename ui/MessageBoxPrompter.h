@@ -21,6 +21,7 @@ public:
     void clashReport(const QString &text) override;
     bool confirmWarning(const QString &text) override;
     bool askWithCaption(const QString &text, const QString &caption) override;
+    Answer askYesNoCancel(const QString &text) override;
 
 private:
     QWidget *parent_;

@@ -35,6 +35,13 @@ public:
         return answers.isEmpty() ? false : answers.dequeue();
     }
 
+    // Yes/No/Cancel questions answer from their own queue (Cancel when empty).
+    Answer askYesNoCancel(const QString &text) override
+    {
+        messages.append({ "choose", text, {} });
+        return choices.isEmpty() ? Answer::Cancel : choices.dequeue();
+    }
+
     QStringList texts() const
     {
         QStringList out;
@@ -53,6 +60,7 @@ public:
 
     QVector<Message> messages;
     QQueue<bool> answers;
+    QQueue<Answer> choices;
 };
 
 // Records focus requests by field name.
