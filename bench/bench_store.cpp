@@ -128,6 +128,7 @@ static void BM_StoreNewClass(benchmark::State &state)
     c.ThnKur = curriculum;
     c.KodeFak = s.model.value("KODEFAK");
     dm.SetFakultas(curriculum);
+    dm.setClassEditAllowed(true);   // an open term and curriculum
     TdmLookUp lookup(dm);
     if (!OpenSQL(dm.qryKelas, TermFilters(dm, lookup).classStatement(curriculum))) {
         state.SkipWithError("class list");

@@ -4,16 +4,18 @@
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassEditRule.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassGuards.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
+#include "schedule/StoreLockPrompter.h"
 
 namespace kidora {
 
 ClassLifeCycle::ClassLifeCycle(TdmData &dm, TdmLookUp &lookup, ClassEditorView &view,
                                FocusRequester &focus)
-    : dm_(dm), lookup_(lookup), view_(view), focus_(focus)
+    : dm_(dm), lookup_(lookup), view_(view), focus_(focus), shares_(dm, view)
 {
 }
 
@@ -41,13 +43,23 @@ void ClassLifeCycle::attach()
     ds.events.onNewRecord = [this](QueryDataSet &d) { newRecord(d); };
     ds.events.beforeEdit = [this](QueryDataSet &d) { return beforeEdit(d); };
     ds.events.beforeDelete = [this](QueryDataSet &d) { return beforeDelete(d); };
-    ds.events.afterPost = [this](QueryDataSet &d) { afterChange(d); };
+    ds.events.aroundDelete = [this](QueryDataSet &d, const std::function<bool()> &write) {
+        return deleteLocked(d, write);
+    };
+    ds.events.afterPost = [this](QueryDataSet &d) {
+        shares_.settle();
+        afterChange(d);
+    };
+    ds.events.afterCancel = [this](QueryDataSet &) { shares_.settle(); };
     ds.events.afterDelete = [this](QueryDataSet &d) { afterChange(d); };
     ds.events.afterRefresh = [this](QueryDataSet &d) { afterChange(d); };
+    shares_.attach();
 }
 
 bool ClassLifeCycle::beforeInsert(QueryDataSet &)
 {
+    if (!classChangeAllowed(dm_))
+        return false;
     Prompter &prompter = *dm_.database().prompter();
     if (view_.termText().isEmpty()) {
         prompter.info(QStringLiteral("Pilih Tahun-Semester"));
@@ -87,6 +99,8 @@ void ClassLifeCycle::newRecord(QueryDataSet &ds)
 
 bool ClassLifeCycle::beforeEdit(QueryDataSet &ds)
 {
+    if (!classChangeAllowed(dm_))
+        return false;
     if (view_.curriculumText().isEmpty()) {
         dm_.database().prompter()->info(QStringLiteral("Pilih Kurikulum"));
         focus_.focusField(QStringLiteral("THNKUR"));
@@ -134,12 +148,55 @@ QString ClassLifeCycle::deleteConfirmation(const ClassRow &row) const
 
 bool ClassLifeCycle::beforeDelete(QueryDataSet &ds)
 {
+    if (!classChangeAllowed(dm_))
+        return false;
     ClassGuards guards(dm_);
     if (!guards.CheckClassNotTaken(ds.text(QStringLiteral("KODEKLS"))))
         return false;
     if (!guards.CheckGeneralCourseRights(ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
         return false;
     return dm_.database().prompter()->ask(deleteConfirmation(ClassRow::fromCurrent(ds)));
+}
+
+bool ClassLifeCycle::deleteLocked(QueryDataSet &ds, const std::function<bool()> &write)
+{
+    Database &db = dm_.database();
+    // Messages raised while the lock is held wait until it is released.
+    StoreLockPrompter held(db);
+    QString error;
+    if (!db.beginStoreLock(&error)) {
+        held.error(error, QString());
+        return false;
+    }
+    const bool deleted =
+            ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
+                                         .bind(QStringLiteral("KODEKLS"), ds.text(QStringLiteral("KODEKLS"))))
+            && write();
+    if (!deleted) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit(&error)) {
+        held.error(error, QString());
+        return false;
+    }
+    return true;
+}
+
+QString ClassLifeCycle::discardQuestion()
+{
+    return QStringLiteral("Perubahan pada kelas ini belum disimpan.\r\nBuang perubahan?");
+}
+
+bool ClassLifeCycle::cancelEdit()
+{
+    QueryDataSet &ds = dm_.qryKelas;
+    if (!ds.isEditing())
+        return true;
+    if (ds.isModified() && !dm_.database().prompter()->ask(discardQuestion()))
+        return false;
+    ds.cancel();
+    return true;
 }
 
 void ClassLifeCycle::afterChange(QueryDataSet &ds)

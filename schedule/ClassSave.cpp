@@ -4,12 +4,14 @@
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassEditRule.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassGuards.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -55,6 +57,11 @@ void ClassSave::attach()
     dm_.qryKelas.events.aroundWrite = [this](QueryDataSet &ds, const std::function<bool()> &write) {
         return storeLocked(ds, write);
     };
+}
+
+QString ClassSave::angkatanMessage()
+{
+    return QStringLiteral("Angkatan harus 4 angka tahun, misalnya 2024");
 }
 
 bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
@@ -208,21 +215,18 @@ bool ClassSave::runChecks(const QList<Check> &checks, const ClassRow &row, Clash
 
 bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
 {
+    if (!classChangeAllowed(dm_))
+        return false;
     Prompter &prompter = *dm_.database().prompter();
     const bool isNew = ds.state() == QueryDataSet::State::Insert;
     checksRun_.clear();
 
-    // 1. What changed since editing began (nothing counts as changed on a new row).
+    // 1. What changed since editing began (nothing counts as changed on a new
+    // row). The period flags are taken after the end-period step below, so
+    // that an end period moved only by that step still runs the clash checks.
     const auto &snap = lifeCycle_.snapshot();
     auto changed = [&](const QString &column) { return !isNew && ds.text(column) != snap.value(column); };
-    const bool roomChanged = changed(QStringLiteral("KODERUANG"));
     const bool courseChanged = changed(QStringLiteral("KODEMK"));
-    const bool lecturerChanged = changed(QStringLiteral("KODEDSN"));
-    const bool lecturer2Changed = changed(QStringLiteral("KODEDSN2"));
-    const bool groupChanged = changed(QStringLiteral("KODEPST")) || changed(QStringLiteral("KODEPSTK"))
-            || changed(QStringLiteral("TAHUNMSK")) || changed(QStringLiteral("NAMAKELAS"));
-    const bool dayChanged = changed(QStringLiteral("KODEHR"));
-    const bool periodChanged = changed(QStringLiteral("JAM1")) || changed(QStringLiteral("JAM2"));
 
     // 2-3. The guards.
     ClassGuards guards(dm_);
@@ -258,6 +262,15 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
         }
     }
 
+    // The intake year is a year: a partial one would match no student group
+    // and so let a group clash through.
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    if (!fourDigits.match(ds.text(QStringLiteral("TAHUNMSK"))).hasMatch()) {
+        prompter.error(angkatanMessage());
+        focus_.focusField(QStringLiteral("TAHUNMSK"), true);
+        return false;
+    }
+
     // 6-7. Lecturers.
     if (!CheckOneLecturerRule(ClassRow::fromCurrent(ds)))
         return false;
@@ -290,6 +303,13 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     }
 
     // 10-12. Clash checks, only for the aspects that changed.
+    const bool roomChanged = changed(QStringLiteral("KODERUANG"));
+    const bool lecturerChanged = changed(QStringLiteral("KODEDSN"));
+    const bool lecturer2Changed = changed(QStringLiteral("KODEDSN2"));
+    const bool groupChanged = changed(QStringLiteral("KODEPST")) || changed(QStringLiteral("KODEPSTK"))
+            || changed(QStringLiteral("TAHUNMSK")) || changed(QStringLiteral("NAMAKELAS"));
+    const bool dayChanged = changed(QStringLiteral("KODEHR"));
+    const bool periodChanged = changed(QStringLiteral("JAM1")) || changed(QStringLiteral("JAM2"));
     const bool slotChanged = isNew || dayChanged || periodChanged;
     if (slotChanged || roomChanged)
         checksRun_ << Check::Room;

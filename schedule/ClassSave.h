@@ -50,6 +50,7 @@ public:
     std::function<void()> beforeLock;
 
     static QString changedElsewhereMessage();
+    static QString angkatanMessage();
     static QString deletedElsewhereMessage();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
 #include "schedule/StoreLockPrompter.h"
 
@@ -104,9 +105,16 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
                     : asRead == RowAsRead::Deleted ? Result::DeletedElsewhere
                                                    : Result::Failed;
         } else {
-            if (ds.state() == QueryDataSet::State::Insert)
+            const bool isNew = ds.state() == QueryDataSet::State::Insert;
+            if (isNew)
                 ds.setValue(QStringLiteral("KODEKLS"), NextClassCode());
-            if (!write())
+            // The programmes chosen for a new class are written with it, under
+            // its new code, when it is shared with chosen programmes.
+            const auto writeShares = [&] {
+                return !isNew || !ds.boolean(QStringLiteral("SEMUAFAK"))
+                        || lifeCycle_.shares().writePending(ds.text(QStringLiteral("KODEKLS")));
+            };
+            if (!write() || !writeShares())
                 db.rollback();
             else if (db.commit(&error))
                 result = Result::Stored;

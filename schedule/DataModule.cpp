@@ -137,12 +137,15 @@ void TdmData::setUpSharedProgrammes()
     connect(&qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
         if (!qryKelasPst.isOpen() && qryKelasPst.rowCount() == 0 && !qryKelas.isOpen())
             return;
-        Statement s = qryKelasPst.statement();
-        s.bind(QStringLiteral("KODEKLS"), qryKelas.text(QStringLiteral("KODEKLS")));
-        qryKelasPst.close();
-        qryKelasPst.setStatement(s);
-        qryKelasPst.open();
+        reloadSharedProgrammes();
     });
+}
+
+bool TdmData::reloadSharedProgrammes()
+{
+    Statement s = qryKelasPst.statement();
+    s.bind(QStringLiteral("KODEKLS"), qryKelas.text(QStringLiteral("KODEKLS")));
+    return OpenSQL(qryKelasPst, s);
 }
 
 bool TdmData::create()

@@ -36,6 +36,16 @@ public:
     // context and the given curriculum year. Opens none of them.
     void SetFakultas(const QString &thnKur);
 
+    // Whether class rows and their shared programmes may be changed: the last
+    // outcome of the edit rule (term, curriculum and the user's rights). It
+    // starts refused, so nothing can change before a term was chosen.
+    bool classEditAllowed() const { return classEditAllowed_; }
+    void setClassEditAllowed(bool allowed) { classEditAllowed_ = allowed; }
+
+    // Reads the shared programmes of the class row in focus (qryKelasPst); a
+    // failing read is reported and logged like every other.
+    bool reloadSharedProgrammes();
+
     // The data set of the given name ("qryKelas", "QueryGen", ...), or null.
     QueryDataSet *dataSet(const QString &name) const { return dataSets_.value(name); }
 
@@ -59,6 +69,7 @@ private:
     Database &database_;
     TermContext context_;
     QMap<QString, QueryDataSet *> dataSets_;
+    bool classEditAllowed_ = false;
 };
 
 // Statement texts of the faculty-dependent data sets (their clause pieces come

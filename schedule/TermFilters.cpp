@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassEditRule.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
 
@@ -104,21 +105,32 @@ void TermFilters::reloadRooms()
     active.text.replace(QStringLiteral(" ORDER BY RUANGAN.KODEFAK"),
                         QStringLiteral(" AND RUANGAN.AKTIF = 1  ORDER BY RUANGAN.KODEFAK"));
     OpenSQL(lookup_.qryRuang, active);
-    // The whole-institution room lists follow the room set of the term too.
-    dm_.qryRuangAll.close();
-    dm_.qryRuangAll.setStatement(statements::rooms(group, dm_.context(), true));
-    lookup_.qryRuangAll.close();
-    lookup_.qryRuangAll.setStatement(dm_.qryRuangAll.statement());
+    // The whole-institution room lists follow the room set of the term too;
+    // a list that was open is read again at once, so that the class list's
+    // room names do not go blank until the page is shown anew.
+    const Statement all = statements::rooms(group, dm_.context(), true);
+    for (QueryDataSet *list : { &dm_.qryRuangAll, &lookup_.qryRuangAll }) {
+        const bool wasOpen = list->isOpen();
+        list->close();
+        list->setStatement(all);
+        if (wasOpen)
+            OpenSQL(*list, all);
+    }
 }
 
 TermFilters::TermOutcome TermFilters::termChanged(const QString &termText, const QString &curriculum)
 {
+    TermOutcome outcome;
+    if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter())) {
+        outcome.stayed = true;
+        return outcome;
+    }
     TermContext &c = dm_.context();
     c.takeTermText(termText);
     const QString code = termCode(c.ThnAjar, c.SmtAjar);
-    TermOutcome outcome;
     outcome.caption = termCaption(c.NamaFak, termText);
     outcome.editable = classesEditable(c, App(), c.ThnKur);
+    dm_.setClassEditAllowed(outcome.editable);
     reloadRooms();
     OpenSQL(dm_.qryKelas, classStatement(curriculum));
     // The printed reports' list is read when a report is printed; here it only
@@ -142,6 +154,8 @@ TermFilters::CurriculumOutcome TermFilters::curriculumChanged(const QString &ter
                                                               const QString &curriculum,
                                                               TermOutcome *term)
 {
+    if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter()))
+        return CurriculumOutcome::Stayed;
     TermContext &c = dm_.context();
     c.takeTermText(termText);
     c.ThnKur = curriculum;

@@ -35,11 +35,14 @@ public:
         QString caption;
         bool editable = false;
         QString curriculumShown;   // what the curriculum selector shows afterwards
+        bool stayed = false;       // the user stayed on a class being edited: nothing changed
     };
     // A term picked: context, room lists, class list and report lists reloaded.
+    // A class being inserted or edited is settled first (stored, dropped, or
+    // the user stays on it and the previous term is kept).
     TermOutcome termChanged(const QString &termText, const QString &curriculum);
 
-    enum class CurriculumOutcome { Applied, Refused, Empty };
+    enum class CurriculumOutcome { Applied, Refused, Empty, Stayed };
     // A curriculum picked: statements rebuilt, lists reopened, then the term
     // change runs (its outcome in *term). Refused for curriculum 2024 before
     // 2024/2025 with the message "Kurikulum 2024 digunakan mulai 2024/2025 Ganjil".

@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassEditRule.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
 #include "ui/WindowPlacement.h"
@@ -112,14 +113,10 @@ QString TMainForm::exportFile() const
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (dm_.qryKelas.isEditing()) {
-        // Nothing typed is lost silently: store or drop it first.
-        if (!dm_.database().prompter()->ask(QStringLiteral("Kelas yang sedang diubah belum disimpan.\r\n"
-                                                            "Tutup tanpa menyimpan?"))) {
-            event->ignore();
-            return;
-        }
-        dm_.qryKelas.cancel();
+    // Nothing typed is lost silently: store it, drop it, or stay on it.
+    if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter())) {
+        event->ignore();
+        return;
     }
     QFile::remove(exportFile());
     saveWindowPlacement(this, programDir() + QStringLiteral("KIDORA.ini"));
@@ -348,22 +345,44 @@ void TMainForm::fillTermSelector()
         cxBarEditItem1->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("THNSMT")).toString());
 }
 
+void TMainForm::keepSelectors()
+{
+    // The user stayed on a class being edited: the selectors show again what
+    // the lists were read for.
+    cxBarEditItem1->setCurrentIndex(cxBarEditItem1->findText(appliedTerm_));
+    cmbKur->setCurrentIndex(cmbKur->findText(appliedCurriculum_));
+}
+
+void TMainForm::noteSelectors()
+{
+    appliedTerm_ = cxBarEditItem1->currentText();
+    appliedCurriculum_ = cmbKur->currentText();
+}
+
 void TMainForm::termHandler()
 {
     const QString term = cxBarEditItem1->currentText();
     const TermFilters::TermOutcome outcome = filters_.termChanged(term, cmbKur->currentText());
+    if (outcome.stayed) {
+        keepSelectors();
+        return;
+    }
     setWindowTitle(outcome.caption);
     SetCtrlEdit(outcome.editable);
     classPage_->expandAll();
     reportsPage_->expandAll();
     if (outcome.curriculumShown != cmbKur->currentText())
         cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
+    noteSelectors();
 }
 
 void TMainForm::curriculumHandler()
 {
     TermFilters::TermOutcome term;
     switch (filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
+    case TermFilters::CurriculumOutcome::Stayed:
+        keepSelectors();
+        return;
     case TermFilters::CurriculumOutcome::Refused:
         cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
         break;
@@ -379,6 +398,7 @@ void TMainForm::curriculumHandler()
             cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
         break;
     }
+    noteSelectors();
 }
 
 } // namespace kidora

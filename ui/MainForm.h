@@ -71,6 +71,8 @@ private:
     void fillTermSelector();
     void placeCloseButton();
     void pageChanged(int index);
+    void keepSelectors();
+    void noteSelectors();
     QString exportFile() const;
 
     TdmData &dm_;
@@ -89,6 +91,10 @@ private:
     ReportsPage *reportsPage_ = nullptr;
     bool editAllowed_ = false;
     bool creating_ = true;
+    // What the lists were last read for: a selector goes back to it when the
+    // user stays on a class being edited.
+    QString appliedTerm_;
+    QString appliedCurriculum_;
 };
 
 } // namespace kidora

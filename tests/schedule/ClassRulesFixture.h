@@ -181,6 +181,9 @@ struct ClassRulesFixture : ::testing::Test
     {
         User().ActiveUserKode = kode;
         User().ActiveUserGroup = group;
+        // The fixture term and both current curricula are open for editing.
+        App().KurEdit2018 = true;
+        App().KurEdit2024 = true;
         TermContext &c = dm.context();
         c = TermContext();
         c.ThnAjar = QString::fromLatin1(fx::kThnAjar);

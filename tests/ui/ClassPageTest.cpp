@@ -1,4 +1,5 @@
 #include "db/SqlHelpers.h"
+#include "schedule/ClassLifeCycle.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/AddPstShareDialog.h"
 #include "ui/pages/ClassForm.h"
@@ -88,6 +89,14 @@ TEST_F(ClassPageTest, EditThenCancelRestoresTheRow)
     form->edtKelas->selectAll();
     QTest::keyClicks(form->edtKelas, "qq");
     EXPECT_EQ(dm.qryKelas.text("NAMAKELAS"), "QQ");
+    // Typed changes are dropped only after the user agrees: No keeps them ...
+    db.prompter().answers.enqueue(false);
+    page->action("Batal")->trigger();
+    EXPECT_EQ(db.prompter().texts(), QStringList { ClassLifeCycle::discardQuestion() });
+    EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Edit);
+    EXPECT_EQ(form->edtKelas->text(), "QQ");
+    // ... Yes drops them.
+    db.prompter().answers.enqueue(true);
     page->action("Batal")->trigger();
     EXPECT_EQ(dm.qryKelas.text("NAMAKELAS"), name);
     EXPECT_EQ(form->edtKelas->text(), name);
@@ -163,4 +172,32 @@ TEST_F(ClassPageTest, NoConcentrationShowsAsTheListsNoneEntry)
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
     ASSERT_EQ(dm.qryKelas.text("KODEPSTK"), "-");
     EXPECT_EQ(form->lkpKonsentrasi->shownText(), " - ");
+}
+
+TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
+{
+    window.reset();
+    lookup.reset();
+    open(fx::kFaculty, fx::kFaculty, "", true);
+    page = window->classPage();
+    form = page->form();
+    QCheckBox *autoEdit = nullptr;
+    for (QCheckBox *box : page->findChildren<QCheckBox *>())
+        if (box->text() == QLatin1String("Auto Edit"))
+            autoEdit = box;
+    ASSERT_NE(autoEdit, nullptr);
+    EXPECT_FALSE(autoEdit->isEnabled());
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
+    const QString before = dm.qryKelas.text("NAMAKELAS");
+    // Even with Auto Edit switched on behind the box's back, typing starts no edit.
+    form->setAutoEdit(true);
+    form->edtKelas->setFocus();
+    QTest::keyClicks(form->edtKelas, "X");
+    EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
+    EXPECT_EQ(form->edtKelas->text(), before);
+    // In-grid editing through the model is refused the same way.
+    EXPECT_FALSE(dm.qryKelas.edit());
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = '%2'")
+                        .arg(fx::kRoomClashOther, before)),
+              1);
 }

@@ -128,10 +128,7 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     connect(form_, &ClassForm::courseChanged, this, &ClassPage::courseChanged);
     connect(form_, &ClassForm::startPeriodChanged, this, &ClassPage::startPeriodChanged);
     connect(form_, &ClassForm::roomChanged, this, [this](const QString &room) { redrawRoomTimetable(room); });
-    connect(form_, &ClassForm::shareChoiceChanged, this, [this] {
-        for (QPushButton *b : shareButtons_)
-            b->setEnabled(form_->rbShareTertentu->isChecked());
-    });
+    connect(form_, &ClassForm::shareChoiceChanged, this, &ClassPage::updateShareButtons);
     connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, &ClassPage::focusedRowChanged);
     connect(&dm.qryKelas, &QueryDataSet::stateChanged, this, &ClassPage::updateActions);
     connect(&dm.qryKelasPst, &QueryDataSet::stateChanged, this, &ClassPage::updateActions);
@@ -231,7 +228,7 @@ void ClassPage::buildActions()
         { "Hapus", "Ctrl+Del", [&ds] { ds.remove(); } },
         { "Edit", "F2", [&ds] { ds.edit(); } },
         { "Simpan", "Ctrl+S", [&ds] { ds.post(); } },
-        { "Batal", "Esc", [&ds] { ds.cancel(); } },
+        { "Batal", "Esc", [this] { lifeCycle_->cancelEdit(); } },
     };
     for (const auto &a : actions) {
         auto *action = new QAction(QString::fromLatin1(a.caption), this);
@@ -314,6 +311,11 @@ void ClassPage::updateActions()
     // The share options can be changed only while the row is edited.
     for (QRadioButton *radio : { form_->rbTidakShare, form_->rbShareTertentu, form_->rbShareSemua })
         radio->setEnabled(editing);
+    // Typing starts an edit only where editing is allowed at all.
+    chkAutoEdit_->setEnabled(editAllowed_);
+    if (!editAllowed_)
+        chkAutoEdit_->setChecked(false);
+    updateShareButtons();
     emit editStateChanged();
 }
 
@@ -370,9 +372,14 @@ void ClassPage::focusedRowChanged()
     if (classPageActive())
         redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
     roomGrid_->grid()->resetDetail();
-    for (QPushButton *b : shareButtons_)
-        b->setEnabled(form_->rbShareTertentu->isChecked());
     updateActions();
+}
+
+void ClassPage::updateShareButtons()
+{
+    // The data sets refuse a change the edit rule forbids; the buttons follow.
+    for (QPushButton *b : shareButtons_)
+        b->setEnabled(editAllowed_ && form_->rbShareTertentu->isChecked());
 }
 
 QString ClassPage::termText() const

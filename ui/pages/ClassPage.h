@@ -104,6 +104,7 @@ private:
     void shareAdd();
     void shareRemoveAll();
     void updateActions();
+    void updateShareButtons();
 
     TdmData &dm_;
     TdmLookUp &lookup_;

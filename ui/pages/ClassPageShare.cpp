@@ -1,8 +1,6 @@
 #include "ui/pages/ClassPage.h"
 
-#include "core/Prompter.h"
-#include "db/Database.h"
-#include "db/SqlHelpers.h"
+#include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
 #include "ui/LookupDisplayModel.h"
 #include "ui/pages/GridPage.h"
@@ -36,9 +34,6 @@ void ClassPage::buildSharePage(QTabWidget *side)
             shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST")));
     });
     QueryDataSet &list = dm_.qryKelasPst;
-    list.events.onNewRecord = [this](QueryDataSet &d) {
-        d.setValue(QStringLiteral("KODEKLS"), dm_.qryKelas.text(QStringLiteral("KODEKLS")));
-    };
     auto *bar = new QHBoxLayout;
     const struct { const char *caption; std::function<void()> run; } buttons[] = {
         { "Tambah", [&list] { list.append(); } }, { "Hapus", [&list] { list.remove(); } },
@@ -75,31 +70,18 @@ void ClassPage::buildSharePage(QTabWidget *side)
 
 void ClassPage::shareAdd()
 {
-    if (!dm_.qryKelas.boolean(QStringLiteral("SEMUAFAK")))
+    ClassShares &shares = lifeCycle_->shares();
+    if (!shares.mayAdd())
         return;
     QStringList chosen;
     if (!choosePrograms || !choosePrograms(&chosen))
         return;
-    const QString kodeKls = dm_.qryKelas.text(QStringLiteral("KODEKLS"));
-    for (const QString &programme : chosen)
-        ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"))
-                                     .bind(QStringLiteral("KODEKLS"), kodeKls)
-                                     .bind(QStringLiteral("KODEPST"), programme));
-    dm_.qryKelasPst.close();
-    dm_.qryKelasPst.open();
+    shares.addProgrammes(chosen);
 }
 
 void ClassPage::shareRemoveAll()
 {
-    if (!dm_.qryKelas.boolean(QStringLiteral("SEMUAFAK")))
-        return;
-    if (!dm_.database().prompter()->askWithCaption(QStringLiteral("Hapus semua prodi share?"),
-                                                   QStringLiteral("Konfirmasi")))
-        return;
-    ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                 .bind(QStringLiteral("KODEKLS"), dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
-    dm_.qryKelasPst.close();
-    dm_.qryKelasPst.open();
+    lifeCycle_->shares().removeAll();
 }
 
 } // namespace kidora

@@ -1,0 +1,46 @@
+#include "schedule/ClassEditRule.h"
+
+#include "core/Prompter.h"
+#include "db/Database.h"
+#include "schedule/DataModule.h"
+
+namespace kidora {
+
+QString classChangeRefusal()
+{
+    return QStringLiteral("Data kelas tidak dapat diubah pada Tahun-Smt dan Kurikulum ini.");
+}
+
+bool classChangeAllowed(TdmData &dm)
+{
+    if (dm.classEditAllowed())
+        return true;
+    dm.database().prompter()->warning(classChangeRefusal());
+    return false;
+}
+
+QString pendingClassEditQuestion()
+{
+    return QStringLiteral("Kelas yang sedang diubah belum disimpan.\r\n"
+                          "Simpan sekarang?\r\n\r\n"
+                          "Yes: simpan, No: buang perubahan, Cancel: kembali ke kelas itu.");
+}
+
+bool settlePendingClassEdit(QueryDataSet &classes, Prompter &prompter)
+{
+    if (!classes.isEditing())
+        return true;
+    switch (prompter.askYesNoCancel(pendingClassEditQuestion())) {
+    case Prompter::Answer::Yes:
+        // A refused or failed store has said why; the row stays as typed.
+        return classes.post();
+    case Prompter::Answer::No:
+        classes.cancel();
+        return true;
+    case Prompter::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+} // namespace kidora
