@@ -145,7 +145,9 @@ ClassRow ClashReport::FindClashingClass(ClashCategory category, const ClassRow &
         break;
     case ClashCategory::Lecturer:
     case ClashCategory::Lecturer2:
-        s.text += QStringLiteral(" AND (KODEDSN = :Dosen OR KODEDSN2 = :Dosen)");
+        // The clash function counts the lecturer in any of the four slots.
+        s.text += QStringLiteral(" AND (KODEDSN = :Dosen OR KODEDSN2 = :Dosen OR KODEDSN3 = :Dosen "
+                                 "OR KODEDSN4 = :Dosen)");
         s.bind(QStringLiteral("Dosen"),
                row[category == ClashCategory::Lecturer ? QStringLiteral("KODEDSN") : QStringLiteral("KODEDSN2")]);
         break;

@@ -52,7 +52,7 @@ Statement shareProgrammes(const QString &faculty, const QStringList &levels)
         }
         s.text += QStringLiteral(" AND ZOB_FJP.JENJANG IN (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    s.text += QStringLiteral("ORDER BY ZOB_FAK.URUTFAK, ZOB_FJP.JENJANG, ZOB_FJP.KODEPST");
+    s.text += QStringLiteral(" ORDER BY ZOB_FAK.URUTFAK, ZOB_FJP.JENJANG, ZOB_FJP.KODEPST");
     return s;
 }
 

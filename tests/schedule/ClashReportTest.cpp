@@ -215,25 +215,25 @@ TEST_F(ClashReportTest, CategoriesMarksAndTheClassShown)
     }
 }
 
-TEST_F(ClashReportTest, ClashWithoutAMatchingStoredClassShowsEmptyValues)
+TEST_F(ClashReportTest, ALecturerInTheThirdSlotNamesTheClassThatHasHim)
 {
     // Lecturer 1002 teaches kThirdSlotClass on Rabu 5-7 in its third slot: the
-    // clash function counts that slot, the message's search looks at the first
-    // two only.
+    // clash function counts that slot, and so does the search for the class
+    // the message names.
     NewClass v;
     v.kodeDsn = fx::kThirdSlotLecturer;
     v.kodeHr = "3";
     v.jam1 = "5";
     v.jam2 = "6";
+    v.kodeRuang = fx::kRoomDash; // free on Rabu 5-6, so only the lecturer clashes
     startNew(v);
     EXPECT_FALSE(kelas().post());
     ASSERT_EQ(prompter().kinds(), QStringList { "clash" });
     const Report report(prompter().messages[0].text);
     EXPECT_EQ(report.category, "DOSEN");
-    EXPECT_EQ(report.second,
-        QStringList({ "     Kurikulum = ", "     Program Studi = ", "     Konsentrasi = ",
-            "     Mata Kuliah = ", "     Angkatan = ", "-> Dosen = ", "     Dosen 2 = ",
-            "     Kelas = ", "     Ruang =  -  ;  ; Lt. ", "-> Hari = ", "-> Jam =  - " }));
+    const QString kelasLine = "     Kelas = " + stored(fx::kThirdSlotClass, "NAMAKELAS").toString();
+    EXPECT_TRUE(report.second.contains(kelasLine)) << report.second.join("\n").toStdString();
+    EXPECT_TRUE(report.second.contains("     Kurikulum = 2024")) << report.second.join("\n").toStdString();
 }
 
 TEST_F(ClashReportTest, FindClashingClassLeavesOutTheClassItself)

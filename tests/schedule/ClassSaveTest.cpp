@@ -71,6 +71,7 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
         QStringList calls; // before the lock; a stored row runs them again under it
         const char *kind; // message kind, null when stored
         const char *text; // the message, or how it begins
+        const char *storedAs = nullptr; // when the store does not keep the typed value
     } cases[] = {
         { "remark only", { { "KET", "Ruang ber-AC" } }, true, {}, nullptr, nullptr },
         { "lecturer 2 only", { { "KODEDSN2", "1004" } }, true, { "Dosen(1004)" }, nullptr,
@@ -81,9 +82,9 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
             { "Dosen(1006)" }, nullptr, nullptr },
         { "day", { { "KODEHR", "7" } }, true, all, nullptr, nullptr },
         { "start period", { { "JAM1", "10" } }, true, all, nullptr, nullptr },
-        // The end period follows the course hours again (3), but the change
-        // still runs every check, and the room check meets kRoomClashOther.
-        { "end period", { { "JAM2", "4" } }, true, all, "clash", "RUANGAN SUDAH DIKIDORAKAN!\r\n" },
+        // The end period follows the course hours again (3): the slot is as
+        // stored, so no check runs.
+        { "end period", { { "JAM2", "4" } }, true, {}, nullptr, nullptr, "3" },
         { "room", { { "KODERUANG", "D-201" } }, true, { "Ruang" }, nullptr, nullptr },
         { "lecturer", { { "KODEDSN", "1004" } }, true, { "Dosen(1004)" }, nullptr, nullptr },
         { "class name", { { "NAMAKELAS", "Q" } }, true, { "Rombel" }, nullptr, nullptr },
@@ -113,8 +114,8 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
             kelas().cancel();
         } else {
             EXPECT_TRUE(prompter().messages.isEmpty()) << c.label;
-            EXPECT_EQ(
-                stored(fx::kRoomClashClass, c.changes[0].first).toString(), c.changes[0].second)
+            EXPECT_EQ(stored(fx::kRoomClashClass, c.changes[0].first).toString(),
+                c.storedAs ? QString(c.storedAs) : c.changes[0].second)
                 << c.label;
             // Put the class back for the next case.
             for (const QString &column : ClassLifeCycle::snapshotColumns())
@@ -312,15 +313,15 @@ TEST_F(ClassSaveTest, ValuesTravelAsBoundValues)
 {
     NewClass v;
     v.namaKelas = QStringLiteral("B'1");
-    v.tahunMsk = QStringLiteral("20'24");
     startNew(v);
+    type("KET", "Lab'2");
     ASSERT_TRUE(kelas().post()) << joined(prompter().texts()).toStdString();
     const QString code = kelas().text("KODEKLS");
     EXPECT_EQ(stored(code, "NAMAKELAS").toString(), "B'1");
     ASSERT_FALSE(seen.isEmpty());
     for (const Statement &s : seen) {
         EXPECT_FALSE(s.text.contains("B'1")) << s.text.toStdString();
-        EXPECT_FALSE(s.text.contains("20'24")) << s.text.toStdString();
+        EXPECT_FALSE(s.text.contains("Lab'2")) << s.text.toStdString();
         EXPECT_FALSE(s.text.contains("D0101")) << s.text.toStdString();
         EXPECT_FALSE(s.text.contains("2024/2025")) << s.text.toStdString();
     }
