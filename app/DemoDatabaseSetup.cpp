@@ -1,5 +1,6 @@
 #include "app/DemoDatabaseSetup.h"
 
+#include "core/Log.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/demo/DemoInstitution.h"
@@ -16,8 +17,14 @@ bool ensureDemoDatabase(Database &database)
         return true;
     if (!database.isOpen() && !database.open())
         return false;   // the data module reports the failed connection
-    if (schemaExists(database))
+    if (schemaExists(database)) {
+        // A file of an earlier version gets the indexes added since; without
+        // them the editor still works, only slower, so a failure is logged.
+        QString error;
+        if (!upgradeSchema(database, &error))
+            WriteLog(database.defaultErrorLog(), QStringLiteral("Schema upgrade -> ") + error);
         return true;
+    }
     QProgressDialog progress(QStringLiteral("Menyiapkan database contoh Kidora..."), QString(), 0, 100);
     progress.setWindowTitle(QStringLiteral("Kidora"));
     progress.setMinimumDuration(0);

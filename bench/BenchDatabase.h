@@ -18,6 +18,13 @@ QString fullDatabasePath();
 // file first when it is missing. Aborts the benchmark run when that fails.
 std::unique_ptr<Database> openFullDatabase(const QString &connectionName);
 
+// The full institution with its current term grown to four times its
+// classes (the term's classes copied three times under new class codes), for
+// measuring whether a store slows down as a term fills: built once from the
+// full database into $TMPDIR/kidora-bench-grown.sqlite and reused.
+QString grownDatabasePath();
+std::unique_ptr<Database> openGrownDatabase(const QString &connectionName);
+
 // The term whose calendar row contains today (the editor's starting term).
 struct BenchTerm
 {

@@ -3,6 +3,7 @@
 #include "db/QueryDataSet.h"
 #include "db/SqlHelpers.h"
 #include "db/demo/DemoInstitution.h"
+#include "schedule/ClassCode.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/ClassSave.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 // The shared full demo database when the bench helper is there; else the
@@ -56,14 +58,17 @@ public:
 // goes to Minggu, periods 13-14, where no class of the demo term is taught.
 struct StoreSetup
 {
-    StoreSetup()
+    // size 1: the full institution; size 4: its current term grown fourfold.
+    explicit StoreSetup(int size)
     {
 #ifdef KIDORA_BENCH_FULL_DATABASE
-        db = bench::openFullDatabase(QStringLiteral("benchStore"));
+        const QString connection = QStringLiteral("benchStore%1").arg(size);
+        db = size == 4 ? bench::openGrownDatabase(connection) : bench::openFullDatabase(connection);
         const bench::BenchTerm term = bench::currentTerm(*db);
         thnAjar = term.thnAjar;
         smtAjar = term.smtAjar;
 #else
+        Q_UNUSED(size);
         ConnectionSettings settings;
         settings.sqliteFile = dir.filePath(QStringLiteral("small.sqlite"));
         db = std::make_unique<Database>(settings, QStringLiteral("benchStore"));
@@ -86,12 +91,17 @@ struct StoreSetup
             model.insert(QString::fromLatin1(column), pick.text(QString::fromLatin1(column)));
     }
 
-    // Removes the classes the benchmark stored.
-    void removeStored()
+    // Removes the classes the benchmark stored: one by its code between
+    // iterations (a seek, so the pause does not read the whole term), all of
+    // them at the end.
+    void removeStored(const QString &code = QString())
     {
         QSqlQuery q = db->makeQuery();
         QString error;
-        if (!db->run(q, Statement("DELETE FROM KELAS WHERE NAMAKELAS = 'BENCH'"), &error))
+        const Statement remove = code.isEmpty()
+            ? Statement("DELETE FROM KELAS WHERE NAMAKELAS = 'BENCH'")
+            : Statement("DELETE FROM KELAS WHERE KODEKLS = ?").add(code);
+        if (!db->run(q, remove, &error))
             qFatal("bench store: %s", qPrintable(error));
     }
 
@@ -103,10 +113,15 @@ struct StoreSetup
     QHash<QString, QString> model;
 };
 
-StoreSetup &setup()
+// Kept until the process ends: a database connection must not outlive the
+// application object, which static destructors would make it do.
+StoreSetup &setup(int size)
 {
-    static StoreSetup s;
-    return s;
+    static std::map<int, StoreSetup *> setups;
+    StoreSetup *&s = setups[size];
+    if (!s)
+        s = new StoreSetup(size);
+    return *s;
 }
 
 } // namespace
@@ -117,7 +132,7 @@ StoreSetup &setup()
 // again, the class code, the insert).
 static void BM_StoreNewClass(benchmark::State &state)
 {
-    StoreSetup &s = setup();
+    StoreSetup &s = setup(static_cast<int>(state.range(0)));
     const QString curriculum = s.model.value("THNKUR");
     User().ActiveUserKode = QStringLiteral("BENCH");
     User().ActiveUserGroup = s.model.value("KODEFAK");
@@ -162,18 +177,20 @@ static void BM_StoreNewClass(benchmark::State &state)
             break;
         }
         state.PauseTiming();
-        s.removeStored();
+        s.removeStored(kelas.text("KODEKLS"));
         state.ResumeTiming();
     }
     s.removeStored();
 }
-BENCHMARK(BM_StoreNewClass)->Unit(benchmark::kMicrosecond);
+// Arg 1: the full term; arg 4: the same term at four times its classes. A
+// store is a handful of index seeks and one insert, so both should be alike.
+BENCHMARK(BM_StoreNewClass)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The statements of that store alone, without the data sets and rules: the
 // four clash functions, the class code and the insert.
 static void BM_StoreNewClassBareStatements(benchmark::State &state)
 {
-    StoreSetup &s = setup();
+    StoreSetup &s = setup(static_cast<int>(state.range(0)));
     Database &db = *s.db;
     const QHash<QString, QString> &m = s.model;
     QSqlQuery q = db.makeQuery();
@@ -215,16 +232,9 @@ static void BM_StoreNewClassBareStatements(benchmark::State &state)
                 .add(s.smtAjar)
                 .add(m.value("KODEFAK"))
                 .add(""));
-        if (!db.run(q,
-                Statement("SELECT COALESCE(CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 KLS "
-                          "FROM KELAS  WHERE THNAJAR = ? AND SMTAJAR = ?")
-                    .add(s.thnAjar)
-                    .add(s.smtAjar),
-                &error)
-            || !q.next())
+        if (!db.run(q, nextClassNumberStatement(s.thnAjar, s.smtAjar), &error) || !q.next())
             qFatal("bench store: %s", qPrintable(error));
-        const QString code = s.thnAjar.mid(2, 2) + s.smtAjar
-            + QStringLiteral("%1").arg(q.value(0).toInt(), 7, 10, QLatin1Char('0'));
+        const QString code = classCodeOf(s.thnAjar, s.smtAjar, q.value(0).toInt());
         q.finish();
         run(Statement(
             "INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, "
@@ -247,9 +257,9 @@ static void BM_StoreNewClassBareStatements(benchmark::State &state)
                 .add(slot[1])
                 .add(slot[2]));
         state.PauseTiming();
-        s.removeStored();
+        s.removeStored(code);
         state.ResumeTiming();
     }
     s.removeStored();
 }
-BENCHMARK(BM_StoreNewClassBareStatements)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreNewClassBareStatements)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -92,6 +92,24 @@ bool createSchema(Database &db, QString *error)
     return true;
 }
 
+bool upgradeSchema(Database &db, QString *error)
+{
+    if (db.backend() != Backend::Sqlite)
+        return true; // the server's indexes come with its scripts
+    sqlite3 *handle = sqliteHandle(db.connection());
+    if (!handle) {
+        setError(error, QStringLiteral("The database is not open."));
+        return false;
+    }
+    const QString path = QStringLiteral(":/sql/sqlite/04_indexes.sql");
+    QFile file(path);
+    QString message = QStringLiteral("cannot be read");
+    if (file.open(QIODevice::ReadOnly) && execRaw(handle, file.readAll(), &message))
+        return true;
+    setError(error, QFileInfo(path).fileName() + QStringLiteral(": ") + message);
+    return false;
+}
+
 bool schemaExists(Database &db)
 {
     QSqlQuery query = db.makeQuery();

@@ -19,6 +19,11 @@ bool createSchema(Database &db, QString *error = nullptr);
 // True when the schedule tables are there (the file was built before).
 bool schemaExists(Database &db);
 
+// Brings a database built by an earlier version up to date on open: the
+// index script creates only what is missing, so running it again adds the
+// indexes introduced since the file was built and changes nothing else.
+bool upgradeSchema(Database &db, QString *error = nullptr);
+
 // The resource paths of the scripts, in the order they are run.
 QStringList schemaScripts();
 

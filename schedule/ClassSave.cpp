@@ -4,6 +4,7 @@
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassCode.h"
 #include "schedule/ClassEditRule.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassGuards.h"
@@ -150,14 +151,9 @@ bool ClassSave::CheckOneLecturerRule(const ClassRow &row)
 QString ClassSave::NextClassCode()
 {
     const TermContext &c = dm_.context();
-    if (!OpenSQL(dm_.QueryGen,
-                 Statement(QStringLiteral("SELECT COALESCE(CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 "
-                                          "KLS FROM KELAS  WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"))
-                         .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-                         .bind(QStringLiteral("SmtAjar"), c.SmtAjar)))
+    if (!OpenSQL(dm_.QueryGen, nextClassNumberStatement(c.ThnAjar, c.SmtAjar)))
         return QString();
-    const int kls = dm_.QueryGen.integer(QStringLiteral("KLS"));
-    return c.ThnAjar.mid(2, 2) + c.SmtAjar + QStringLiteral("%1").arg(kls, 7, 10, QLatin1Char('0'));
+    return classCodeOf(c.ThnAjar, c.SmtAjar, dm_.QueryGen.integer(QStringLiteral("KLS")));
 }
 
 bool ClassSave::CheckLecturerLoad(const ClassRow &row)

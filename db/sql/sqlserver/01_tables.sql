@@ -71,6 +71,15 @@ CREATE TABLE dbo.KELAS (
     JMLUSUL     SMALLINT NOT NULL DEFAULT 0,
     JMLACC      SMALLINT NOT NULL DEFAULT 0,
     JMLSEL      SMALLINT NOT NULL DEFAULT 0,
+    -- The next class code of a term is the largest number after the term
+    -- prefix (characters 4 to 10 of the code, compared as text) plus one. This
+    -- column holds that expression so that an index can: the server matches the
+    -- editor's MAX(SUBSTRING(KODEKLS,4,7)) to it and takes the largest with one
+    -- seek, however many classes the term holds (the embedded database indexes
+    -- the expression itself). Indexing it needs the options ODBC sets by
+    -- default (ANSI_NULLS, QUOTED_IDENTIFIER, ANSI_WARNINGS, ANSI_PADDING and
+    -- CONCAT_NULL_YIELDS_NULL ON).
+    KODEKLS_NOMOR AS SUBSTRING(KODEKLS, 4, 7),
     CONSTRAINT PK_KELAS PRIMARY KEY (KODEKLS)
 )
 GO
@@ -78,6 +87,9 @@ CREATE UNIQUE INDEX UX_KELAS_id_kls ON dbo.KELAS (id_kls)
 GO
 -- The term's class list (ORDER BY KODEPST, NAMAKELAS within a term).
 CREATE INDEX IX_KELAS_TERM ON dbo.KELAS (THNAJAR, SMTAJAR)
+GO
+-- The next class code of a term: one seek on the number column (see KELAS).
+CREATE INDEX IX_KELAS_NOMOR ON dbo.KELAS (THNAJAR, SMTAJAR, KODEKLS_NOMOR)
 GO
 -- Clash look-ups of a class being stored: same term and day, by room, by each
 -- lecturer slot (a lecturer clashes in any of the four), by student group.
