@@ -9,6 +9,7 @@
 #include "schedule/LookupModule.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
+#include "ui/pages/ClashPage.h"
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
@@ -37,7 +38,7 @@ namespace kidora {
 
 namespace {
 const char *const kPageCaptions[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan",
-                                      "Hari dan Jam", "Kelas", "Reports", "Home", "", "Peserta" };
+                                      "Hari dan Jam", "Kelas", "Reports", "Home", "", "Peserta", "Cek Bentrok" };
 } // namespace
 
 TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
@@ -169,6 +170,8 @@ void TMainForm::buildRibbon()
     auto *hidden = new QAction(QStringLiteral("New Button"), this);
     connect(hidden, &QAction::triggered, this, [this] { showPage(PagePeserta); });
     kidora->addLargeButton(hidden)->hide();
+    ribbon_->addGroup(tab, QStringLiteral("Cek Bentrok"))
+            ->addLargeButton(pageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
 
     auto *menu = new QMenu(this);
     const char *const reportGroups[][3] = {
@@ -212,13 +215,15 @@ void TMainForm::buildPages()
     classPage_->setSelectors(cxBarEditItem1, cmbKur);
     classPage_->setActivePage([this] { return currentPage() == PageKelas; });
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
+    clashPage_ = new ClashPage(dm_, cxPageControl1);
+    connect(clashPage_, &ClashPage::openClass, this, &TMainForm::openClass);
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);
     home->setText(QStringLiteral("<h2>Kidora</h2><p>%1</p>").arg(Univ().Nama.toHtmlEscaped()));
     QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses, masterPages_->curriculum,
                                   masterPages_->lecturers, masterPages_->roomsPage, masterPages_->daysAndPeriods,
                                   classPage_, reportsPage_, home, new QWidget(cxPageControl1),
-                                  new QWidget(cxPageControl1) };
+                                  new QWidget(cxPageControl1), clashPage_ };
     for (QWidget *page : pages)
         cxPageControl1->addWidget(page);
     btnX = new QToolButton(cxPageControl1);
@@ -325,9 +330,21 @@ void TMainForm::ShowData()
         dm_.qryRptKelasF.close();
         OpenList(dm_.qryRptKelasF);
         break;
+    case PageBentrok:
+        OpenList(dm_.qryKelas);
+        clashPage_->refresh();
+        break;
     default:
         break;
     }
+}
+
+void TMainForm::openClass(const QString &code)
+{
+    showPage(PageKelas);
+    if (!dm_.qryKelas.locate(QStringLiteral("KODEKLS"), code))
+        QMessageBox::information(this, QStringLiteral("Informasi"),
+                QStringLiteral("Kelas %1 tidak ada di daftar kelas Kurikulum ini.").arg(code));
 }
 
 void TMainForm::SetCtrlEdit(bool RO)

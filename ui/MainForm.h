@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace kidora {
 
+class ClashPage;
 class ClassPage;
 class MasterPages;
 class ReportsPage;
@@ -29,7 +30,7 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 public:
     enum Page { PageProdi, PageMK, PageKurikulum, PageDosen, PageRuangan, PageHariJam, PageKelas,
-                PageReports, PageHome, PagePivot, PagePeserta, PageCount };
+                PageReports, PageHome, PagePivot, PagePeserta, PageBentrok, PageCount };
 
     TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent = nullptr);
     ~TMainForm() override;
@@ -53,6 +54,7 @@ public:
     StatusPanels *statusPanels() const { return status_; }
     QAction *pageAction(const QString &caption) const;
     ClassPage *classPage() const { return classPage_; }
+    ClashPage *clashPage() const { return clashPage_; }
     ReportsPage *reportsPage() const { return reportsPage_; }
     MasterPages *masterPages() const { return masterPages_; }
     TdmData &dataModule() const { return dm_; }
@@ -71,6 +73,7 @@ private:
     void fillTermSelector();
     void placeCloseButton();
     void pageChanged(int index);
+    void openClass(const QString &code);
     void keepSelectors();
     void noteSelectors();
     QString exportFile() const;
@@ -89,6 +92,7 @@ private:
     MasterPages *masterPages_ = nullptr;
     ClassPage *classPage_ = nullptr;
     ReportsPage *reportsPage_ = nullptr;
+    ClashPage *clashPage_ = nullptr;
     bool editAllowed_ = false;
     bool creating_ = true;
     // What the lists were last read for: a selector goes back to it when the

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/Statement.h"
+
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+namespace kidora {
+
+class Database;
+
+// Every pair of classes of a term that clash, found with one set-based
+// statement per kind rather than one check per class. The rules are those of
+// the clash checks a store runs: same term and day, overlapping periods
+// compared as numbers (sharing one period is enough, containment too), and
+// the same room, the same lecturer in any of the four slots of either class,
+// or the same student group (programme, concentration, intake year and class
+// name). A pair is listed once per kind, the lower class code first.
+enum class TermClashKind { Room, Lecturer, Group };
+
+struct TermClash
+{
+    TermClashKind kind = TermClashKind::Room;
+    QString what; // the room, the lecturer, or the student group shared
+    QString day; // day name
+    QString codeA, codeB; // class codes, codeA < codeB
+    QString periodsA, periodsB; // "3-5"
+    QString descriptionA, descriptionB; // course, class name, programme
+};
+
+// "RUANGAN", "DOSEN", "ROMBEL": the words the clash messages use.
+QString termClashKindText(TermClashKind kind);
+
+// The statement of one kind for a term, in the server's form.
+Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const QString &smtAjar);
+
+// Runs the three statements. Only pairs with at least one class in scope are
+// kept when a scope is given (the classes the user's list shows); an empty
+// scope keeps every pair. A failing statement is reported through the
+// database's prompter and logged; then *ok is false and the list incomplete.
+QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
+                                   const QSet<QString> *scope = nullptr, bool *ok = nullptr);
+
+} // namespace kidora

@@ -1,0 +1,101 @@
+#include "ui/pages/ClashPage.h"
+
+#include "db/QueryDataSet.h"
+#include "schedule/DataModule.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kidora {
+
+namespace {
+enum Column { ColWhat, ColDay, ColClassA, ColPeriodsA, ColClassB, ColPeriodsB, ColCount };
+const int kCodeRole = Qt::UserRole;
+} // namespace
+
+ClashPage::ClashPage(TdmData &dm, QWidget *parent) : QWidget(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("ClashPage"));
+    summary_ = new QLabel(this);
+    refresh_ = new QPushButton(QStringLiteral("&Segarkan"), this);
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("tvBentrok"));
+    tree_->setAccessibleName(QStringLiteral("Daftar bentrok"));
+    tree_->setColumnCount(ColCount);
+    tree_->setHeaderLabels({ QStringLiteral("Bentrok"), QStringLiteral("Hari"), QStringLiteral("Kelas 1"),
+                             QStringLiteral("Jam 1"), QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") });
+    tree_->setAlternatingRowColors(true);
+    tree_->setUniformRowHeights(true);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setSectionResizeMode(ColClassA, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(ColClassB, QHeaderView::Stretch);
+    connect(tree_, &QTreeWidget::itemActivated, this, &ClashPage::itemActivated);
+    connect(refresh_, &QPushButton::clicked, this, &ClashPage::refresh);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(summary_, 1);
+    top->addWidget(refresh_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(tree_, 1);
+}
+
+void ClashPage::refresh()
+{
+    const TermContext &c = dm_.context();
+    QSet<QString> scope;
+    for (int row = 0; row < dm_.qryKelas.rowCount(); ++row)
+        scope.insert(dm_.qryKelas.valueAt(row, QStringLiteral("KODEKLS")).toString());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = false;
+    clashes_ = findTermClashes(dm_.database(), c.ThnAjar, c.SmtAjar, &scope, &ok);
+    QApplication::restoreOverrideCursor();
+
+    tree_->clear();
+    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+        auto *group = new QTreeWidgetItem(tree_);
+        int count = 0;
+        for (const TermClash &clash : qAsConst(clashes_)) {
+            if (clash.kind != kind)
+                continue;
+            ++count;
+            auto *item = new QTreeWidgetItem(group);
+            item->setText(ColWhat, clash.what);
+            item->setText(ColDay, clash.day);
+            item->setText(ColClassA, clash.codeA + QStringLiteral("  ") + clash.descriptionA);
+            item->setData(ColClassA, kCodeRole, clash.codeA);
+            item->setText(ColPeriodsA, clash.periodsA);
+            item->setText(ColClassB, clash.codeB + QStringLiteral("  ") + clash.descriptionB);
+            item->setData(ColClassB, kCodeRole, clash.codeB);
+            item->setText(ColPeriodsB, clash.periodsB);
+            for (int column = 0; column < ColCount; ++column)
+                item->setToolTip(column, item->text(column));
+        }
+        group->setText(ColWhat, QStringLiteral("%1 (%2)").arg(termClashKindText(kind)).arg(count));
+        QFont bold = group->font(ColWhat);
+        bold.setBold(true);
+        group->setFont(ColWhat, bold);
+        group->setFirstColumnSpanned(true);
+    }
+    tree_->expandAll();
+    const QString term = c.ThnAjar + QLatin1Char('-') + c.SmtAjar;
+    summary_->setText(ok ? QStringLiteral("Bentrok Tahun-Smt %1: %2").arg(term).arg(clashes_.size())
+                         : QStringLiteral("Bentrok Tahun-Smt %1: daftar tidak lengkap, lihat pesan kesalahan.")
+                                   .arg(term));
+    summary_->setAccessibleName(summary_->text());
+}
+
+void ClashPage::itemActivated(QTreeWidgetItem *item, int column)
+{
+    if (!item || !item->parent())
+        return;
+    const int codeColumn = column == ColClassB || column == ColPeriodsB ? ColClassB : ColClassA;
+    emit openClass(item->data(codeColumn, kCodeRole).toString());
+}
+
+} // namespace kidora
