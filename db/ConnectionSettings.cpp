@@ -8,9 +8,15 @@ namespace kidora {
 
 ConnectionSettings ConnectionSettings::load(const QString &programDir, const QString &userDataDir)
 {
+    return loadFile(programDir + iniFileName(), userDataDir);
+}
+
+ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QString &userDataDir)
+{
     ConnectionSettings s;
     s.sqliteFile = userDataDir + QStringLiteral("kidora-demo.sqlite");
-    const QString path = programDir + iniFileName();
+    // A relative database file is found beside the settings file.
+    const QString programDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
     if (QFileInfo::exists(path)) {
         s.fromFile = true;
         QSettings ini(path, QSettings::IniFormat);

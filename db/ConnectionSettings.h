@@ -28,6 +28,8 @@ struct ConnectionSettings
     static QString iniFileName() { return QStringLiteral("kidora-db.ini"); }
     // Reads the settings file of the given program folder, or the defaults.
     static ConnectionSettings load(const QString &programDir, const QString &userDataDir);
+    // The same from a settings file of any name (the command-line tools).
+    static ConnectionSettings loadFile(const QString &path, const QString &userDataDir);
 
     // The ODBC connection string for SQL Server through FreeTDS. It carries no
     // user or password: the driver adds those from the connection's own fields.

@@ -7,6 +7,7 @@
 #include "schedule/ClassEditRule.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
+#include "ui/CalendarExport.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/pages/ClashPage.h"
@@ -196,7 +197,14 @@ void TMainForm::buildRibbon()
         reportsPage_->expandAll();
     });
     auto *laporan = new QAction(QStringLiteral("Laporan"), this);
-    ribbon_->addGroup(tab, QStringLiteral("Print"))->addDropDownButton(laporan, menu);
+    RibbonGroup *print = ribbon_->addGroup(tab, QStringLiteral("Print"));
+    print->addDropDownButton(laporan, menu);
+    auto *calendar = new QAction(QStringLiteral("Eksport Kalender..."), this);
+    calendar->setObjectName(QStringLiteral("actEksportKalender"));
+    connect(calendar, &QAction::triggered, this, [this] {
+        runCalendarExport(this, dm_, lookup_, cxBarEditItem1->currentText(), cmbKur->currentText());
+    });
+    print->addLargeButton(calendar);
     auto *exitAction = new QAction(QStringLiteral("Exit"), this);
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
