@@ -69,8 +69,6 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     auto *roomCaption = new QLabel(QStringLiteral("Ruangan"), roomPage);
     auto *roomCode = new QLabel(roomPage);
     roomCode->setObjectName(QStringLiteral("lblKodeRuang"));
-    connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, roomCode,
-            [this, roomCode] { roomCode->setText(dm_.qryKelas.text(QStringLiteral("KODERUANG"))); });
     auto *roomHead = new QHBoxLayout;
     roomHead->addWidget(roomCaption);
     roomHead->addWidget(roomCode, 1);
@@ -79,6 +77,10 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     cellLabel_->setObjectName(QStringLiteral("lblCellDetail"));
     cellLabel_->setWordWrap(true);
     roomGrid_ = new ClassRoomGrid(dm, roomPage, cellLabel_);
+    // The code above the grid names the room the grid shows, whatever drew it
+    // (a row change, a room chosen while inserting, the redraw after a store).
+    connect(roomGrid_, &ClassRoomGrid::roomShown, roomCode, &QLabel::setText);
+    roomCode->setAccessibleName(QStringLiteral("Kode ruang"));
     roomPanel_->addWidget(roomGrid_, 1);
     fillRoomGrid = [this](const QString &room) { roomGrid_->showRoom(room); };
     side->addTab(roomPage, QStringLiteral("Ruangan"));
