@@ -60,7 +60,11 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     lkpDosen2 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpDosen3 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpDosen4 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
-    lkpRuang = lookupCombo(&lookup.qryRuang, "KODERUANG", { "KODERUANG", "NAMARUANG", "KODELOKASI" }, 15);
+    lkpRuang = new LookupCombo(this);
+    lkpRuang->setListColumns(&lookup.qryRuang, "KODERUANG", { "KODERUANG", "NAMARUANG", "KODELOKASI" },
+                             { { "KODERUANG", "Kode" }, { "NAMARUANG", "Nama" }, { "KAPASITAS", "Kap." },
+                               { "KODELOKASI", "Gedung" }, { "LANTAI", "Lantai" }, { "KETERANGAN", "Keterangan" } });
+    lkpRuang->setVisibleRows(15);
     lkpHari = lookupCombo(&lookup.qryHariNama, "KODEHR", { "NAMAHR" }, 10);
     lkpJam1 = lookupCombo(&dm.qryHariJamTDet, "JAMKE", { "JAM1" }, 10);
     lkpJam2 = lookupCombo(&lookup.qryHariJamTDet, "JAMKE", { "JAM2" }, 10);
