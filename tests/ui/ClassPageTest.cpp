@@ -237,3 +237,19 @@ TEST_F(ClassPageTest, RoomLookupListsSixCaptionedColumnsWithTheCapacity)
     ruang->completer()->setCompletionPrefix(shown.section(" - ", 1, 1));
     EXPECT_GE(ruang->completer()->completionCount(), 1);
 }
+
+TEST_F(ClassPageTest, LongNameFieldsTakeTheWidthTheWindowGains)
+{
+    window->resize(1200, 800);
+    QCoreApplication::processEvents();
+    const int courseBefore = form->lkpMK->width(), roomBefore = form->lkpRuang->width();
+    window->resize(1600, 800);
+    QCoreApplication::processEvents();
+    const int formGrowth = form->lkpMK->width() - courseBefore;
+    // Nearly all the form's extra width goes to the long-name fields, none to
+    // the short values on the right.
+    EXPECT_GT(formGrowth, 0);
+    EXPECT_GE(form->lkpRuang->width() - roomBefore, formGrowth);
+    EXPECT_LE(form->edtKelas->width(), form->edtKelas->maximumWidth());
+    EXPECT_GT(form->lkpMK->width(), 2 * form->edtKelas->width());
+}

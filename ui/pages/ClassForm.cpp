@@ -151,8 +151,16 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     shareLayout->addWidget(rbShareTertentu);
     shareLayout->addWidget(rbShareSemua);
     grid->addWidget(share, row, 0, 1, 5);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(4, 2);
+    // The free width goes to the long names on the left (programmes, courses,
+    // lecturers, rooms); the right column holds short values and keeps a
+    // width that fits them.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 0);
+    const int shortField = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14;
+    for (QWidget *field : { static_cast<QWidget *>(edtKelas), static_cast<QWidget *>(edtAngkatan),
+                            static_cast<QWidget *>(edtMaksMhs), static_cast<QWidget *>(cmbKet),
+                            static_cast<QWidget *>(cmbJenisKelas) })
+        field->setMaximumWidth(shortField);
     grid->setColumnMinimumWidth(2, 12);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
