@@ -183,8 +183,13 @@ void ClassPage::buildViews()
     banded_->setDataSet(&ds);
     for (const auto &c : captions)
         banded_->setColumnCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
-    banded_->addBand(QStringLiteral("Kelas"), { "NAMAKELAS", "KODEMK", "TAHUNMSK", "THNKUR", "KODEDSN", "KODEPST" });
-    banded_->addBand(QStringLiteral("Jam"), { "KODEHR", "JAM1", "KODERUANG", "JAM2" }, false);
+    // Each record on two lines; "Jml. Peserta" is held by the band but hidden.
+    banded_->addBandLines(QStringLiteral("Kelas"),
+                          { { { "NAMAKELAS", 1 }, { "KODEMK", 3 } },
+                            { { "TAHUNMSK", 1 }, { "THNKUR", 1 }, { "KODEDSN", 2 }, { "KODEPST", 2 } } },
+                          560, true, { "JMLPES" });
+    banded_->addBandLines(QStringLiteral("Jam"), { { { "KODEHR", 1 }, { "JAM1", 1 } }, { { "KODERUANG", 3 }, { "JAM2", 1 } } },
+                          230, false);
     banded_->setGroupFields({ "THNKUR", "KODEPST" });
     banded_->setExpandGroupsOnBuild(true);
     banded_->sortByField(QStringLiteral("NAMAKELAS"));
