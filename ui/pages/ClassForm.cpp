@@ -156,11 +156,12 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     // width that fits them.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 0);
-    const int shortField = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14;
-    for (QWidget *field : { static_cast<QWidget *>(edtKelas), static_cast<QWidget *>(edtAngkatan),
-                            static_cast<QWidget *>(edtMaksMhs), static_cast<QWidget *>(cmbKet),
+    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    for (QWidget *field : { static_cast<QWidget *>(edtKelas), static_cast<QWidget *>(cmbKet),
                             static_cast<QWidget *>(cmbJenisKelas) })
-        field->setMaximumWidth(shortField);
+        field->setMaximumWidth(em * 11);
+    edtAngkatan->setMaximumWidth(em * 6);
+    edtMaksMhs->setMaximumWidth(em * 6);
     grid->setColumnMinimumWidth(2, 12);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
