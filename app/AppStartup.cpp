@@ -35,7 +35,8 @@ int runMainWindow(TdmData &dm, MessageBoxPrompter &prompter)
 int runKidora()
 {
     QApplication::setApplicationName(QStringLiteral("Kidora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kidora"));
+    // No display name: the window system would append it to every caption, and
+    // message boxes must read exactly "Error", "Warning", "Informasi".
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installInstitutionFormats();
     App().Name = QString::fromLatin1(kProgramName);

@@ -13,6 +13,12 @@ public:
     virtual void error(const QString &text, const QString &caption = QString()) = 0;
     virtual void warning(const QString &text) = 0;
     virtual void info(const QString &text) = 0;
+    // An information box with its own caption (the default box says "Information").
+    virtual void infoWithCaption(const QString &text, const QString &caption)
+    {
+        Q_UNUSED(caption);
+        info(text);
+    }
     virtual bool ask(const QString &text) = 0;   // Yes/No question; true for Yes
     virtual void clashReport(const QString &text) = 0;
     // A Yes/No question with its own caption, No the default.

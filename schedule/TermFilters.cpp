@@ -161,7 +161,7 @@ TermFilters::CurriculumOutcome TermFilters::curriculumChanged(const QString &ter
     c.ThnKur = curriculum;
     if (QString::compare(termCode(c.ThnAjar, c.SmtAjar), QLatin1String("20233")) <= 0
         && curriculum == QLatin1String("2024")) {
-        dm_.database().prompter()->info(curriculumRefusal());
+        dm_.database().prompter()->infoWithCaption(curriculumRefusal(), QStringLiteral("Informasi"));
         return CurriculumOutcome::Refused;
     }
     if (curriculum.isEmpty())

@@ -10,7 +10,7 @@ PACKAGES=(
   tdsodbc unixodbc-dev unixodbc
   libsodium-dev libsqlite3-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps xdotool imagemagick poppler-utils
+  xvfb xauth x11-apps xdotool imagemagick poppler-utils twm
   python3 python3-xlrd
   fonts-dejavu-core
 )

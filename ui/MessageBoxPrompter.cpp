@@ -27,6 +27,11 @@ void MessageBoxPrompter::info(const QString &text)
     QMessageBox::information(owner(parent_), QStringLiteral("Information"), text);
 }
 
+void MessageBoxPrompter::infoWithCaption(const QString &text, const QString &caption)
+{
+    QMessageBox::information(owner(parent_), caption, text);
+}
+
 bool MessageBoxPrompter::ask(const QString &text)
 {
     return QMessageBox::question(owner(parent_), QStringLiteral("Confirm"), text,

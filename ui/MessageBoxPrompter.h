@@ -17,6 +17,7 @@ public:
     void error(const QString &text, const QString &caption) override;
     void warning(const QString &text) override;
     void info(const QString &text) override;
+    void infoWithCaption(const QString &text, const QString &caption) override;
     bool ask(const QString &text) override;
     void clashReport(const QString &text) override;
     bool confirmWarning(const QString &text) override;

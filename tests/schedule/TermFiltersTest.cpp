@@ -99,6 +99,7 @@ TEST_F(FiltersTest, Curriculum2024IsRefusedBefore2024_2025)
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_EQ(db.prompter().messages[0].kind, "info");
     EXPECT_EQ(db.prompter().messages[0].text, "Kurikulum 2024 digunakan mulai 2024/2025 Ganjil");
+    EXPECT_EQ(db.prompter().messages[0].caption, "Informasi");
     EXPECT_EQ(filters->curriculumChanged("2023/2024-3", ""), TermFilters::CurriculumOutcome::Empty);
 }
 

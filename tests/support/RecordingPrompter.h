@@ -23,6 +23,15 @@ public:
     void error(const QString &text, const QString &caption) override { messages.append({ "error", text, caption }); }
     void warning(const QString &text) override { messages.append({ "warning", text, {} }); }
     void info(const QString &text) override { messages.append({ "info", text, {} }); }
+    void infoWithCaption(const QString &text, const QString &caption) override
+    {
+        messages.append({ "info", text, caption });
+    }
+    bool askWithCaption(const QString &text, const QString &caption) override
+    {
+        messages.append({ "ask", text, caption });
+        return answers.isEmpty() ? false : answers.dequeue();
+    }
     bool ask(const QString &text) override
     {
         messages.append({ "ask", text, {} });

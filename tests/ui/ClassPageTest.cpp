@@ -4,11 +4,15 @@
 #include "ui/AddPstShareDialog.h"
 #include "ui/pages/ClassForm.h"
 #include "ui/pages/ClassPage.h"
+#include "ui/roomgrid/ClassRoomGrid.h"
+#include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/widgets/LookupCombo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,7 +65,11 @@ TEST_F(ClassPageTest, InsertAClassByTypingAndChoosingAndStoreIt)
     choose(form->lkpMK, fx::kCourse);
     EXPECT_EQ(form->spnJmlJam->value(), 3);   // "3 sks (" in the course text
     choose(form->lkpDosen, "1006");
+    auto *roomCode = page->findChild<QLabel *>("lblKodeRuang");
+    ASSERT_TRUE(roomCode);
     choose(form->lkpRuang, fx::kRoomDash);
+    EXPECT_EQ(roomCode->text(), form->lkpRuang->key());   // names the room the grid now shows
+    EXPECT_EQ(page->roomGrid()->grid()->roomCode(), form->lkpRuang->key());
     choose(form->lkpHari, "Jumat");
     choose(form->lkpJam1, "13:00");
     EXPECT_FALSE(form->lkpJam2->shownText().isEmpty());   // end period follows
@@ -75,6 +83,7 @@ TEST_F(ClassPageTest, InsertAClassByTypingAndChoosingAndStoreIt)
     EXPECT_EQ(count("SELECT COUNT(*) FROM KELAS"), before + 1);
     const QString code = dm.qryKelas.text("KODEKLS");
     EXPECT_TRUE(code.startsWith("241"));
+    EXPECT_EQ(roomCode->text(), dm.qryKelas.text("KODERUANG"));   // still named after the store
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = 'Z' AND "
                             "KODEHR = '5' AND CAST(JAM2 AS INTEGER) = CAST(JAM1 AS INTEGER) + 2 AND "
                             "KODEDSN = '1006' AND BUATUSER = 'TESTER'").arg(code)), 1);
@@ -200,4 +209,47 @@ TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = '%2'")
                         .arg(fx::kRoomClashOther, before)),
               1);
+}
+
+TEST_F(ClassPageTest, RoomLookupListsSixCaptionedColumnsWithTheCapacity)
+{
+    LookupCombo *ruang = form->lkpRuang;
+    const QStringList captions{ "Kode", "Nama", "Kap.", "Gedung", "Lantai", "Keterangan" };
+    EXPECT_EQ(ruang->columnCaptions(), captions);
+    QAbstractItemModel *list = ruang->view()->model();
+    ASSERT_EQ(list->columnCount(), 6);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(list->headerData(c, Qt::Horizontal).toString(), captions[c]);
+    const int row = ruang->findData(QString(fx::kRoomDash));
+    ASSERT_GE(row, 0);
+    QueryDataSet q(&db.db(), "room");
+    ASSERT_TRUE(OpenSQL(q, Statement("SELECT KAPASITAS, KODELOKASI, LANTAI FROM RUANGAN WHERE KODERUANG = :K "
+                                     "AND TAHUN = '2023'")
+                                   .bind("K", QString(fx::kRoomDash))));
+    ASSERT_EQ(q.rowCount(), 1);
+    EXPECT_EQ(list->index(row, 0).data().toString(), QString(fx::kRoomDash));
+    EXPECT_EQ(list->index(row, 2).data().toString(), q.valueAt(0, 0).toString());
+    EXPECT_EQ(list->index(row, 3).data().toString(), q.valueAt(0, 1).toString());
+    EXPECT_EQ(list->index(row, 4).data().toString(), q.valueAt(0, 2).toString());
+    // The box still names the room in full, and typing a part of its name finds it.
+    const QString shown = ruang->itemText(row);
+    EXPECT_TRUE(shown.startsWith(QString(fx::kRoomDash) + " - ")) << shown.toStdString();
+    ruang->completer()->setCompletionPrefix(shown.section(" - ", 1, 1));
+    EXPECT_GE(ruang->completer()->completionCount(), 1);
+}
+
+TEST_F(ClassPageTest, LongNameFieldsTakeTheWidthTheWindowGains)
+{
+    window->resize(1200, 800);
+    QCoreApplication::processEvents();
+    const int courseBefore = form->lkpMK->width(), roomBefore = form->lkpRuang->width();
+    window->resize(1600, 800);
+    QCoreApplication::processEvents();
+    const int formGrowth = form->lkpMK->width() - courseBefore;
+    // Nearly all the form's extra width goes to the long-name fields, none to
+    // the short values on the right.
+    EXPECT_GT(formGrowth, 0);
+    EXPECT_GE(form->lkpRuang->width() - roomBefore, formGrowth);
+    EXPECT_LE(form->edtKelas->width(), form->edtKelas->maximumWidth());
+    EXPECT_GT(form->lkpMK->width(), 2 * form->edtKelas->width());
 }

@@ -1,5 +1,6 @@
 #include "tests/ui/GridFixture.h"
 
+#include "ui/grid/BandLinesDelegate.h"
 #include "ui/grid/BandedTableView.h"
 #include "ui/grid/CardView.h"
 #include "ui/grid/ChartView.h"
@@ -11,6 +12,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
 
@@ -105,4 +107,63 @@ TEST_F(GridFixture, ChartSumsAndCountsPerCategory)
     ASSERT_TRUE(ds.refresh());
     EXPECT_EQ(chart.categories().first(), "Zaki");
     EXPECT_EQ(chart.values(0).first(), 6);
+}
+
+TEST_F(GridFixture, BandsOnTwoLinesDrawEveryFieldInTheBandsColumnAndEditTheOneClicked)
+{
+    BandedTableView grid;
+    grid.setModel(&model);
+    grid.setDataSet(&ds);
+    grid.setGroupFields({ "THNKUR" });
+    grid.addBandLines("Kelas", { { { "NAMAKELAS", 1 }, { "KODEMK", 2 } }, { { "KODEPST", 1 }, { "DOSEN", 2 } } }, 300,
+                      true, { "SKS" });
+    grid.addBandLines("Jam", { { { "KODEKLS", 1 } }, { { "THNKUR", 1 } } }, 120, false);
+    grid.resize(700, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    // One column per band; the other fields (and the hidden one) are held, not shown.
+    GroupTreeView *tree = grid.treeView();
+    GroupProxyModel *proxy = grid.proxyModel();
+    QStringList shown;
+    for (int c = 0; c < proxy->columnCount(); ++c)
+        if (!tree->isColumnHidden(c))
+            shown << proxy->fieldAt(c);
+    EXPECT_EQ(shown, (QStringList{ "NAMAKELAS", "KODEKLS" }));
+    EXPECT_GE(proxy->proxyColumn("SKS"), 0);
+    EXPECT_EQ(grid.lineCount(), 2);
+
+    // A record is two lines high, a group row one.
+    const QModelIndex k01 = proxy->indexOfSourceRow(rowOf("K01"), proxy->proxyColumn("NAMAKELAS"));
+    const QModelIndex group = k01.parent();
+    ASSERT_TRUE(group.isValid());
+    EXPECT_GE(tree->visualRect(k01).height(), 2 * tree->fontMetrics().height());
+    EXPECT_LT(tree->visualRect(group).height(), tree->visualRect(k01).height());
+    EXPECT_GT(tree->header()->height(), 2 * tree->fontMetrics().height());
+
+    // The second line holds the programme at the left, the lecturer at the right;
+    // the group field of the Jam band is read from the record.
+    BandLinesDelegate *delegate = grid.linesDelegate();
+    const QRect cell = tree->visualRect(k01);
+    const QPoint secondLineLeft(cell.left() + 5, cell.bottom() - 3);
+    const QPoint secondLineRight(cell.right() - 5, cell.bottom() - 3);
+    EXPECT_EQ(delegate->fieldAt(k01, cell, secondLineLeft), "KODEPST");
+    EXPECT_EQ(delegate->fieldAt(k01, cell, secondLineRight), "DOSEN");
+    EXPECT_EQ(delegate->fieldAt(k01, cell, QPoint(cell.left() + 5, cell.top() + 3)), "NAMAKELAS");
+
+    // Double-clicking the lecturer edits the lecturer, not the class name.
+    model.setEditable(true);
+    grid.setEditingAllowed(true);
+    tree->setCurrentIndex(k01);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, secondLineRight);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, secondLineRight);
+    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Budi");
+    editor->selectAll();
+    QTest::keyClicks(editor, "Wati");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.valueAt(rowOf("K01"), "DOSEN").toString(), "Wati");
+    EXPECT_EQ(ds.valueAt(rowOf("K01"), "NAMAKELAS").toString(), "A");
 }

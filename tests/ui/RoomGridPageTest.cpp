@@ -6,10 +6,13 @@
 
 #include "schedule/RoomTimetable.h"
 #include "ui/roomgrid/RoomBox.h"
+#include "ui/roomgrid/RoomRangeBar.h"
 #include "ui/roomgrid/RoomSubPage.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/roomgrid/RoomsPage.h"
 
+#include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,6 +139,43 @@ TEST_F(RoomsPageTest, RoomsBeyondTheTwoHundredthGetSubPages)
     EXPECT_EQ(second->y(), second->height() + 4 + 4);
     // Grids are built as their boxes come into view.
     EXPECT_FALSE(page.subPage(5)->boxes().last()->hasGrid());
+}
+
+TEST_F(RoomsPageTest, EverySubPageOfManyRoomsIsInSightAndBoxesUseTheWidth)
+{
+    addRooms(556);   // 570 rooms: twelve sub-pages
+    page.resize(760, 700);
+    page.refresh();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page.subPages()->count(), 12);
+    RoomRangeBar *bar = page.rangeBar();
+    ASSERT_EQ(bar->count(), 12);
+    const QRect pageRect = page.rect();
+    for (int i = 0; i < bar->count(); ++i) {
+        QAbstractButton *b = bar->button(i);
+        EXPECT_TRUE(b->isVisible()) << i;
+        EXPECT_EQ(b->text(), page.subPages()->tabText(i));
+        const QRect onPage(b->mapTo(&page, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(pageRect.contains(onPage)) << i;   // wrapped, never cut off
+    }
+    QTest::mouseClick(bar->button(11), Qt::LeftButton);
+    EXPECT_EQ(page.subPages()->currentIndex(), 11);
+    page.scrollToRoom("D", "Z-010");
+    EXPECT_EQ(bar->current(), 0);   // the bar follows the sub-page shown
+
+    // A wide page: boxes and day columns grow; a narrow one keeps 72-pixel days.
+    page.resize(1500, 700);
+    QCoreApplication::processEvents();
+    RoomSubPage *first = page.subPage(1);
+    RoomBox *box = first->boxes().first();
+    EXPECT_EQ(box->width(), first->viewport()->width() - 8);
+    RoomTimetableGrid *grid = box->grid();
+    EXPECT_EQ(grid->width(), box->width() - 8);
+    EXPECT_GT(grid->columnWidth(0), 72);
+    EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width() - grid->columnCount());
+    page.resize(500, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), 72);
 }
 
 TEST_F(RoomsPageTest, DoubleClickInTheRoomListScrollsToTheRoom)

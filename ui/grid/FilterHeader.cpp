@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 namespace kidora {
@@ -24,9 +25,20 @@ int FilterHeader::filterHeight() const
     return filterVisible_ ? fontMetrics().height() + 12 : 0;
 }
 
+void FilterHeader::setCaptionPainter(CaptionPainter painter, int lines)
+{
+    captionPainter_ = std::move(painter);
+    captionLines_ = qMax(1, lines);
+    updateGeometry();
+    emit geometriesChanged();
+    viewport()->update();
+}
+
 QSize FilterHeader::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
+    if (captionLines_ > 1)
+        size.setHeight(qMax(size.height(), captionLines_ * (fontMetrics().height() + 4) + 6));
     size.setHeight(size.height() + filterHeight());
     return size;
 }
@@ -132,13 +144,24 @@ bool FilterHeader::viewportEvent(QEvent *event)
 void FilterHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const int h = filterHeight();
-    if (h == 0) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
-    }
     QRect captionRect = rect;
     captionRect.setHeight(rect.height() - h);
-    QHeaderView::paintSection(painter, captionRect, logicalIndex);
+    bool painted = false;
+    if (captionPainter_) {
+        // The section's face without its caption, then the captions drawn by the grid.
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = captionRect;
+        opt.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        painter->save();
+        painted = captionPainter_(painter, captionRect, logicalIndex);
+        painter->restore();
+    }
+    if (!painted)
+        QHeaderView::paintSection(painter, captionRect, logicalIndex);
+    if (h == 0)
+        return;
     QRect strip = rect;
     strip.setTop(captionRect.bottom() + 1);
     painter->fillRect(strip, palette().color(QPalette::Base).darker(102));

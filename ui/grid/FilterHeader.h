@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QVector>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace kidora {
@@ -24,6 +26,11 @@ public:
     QLineEdit *editor(int logicalIndex) const;
     void clearFilters();
 
+    // Draws a section's captions itself (false: the usual caption) over the
+    // given number of text lines (a banded grid's records on two lines).
+    using CaptionPainter = std::function<bool(QPainter *, const QRect &, int logicalIndex)>;
+    void setCaptionPainter(CaptionPainter painter, int lines);
+
     void setModel(QAbstractItemModel *model) override;
     QSize sizeHint() const override;
 
@@ -42,6 +49,8 @@ private:
     int filterHeight() const;
 
     bool filterVisible_ = false;
+    CaptionPainter captionPainter_;
+    int captionLines_ = 1;
     QVector<QLineEdit *> editors_;
 };
 

@@ -60,7 +60,11 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     lkpDosen2 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpDosen3 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpDosen4 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
-    lkpRuang = lookupCombo(&lookup.qryRuang, "KODERUANG", { "KODERUANG", "NAMARUANG", "KODELOKASI" }, 15);
+    lkpRuang = new LookupCombo(this);
+    lkpRuang->setListColumns(&lookup.qryRuang, "KODERUANG", { "KODERUANG", "NAMARUANG", "KODELOKASI" },
+                             { { "KODERUANG", "Kode" }, { "NAMARUANG", "Nama" }, { "KAPASITAS", "Kap." },
+                               { "KODELOKASI", "Gedung" }, { "LANTAI", "Lantai" }, { "KETERANGAN", "Keterangan" } });
+    lkpRuang->setVisibleRows(15);
     lkpHari = lookupCombo(&lookup.qryHariNama, "KODEHR", { "NAMAHR" }, 10);
     lkpJam1 = lookupCombo(&dm.qryHariJamTDet, "JAMKE", { "JAM1" }, 10);
     lkpJam2 = lookupCombo(&lookup.qryHariJamTDet, "JAMKE", { "JAM2" }, 10);
@@ -147,8 +151,17 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     shareLayout->addWidget(rbShareTertentu);
     shareLayout->addWidget(rbShareSemua);
     grid->addWidget(share, row, 0, 1, 5);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(4, 2);
+    // The free width goes to the long names on the left (programmes, courses,
+    // lecturers, rooms); the right column holds short values and keeps a
+    // width that fits them.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 0);
+    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    for (QWidget *field : { static_cast<QWidget *>(edtKelas), static_cast<QWidget *>(cmbKet),
+                            static_cast<QWidget *>(cmbJenisKelas) })
+        field->setMaximumWidth(em * 11);
+    edtAngkatan->setMaximumWidth(em * 6);
+    edtMaksMhs->setMaximumWidth(em * 6);
     grid->setColumnMinimumWidth(2, 12);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -69,8 +69,6 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     auto *roomCaption = new QLabel(QStringLiteral("Ruangan"), roomPage);
     auto *roomCode = new QLabel(roomPage);
     roomCode->setObjectName(QStringLiteral("lblKodeRuang"));
-    connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, roomCode,
-            [this, roomCode] { roomCode->setText(dm_.qryKelas.text(QStringLiteral("KODERUANG"))); });
     auto *roomHead = new QHBoxLayout;
     roomHead->addWidget(roomCaption);
     roomHead->addWidget(roomCode, 1);
@@ -79,6 +77,10 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     cellLabel_->setObjectName(QStringLiteral("lblCellDetail"));
     cellLabel_->setWordWrap(true);
     roomGrid_ = new ClassRoomGrid(dm, roomPage, cellLabel_);
+    // The code above the grid names the room the grid shows, whatever drew it
+    // (a row change, a room chosen while inserting, the redraw after a store).
+    connect(roomGrid_, &ClassRoomGrid::roomShown, roomCode, &QLabel::setText);
+    roomCode->setAccessibleName(QStringLiteral("Kode ruang"));
     roomPanel_->addWidget(roomGrid_, 1);
     fillRoomGrid = [this](const QString &room) { roomGrid_->showRoom(room); };
     side->addTab(roomPage, QStringLiteral("Ruangan"));
@@ -181,8 +183,13 @@ void ClassPage::buildViews()
     banded_->setDataSet(&ds);
     for (const auto &c : captions)
         banded_->setColumnCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
-    banded_->addBand(QStringLiteral("Kelas"), { "NAMAKELAS", "KODEMK", "TAHUNMSK", "THNKUR", "KODEDSN", "KODEPST" });
-    banded_->addBand(QStringLiteral("Jam"), { "KODEHR", "JAM1", "KODERUANG", "JAM2" }, false);
+    // Each record on two lines; "Jml. Peserta" is held by the band but hidden.
+    banded_->addBandLines(QStringLiteral("Kelas"),
+                          { { { "NAMAKELAS", 1 }, { "KODEMK", 3 } },
+                            { { "TAHUNMSK", 1 }, { "THNKUR", 1 }, { "KODEDSN", 2 }, { "KODEPST", 2 } } },
+                          560, true, { "JMLPES" });
+    banded_->addBandLines(QStringLiteral("Jam"), { { { "KODEHR", 1 }, { "JAM1", 1 } }, { { "KODERUANG", 3 }, { "JAM2", 1 } } },
+                          230, false);
     banded_->setGroupFields({ "THNKUR", "KODEPST" });
     banded_->setExpandGroupsOnBuild(true);
     banded_->sortByField(QStringLiteral("NAMAKELAS"));

@@ -61,6 +61,7 @@ bool ClassRoomGrid::showRoom(const QString &kodeRuang)
         week.kodeRuang = kodeRuang;
     }
     grid_->fill(week);
+    emit roomShown(kodeRuang);
     return ok;
 }
 

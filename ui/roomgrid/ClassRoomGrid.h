@@ -41,6 +41,10 @@ public:
     void setFollowClassRow(bool follow);
     bool followsClassRow() const { return follow_; }
 
+signals:
+    // After every fill: the room code the grid now shows ("" for none).
+    void roomShown(const QString &kodeRuang);
+
 private:
     void onClassRowChanged();
 

@@ -25,6 +25,16 @@ void RoomBox::setWeek(const RoomWeek &week)
         grid();
 }
 
+void RoomBox::setBoxWidth(int width)
+{
+    const int boxWidth = qMax(width, boxSize(gridSize_).width());
+    if (boxWidth == this->width())
+        return;
+    setFixedWidth(boxWidth);
+    if (grid_)
+        grid_->setGeometry(4, 17, boxWidth - 8, gridSize_.height());
+}
+
 RoomTimetableGrid *RoomBox::grid()
 {
     if (!grid_) {
@@ -33,7 +43,8 @@ RoomTimetableGrid *RoomBox::grid()
         grid_->setHeaderFrom(*header_);
         grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid_->setGeometry(4, 17, gridSize_.width(), gridSize_.height());
+        grid_->setStretchColumns(true);
+        grid_->setGeometry(4, 17, width() - 8, gridSize_.height());
         grid_->show();
     }
     if (stale_) {

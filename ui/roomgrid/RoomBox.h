@@ -30,6 +30,9 @@ public:
     RoomTimetableGrid *grid();
 
     static QSize boxSize(const QSize &gridSize) { return gridSize + QSize(8, 28); }
+    // Widens (never narrows below its grid's natural width) the box and its
+    // grid; the day columns share the extra width.
+    void setBoxWidth(int width);
 
 private:
     QString roomKey_;

@@ -25,6 +25,7 @@ RoomSubPage::RoomSubPage(const QString &caption, QWidget *parent)
 void RoomSubPage::addBox(RoomBox *box, int position)
 {
     box->setParent(content_);
+    box->setBoxWidth(viewport()->width() - 8);
     const int top = (box->height() + 4) * (position - 1) + 4;
     box->move(4, top);
     box->show();
@@ -62,7 +63,19 @@ void RoomSubPage::showEvent(QShowEvent *event)
 void RoomSubPage::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    fitBoxesToWidth();
     buildVisibleGrids();
+}
+
+void RoomSubPage::fitBoxesToWidth()
+{
+    int widest = 0;
+    for (RoomBox *box : std::as_const(boxes_)) {
+        box->setBoxWidth(viewport()->width() - 8);
+        widest = qMax(widest, box->width());
+    }
+    if (!boxes_.isEmpty())
+        content_->resize(widest + 8, content_->height());
 }
 
 } // namespace kidora

@@ -31,6 +31,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Boxes as wide as the page shows, so the day columns use the room there is.
+    void fitBoxesToWidth();
+
     QString caption_;
     QWidget *content_;
     QVector<RoomBox *> boxes_;

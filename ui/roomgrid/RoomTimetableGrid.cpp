@@ -229,6 +229,12 @@ void RoomTimetableGrid::keyPressEvent(QKeyEvent *event)
     QTableWidget::keyPressEvent(event);
 }
 
+void RoomTimetableGrid::setStretchColumns(bool stretch)
+{
+    horizontalHeader()->setMinimumSectionSize(look::kDayColumnWidth);
+    horizontalHeader()->setSectionResizeMode(stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
 QSize RoomTimetableGrid::contentSize() const
 {
     const int frame = 2 * frameWidth();

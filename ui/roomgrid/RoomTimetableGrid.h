@@ -56,6 +56,10 @@ public:
     // When set, double-clicking a class moves this class data set to it.
     void setClassDataSet(QueryDataSet *qryKelas);
 
+    // Day columns share the grid's width (never narrower than their natural
+    // 72 pixels); off, they keep that width (the class page's grid).
+    void setStretchColumns(bool stretch);
+
     // The size that shows every cell without scrolling.
     QSize contentSize() const;
     // (periods + 1) x 20 + 4: the tallest the class page lets the grid be.

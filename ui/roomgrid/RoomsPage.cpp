@@ -4,6 +4,7 @@
 #include "db/DataSetModel.h"
 #include "schedule/DataModule.h"
 #include "ui/roomgrid/RoomBox.h"
+#include "ui/roomgrid/RoomRangeBar.h"
 #include "ui/roomgrid/RoomSubPage.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,13 +92,20 @@ void RoomsPage::buildLayout()
     subPages_->setObjectName(QStringLiteral("pcRuang"));
     subPages_->setAccessibleName(QStringLiteral("Jadwal ruang"));
     subPages_->setDocumentMode(true);
+    // With hundreds of rooms the tabs would run off under scroll arrows; the
+    // range bar above shows every sub-page at once and wraps instead.
+    subPages_->tabBar()->hide();
+    rangeBar_ = new RoomRangeBar(this);
+    connect(rangeBar_, &RoomRangeBar::rangeChosen, subPages_, &QTabWidget::setCurrentIndex);
+    connect(subPages_, &QTabWidget::currentChanged, rangeBar_, &RoomRangeBar::setCurrent);
 
     // The sub-pages are hidden while a refresh deals out the rooms; their host
     // keeps the place in the splitter meanwhile.
     auto *pagesHost = new QWidget(this);
     auto *hostLayout = new QVBoxLayout(pagesHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    hostLayout->addWidget(subPages_);
+    hostLayout->addWidget(rangeBar_);
+    hostLayout->addWidget(subPages_, 1);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(roomList_);
@@ -155,6 +164,7 @@ RoomSubPage *RoomsPage::ensureSubPage(int number)
     while (subPageList_.size() < number) {
         auto *page = new RoomSubPage(rt::subPageCaption(subPageList_.size() + 1), subPages_);
         subPages_->addTab(page, page->caption());
+        rangeBar_->addRange(page->caption());
         subPageList_.append(page);
     }
     return subPageList_.at(number - 1);

@@ -15,6 +15,7 @@ namespace kidora {
 
 class DataSetModel;
 class RoomBox;
+class RoomRangeBar;
 class RoomSubPage;
 class RoomTimetableGrid;
 class TdmData;
@@ -41,6 +42,8 @@ public:
     QProgressBar *progressBar() const { return progress_; }
     QTableView *roomList() const { return roomList_; }
     QTabWidget *subPages() const { return subPages_; }
+    // The buttons that choose a sub-page (the tabs themselves are not shown).
+    RoomRangeBar *rangeBar() const { return rangeBar_; }
     // Hides the page's own room list when the main window's room grid serves
     // instead (it then calls scrollToRoom).
     void setRoomListVisible(bool visible);
@@ -94,6 +97,7 @@ private:
     QTableView *roomList_ = nullptr;
     DataSetModel *roomModel_ = nullptr;
     QTabWidget *subPages_ = nullptr;
+    RoomRangeBar *rangeBar_ = nullptr;
 };
 
 } // namespace kidora

@@ -1,10 +1,14 @@
 #include "ui/widgets/LookupCombo.h"
 
 #include "db/QueryDataSet.h"
+#include "ui/widgets/LookupListModel.h"
 
 #include <QCompleter>
+#include <QHeaderView>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace kidora {
 
@@ -37,8 +41,81 @@ void LookupCombo::setList(QueryDataSet *list, const QString &keyField, const QSt
     reload();
 }
 
+void LookupCombo::setListColumns(QueryDataSet *list, const QString &keyField, const QStringList &displayFields,
+                                 const QVector<Column> &columns)
+{
+    columns_ = columns;
+    if (!table_) {
+        table_ = new LookupListModel(this);
+        setModel(table_);
+        // The drop-down and the typing list show every column under its caption.
+        auto makeTable = [this] {
+            auto *view = new QTableView;
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setShowGrid(false);
+            view->setWordWrap(false);
+            view->verticalHeader()->hide();
+            view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            view->horizontalHeader()->setStretchLastSection(true);
+            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            return view;
+        };
+        setView(makeTable());
+        completer()->setPopup(makeTable());
+    }
+    QStringList captions;
+    for (const Column &c : columns)
+        captions << c.caption;
+    table_->setCaptions(captions);
+    setList(list, keyField, displayFields);
+}
+
+QStringList LookupCombo::columnCaptions() const
+{
+    return table_ ? table_->captions() : QStringList();
+}
+
+void LookupCombo::reloadTable()
+{
+    QVector<LookupListModel::Row> rows;
+    const int keyColumn = list_ ? list_->fieldIndex(keyField_) : -1;
+    if (keyColumn >= 0) {
+        rows.reserve(list_->rowCount());
+        for (int row = 0; row < list_->rowCount(); ++row) {
+            LookupListModel::Row r;
+            r.key = list_->valueAt(row, keyColumn).toString();
+            QStringList shown;
+            for (const QString &field : std::as_const(displayFields_))
+                if (list_->fieldIndex(field) >= 0)
+                    shown << list_->valueAt(row, list_->fieldIndex(field)).toString();
+            r.shown = shown.join(QStringLiteral(" - "));
+            for (const Column &c : std::as_const(columns_))
+                r.cells << (list_->fieldIndex(c.field) >= 0 ? list_->valueAt(row, list_->fieldIndex(c.field)).toString()
+                                                            : QString());
+            rows << r;
+        }
+    }
+    table_->setRows(std::move(rows));
+    // Wide enough for every column, so the capacity and building are seen at once.
+    auto *tableView = static_cast<QTableView *>(view());
+    tableView->resizeColumnsToContents();
+    int width = tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView->frameWidth();
+    for (int c = 0; c < table_->columnCount(); ++c)
+        width += tableView->columnWidth(c);
+    tableView->setMinimumWidth(qMin(width + 4, 900));
+}
+
 void LookupCombo::reload()
 {
+    if (table_) {
+        loading_ = true;
+        reloadTable();
+        loading_ = false;
+        showKey(key_);
+        return;
+    }
     loading_ = true;
     clear();
     if (list_) {

@@ -6,6 +6,7 @@
 namespace kidora {
 
 class DataSetModel;
+class LookupListModel;
 class QueryDataSet;
 
 // A drop-down that stores a key column of a list and shows its display column
@@ -20,6 +21,17 @@ public:
     // The shown text is the display field, or several fields joined by " - ".
     void setList(QueryDataSet *list, const QString &keyField, const QString &displayField);
     void setList(QueryDataSet *list, const QString &keyField, const QStringList &displayFields);
+    // A list shown as a table with captioned columns (field, caption); the box
+    // still shows the display fields. Typing matches the shown text.
+    struct Column
+    {
+        QString field;
+        QString caption;
+    };
+    void setListColumns(QueryDataSet *list, const QString &keyField, const QStringList &displayFields,
+                        const QVector<Column> &columns);
+    // The captions of the drop-down's columns (none for a one-column list).
+    QStringList columnCaptions() const;
     QueryDataSet *list() const { return list_; }
     void setVisibleRows(int rows) { setMaxVisibleItems(rows); }
 
@@ -43,11 +55,14 @@ protected:
 
 private:
     void reload();
+    void reloadTable();
     void userActivated(int index);
 
     QPointer<QueryDataSet> list_;
     QString keyField_;
     QStringList displayFields_;
+    QVector<Column> columns_;
+    LookupListModel *table_ = nullptr;
     QString key_;
     bool loading_ = false;
     bool keysTrimmed_ = false;

@@ -1,0 +1,64 @@
+#include "ui/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace kidora;
+
+namespace {
+
+struct Shown
+{
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Runs one prompter call and reads the box it shows before closing it.
+Shown showAndRead(const std::function<void(MessageBoxPrompter &)> &call)
+{
+    Shown shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown.title = box->windowTitle();
+        shown.icon = box->icon();
+        box->reject();
+    });
+    MessageBoxPrompter prompter;
+    call(prompter);
+    return shown;
+}
+
+} // namespace
+
+TEST(MessageBoxPrompterTest, EachBoxCarriesExactlyItsCaptionAndIcon)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(MessageBoxPrompter &)> call;
+        const char *title;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        { "error", [](MessageBoxPrompter &p) { p.error("x", QString()); }, "Error", QMessageBox::Critical },
+        { "warning", [](MessageBoxPrompter &p) { p.warning("x"); }, "Warning", QMessageBox::Warning },
+        { "curriculum refusal",
+          [](MessageBoxPrompter &p) { p.infoWithCaption("x", QStringLiteral("Informasi")); }, "Informasi",
+          QMessageBox::Information },
+        { "remove all shares",
+          [](MessageBoxPrompter &p) { p.askWithCaption("x", QStringLiteral("Konfirmasi")); }, "Konfirmasi",
+          QMessageBox::Question },
+        { "clash report", [](MessageBoxPrompter &p) { p.clashReport("x"); }, "Error", QMessageBox::Critical },
+    };
+    for (const auto &c : cases) {
+        const Shown shown = showAndRead(c.call);
+        EXPECT_EQ(shown.title, QString::fromLatin1(c.title)) << c.name;
+        EXPECT_EQ(shown.icon, c.icon) << c.name;
+    }
+}

@@ -1,0 +1,66 @@
+#include "ui/roomgrid/RoomRangeBar.h"
+
+#include "ui/grid/FlowLayout.h"
+
+#include <QButtonGroup>
+#include <QToolButton>
+
+namespace kidora {
+
+RoomRangeBar::RoomRangeBar(QWidget *parent)
+    : QWidget(parent)
+    , flow_(new FlowLayout(this, 3))
+    , group_(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("barRangeRuang"));
+    setAccessibleName(QStringLiteral("Halaman ruang"));
+    flow_->setContentsMargins(0, 0, 0, 0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, &RoomRangeBar::rangeChosen);
+}
+
+void RoomRangeBar::addRange(const QString &caption)
+{
+    auto *button = new QToolButton(this);
+    button->setText(caption);
+    button->setCheckable(true);
+    button->setAutoRaise(false);
+    button->setAccessibleName(QStringLiteral("Ruang ") + caption);
+    button->setToolTip(QStringLiteral("Ruang ") + caption);
+    group_->addButton(button, count());
+    flow_->addWidget(button);
+    if (count() == 1)
+        button->setChecked(true);
+    updateGeometry();
+}
+
+int RoomRangeBar::count() const
+{
+    return int(group_->buttons().size());
+}
+
+QAbstractButton *RoomRangeBar::button(int index) const
+{
+    return group_->button(index);
+}
+
+void RoomRangeBar::setCurrent(int index)
+{
+    if (QAbstractButton *b = group_->button(index))
+        b->setChecked(true);
+}
+
+int RoomRangeBar::current() const
+{
+    return group_->checkedId();
+}
+
+int RoomRangeBar::heightForWidth(int width) const
+{
+    return flow_->heightForWidth(width);
+}
+
+} // namespace kidora
