@@ -12,8 +12,8 @@ CREATE INDEX IX_KELAS_ROMBEL ON KELAS (KODEPST, TAHUNMSK, NAMAKELAS, KODEPSTK, T
 -- Rooms are joined by code within a room-list version.
 CREATE UNIQUE INDEX IX_RUANGAN_KODE ON RUANGAN (KODERUANG, TAHUN);
 
--- Periods are joined by number alone.
-CREATE INDEX IX_HARIJAMTDET_JAMKE ON HARIJAMTDET (JAMKE);
+-- Classes join their periods by JAMKE alone: a period number is unique, as on the server.
+CREATE UNIQUE INDEX IX_HARIJAMTDET_JAMKE ON HARIJAMTDET (JAMKE);
 
 -- Programme users and faculty filters.
 CREATE INDEX IX_ZOB_FJP_KODEPSTBB ON ZOB_FJP (KODEPSTBB);
