@@ -49,7 +49,7 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
         lblDemo->setStyleSheet(QStringLiteral(
                 "color: white; background: #b3261e; font-weight: bold; padding: 1px 4px;"));
         lblDemo->setAccessibleName(QStringLiteral("Database contoh (DEMO)"));
-        headerLayout->addWidget(lblDemo);
+        headerLayout->addWidget(lblDemo, 0, Qt::AlignVCenter);
     }
     headerLayout->addWidget(lblVersion);
 
