@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
+#include "ui/BusyFeedback.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxPrompter.h"
 
@@ -20,13 +21,15 @@
 namespace kidora {
 
 namespace {
-int runMainWindow(TdmData &dm, MessageBoxPrompter &prompter)
+int runMainWindow(TdmData &dm, MessageBoxPrompter &prompter, BusyFeedback &busy)
 {
     TdmLookUp lookup(dm);
     TMainForm window(dm, lookup);
     prompter.setParent(&window);
+    busy.attach(window.statusPanels(), QStringLiteral("info"));
     window.show();
     const int result = QApplication::exec();
+    busy.attach(nullptr, QString());
     prompter.setParent(nullptr);
     return result;
 }
@@ -44,8 +47,15 @@ int runKidora()
 
     MessageBoxPrompter prompter;
     const ConnectionSettings settings = ConnectionSettings::load(programDir(), userDataDir());
+    if (!settings.problem.isEmpty()) {
+        // A settings file that is there but unusable never falls back to the demo.
+        static_cast<Prompter &>(prompter).error(settings.problem);
+        return 1;
+    }
+    BusyFeedback busy;
     Database database(settings);
     database.setPrompter(&prompter);
+    database.setBusyIndicator(&busy);
     if (settings.passwordFileOpen)
         prompter.warning(QStringLiteral("File %1 berisi password database dan dapat dibaca pengguna lain.\r\n"
                                         "Batasi aksesnya (chmod 600).")
@@ -59,7 +69,7 @@ int runKidora()
         return std::unique_ptr<LoginPrompt>(new TfrmLogin(data));
     };
     hooks.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    hooks.runMainWindow = [&dm, &prompter] { return runMainWindow(dm, prompter); };
+    hooks.runMainWindow = [&dm, &prompter, &busy] { return runMainWindow(dm, prompter, busy); };
     int result = 0;
     runStartup(dm, hooks, &result);
     return result;

@@ -2,8 +2,10 @@
 
 #include "app/AppServices.h"
 #include "core/AppGlobals.h"
+#include "core/Log.h"
 #include "db/Database.h"
 #include "schedule/DataModule.h"
+#include "schedule/Settings.h"
 
 namespace kidora {
 
@@ -12,6 +14,29 @@ QString versionGateMessage(const QString &downloadUrl)
     return QStringLiteral("Update PULV Kidora.") + QStringLiteral("\r\n")
             + QStringLiteral("Silahkan download di ") + downloadUrl;
 }
+
+bool isOpenableDownloadUrl(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+namespace {
+// Only a web page is handed to the browser: the address comes from a file
+// beside the program, and another scheme could start any program.
+void openDownloadPage(TdmData &dm, const StartupHooks &hooks, const QString &address)
+{
+    if (!isOpenableDownloadUrl(address)) {
+        WriteLog(dm.database().defaultErrorLog(),
+                 QStringLiteral("Alamat unduhan tidak dibuka (bukan http/https): ") + address);
+        return;
+    }
+    if (hooks.openUrl)
+        hooks.openUrl(QUrl(address));
+}
+} // namespace
 
 StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
 {
@@ -26,20 +51,44 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
         dm.database().close();
         return StartupEnd::LoginGivenUp;
     }
-    if (GetSetting(dm, QStringLiteral("RUN")) != QLatin1String("1"))
+    // A setting that cannot be read stops the start-up: taken as empty, it
+    // would open past terms (TS_BUKA) or switch the version gate off.
+    QString failedKey;
+    const auto setting = [&dm, &failedKey](const char *key, QString *value) {
+        const QString name = QString::fromLatin1(key);
+        if (!failedKey.isEmpty() || ReadSetting(dm, name, value))
+            return failedKey.isEmpty();
+        failedKey = name;
+        return false;
+    };
+    const auto stop = [&] {
+        dm.database().prompter()->error(unreadableSettingMessage(failedKey));
+        dm.database().close();
+        return StartupEnd::SettingUnreadable;
+    };
+    QString run;
+    if (!setting("RUN", &run))
+        return stop();
+    if (run != QLatin1String("1"))
         return StartupEnd::NotRunnable;
     app.Tes = false;
-    app.TSBuka = GetSetting(dm, QStringLiteral("TS_BUKA"));
-    app.KurDef = GetSetting(dm, QStringLiteral("KUR_THN_DEF"));
-    app.KurEdit = GetSetting(dm, QStringLiteral("KUR_THN_EDIT")) == QLatin1String("1");
-    app.KurEdit2018 = GetSetting(dm, QStringLiteral("KUR_2018_EDIT")) == QLatin1String("1");
-    app.KurEdit2024 = GetSetting(dm, QStringLiteral("KUR_2024_EDIT")) == QLatin1String("1");
-    if (GetSetting(dm, QStringLiteral("MUSTVERSION")) == QLatin1String("1")
-        && GetSetting(dm, QStringLiteral("CURRAPPVERSION")) != app.Ver12) {
-        dm.database().prompter()->error(versionGateMessage(app.DownloadUrl));
-        if (hooks.openUrl)
-            hooks.openUrl(QUrl(app.DownloadUrl));
-        return StartupEnd::VersionGate;
+    QString kurEdit, kur2018, kur2024, mustVersion;
+    if (!setting("TS_BUKA", &app.TSBuka) || !setting("KUR_THN_DEF", &app.KurDef)
+        || !setting("KUR_THN_EDIT", &kurEdit) || !setting("KUR_2018_EDIT", &kur2018)
+        || !setting("KUR_2024_EDIT", &kur2024) || !setting("MUSTVERSION", &mustVersion))
+        return stop();
+    app.KurEdit = kurEdit == QLatin1String("1");
+    app.KurEdit2018 = kur2018 == QLatin1String("1");
+    app.KurEdit2024 = kur2024 == QLatin1String("1");
+    if (mustVersion == QLatin1String("1")) {
+        QString required;
+        if (!setting("CURRAPPVERSION", &required))
+            return stop();
+        if (required != app.Ver12) {
+            dm.database().prompter()->error(versionGateMessage(app.DownloadUrl));
+            openDownloadPage(dm, hooks, app.DownloadUrl);
+            return StartupEnd::VersionGate;
+        }
     }
     const int result = hooks.runMainWindow ? hooks.runMainWindow() : 0;
     if (mainResult)

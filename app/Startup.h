@@ -23,6 +23,7 @@ enum class StartupEnd {
     LoginGivenUp,      // no login: the program ends silently
     NotRunnable,       // SETDEF RUN is not "1": ends silently
     VersionGate,       // this version may not be used: message, download page, end
+    SettingUnreadable, // a SETDEF value could not be read: message, end
     MainWindowClosed,  // normal end
 };
 
@@ -30,6 +31,9 @@ enum class StartupEnd {
 // the version gate, then the main window. mainResult receives the event
 // loop's exit code when the main window ran.
 StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult = nullptr);
+
+// Whether the version gate may open this download address: http or https only.
+bool isOpenableDownloadUrl(const QString &address);
 
 // The message of the version gate for the given download page.
 QString versionGateMessage(const QString &downloadUrl);

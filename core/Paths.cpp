@@ -33,10 +33,17 @@ void overrideProgramDir(const QString &dir)
     programDirOverride() = dir.isEmpty() ? QString() : withSlash(dir);
 }
 
+QString userDataDirFor(const QString &base)
+{
+    // Without a data location the folder is "QEL/" under the current folder,
+    // never the file-system root.
+    return base.isEmpty() ? QStringLiteral("QEL/") : withSlash(base) + QStringLiteral("QEL/");
+}
+
 QString userDataDir()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString dir = withSlash(base.isEmpty() ? QString() : withSlash(base) + QStringLiteral("QEL"));
+    const QString dir =
+            userDataDirFor(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     ensureDir(dir);
     return dir;
 }

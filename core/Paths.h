@@ -11,6 +11,9 @@ QString programDir();
 // The user's data folder for Kidora ("<generic data location>/QEL/"), created
 // with its parents. Holds the login-time log and the embedded demo database.
 QString userDataDir();
+// The user data folder for a given data location ("QEL/" relative to the
+// current folder when the location is empty).
+QString userDataDirFor(const QString &base);
 
 // Creates a folder with all missing parents; true when it exists afterwards.
 bool ensureDir(const QString &path);

@@ -19,11 +19,31 @@ ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QStri
     const QString programDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
     if (QFileInfo::exists(path)) {
         s.fromFile = true;
+        const QString name = iniFileName();
+        QFile probe(path);
+        if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
+            s.problem = QStringLiteral("File %1 tidak dapat dibaca.").arg(name);
+            return s;
+        }
+        probe.close();
         QSettings ini(path, QSettings::IniFormat);
+        if (ini.status() != QSettings::NoError) {
+            s.problem = QStringLiteral("File %1 tidak dapat dibaca (isinya bukan pengaturan yang sah).")
+                                .arg(name);
+            return s;
+        }
         ini.beginGroup(QStringLiteral("Database"));
-        const QString backend = ini.value(QStringLiteral("backend"), QStringLiteral("sqlite"))
-                                        .toString().trimmed().toLower();
-        s.backend = backend == QLatin1String("sqlserver") ? Backend::SqlServer : Backend::Sqlite;
+        const QString backend = ini.value(QStringLiteral("backend")).toString().trimmed().toLower();
+        if (backend == QLatin1String("sqlserver")) {
+            s.backend = Backend::SqlServer;
+        } else if (backend == QLatin1String("sqlite")) {
+            s.backend = Backend::Sqlite;
+        } else {
+            s.problem = QStringLiteral("File %1 menyebut jenis database yang tidak dikenal: \"%2\".")
+                                .arg(name, backend)
+                    + QStringLiteral("\r\n") + QStringLiteral("Isi backend=sqlserver atau backend=sqlite.");
+            return s;
+        }
         s.server = ini.value(QStringLiteral("server"), s.server).toString().trimmed();
         s.port = ini.value(QStringLiteral("port"), s.port).toInt();
         s.database = ini.value(QStringLiteral("database"), s.database).toString().trimmed();
@@ -46,16 +66,17 @@ ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QStri
 
 QString ConnectionSettings::odbcConnectionString() const
 {
-    // Values are wrapped in braces so that a ';' inside them cannot start a new
-    // attribute; a '}' inside is doubled as ODBC requires.
+    // Every value is wrapped in braces so that a ';' inside it cannot start a
+    // new attribute; a '}' inside is doubled as ODBC requires.
     auto braced = [](const QString &value) {
         QString escaped = value;
         escaped.replace(QLatin1Char('}'), QLatin1String("}}"));
         return QLatin1Char('{') + escaped + QLatin1Char('}');
     };
-    return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;TDS_Version=%5;ClientCharset=UTF-8")
+    return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=%7;"
+                          "ClientCharset=UTF-8")
             .arg(braced(odbcDriver), braced(server), QString::number(port), braced(database),
-                 tdsVersion);
+                 braced(user), braced(password), braced(tdsVersion));
 }
 
 } // namespace kidora

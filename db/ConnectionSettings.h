@@ -8,8 +8,10 @@ namespace kidora {
 
 // Where the schedule database lives. Read from "kidora-db.ini" beside the
 // program (section [Database]); without that file the editor runs on the
-// embedded demo database in the user's data folder. The password comes from
-// the file or from KIDORA_DB_PASSWORD, which wins; it is never logged or shown.
+// embedded demo database in the user's data folder and says so on screen. A
+// file that is there but cannot be read, or names no known back end, is an
+// error (problem), never a quiet fall-back to the demo. The password comes
+// from the file or from KIDORA_DB_PASSWORD, which wins; it is never logged or shown.
 struct ConnectionSettings
 {
     Backend backend = Backend::Sqlite;
@@ -24,6 +26,11 @@ struct ConnectionSettings
     bool fromFile = false;        // true when kidora-db.ini was found
     // The file holds a password but others than its owner may read it.
     bool passwordFileOpen = false;
+    // Why the settings file could not be used; the editor shows it and ends.
+    QString problem;
+
+    // The embedded demo database, chosen because there is no settings file.
+    bool isDemo() const { return !fromFile; }
 
     static QString iniFileName() { return QStringLiteral("kidora-db.ini"); }
     // Reads the settings file of the given program folder, or the defaults.
@@ -31,8 +38,10 @@ struct ConnectionSettings
     // The same from a settings file of any name (the command-line tools).
     static ConnectionSettings loadFile(const QString &path, const QString &userDataDir);
 
-    // The ODBC connection string for SQL Server through FreeTDS. It carries no
-    // user or password: the driver adds those from the connection's own fields.
+    // The ODBC connection string for SQL Server through FreeTDS, user and
+    // password included: every value braced with "}" doubled, so that no
+    // value can end its attribute or add another. It holds the password:
+    // never log or show it.
     QString odbcConnectionString() const;
 };
 

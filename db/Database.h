@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/BusyIndicator.h"
 #include "core/Prompter.h"
 #include "db/ConnectionSettings.h"
 #include "db/Statement.h"
+#include "db/StatementFailure.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -10,6 +12,7 @@
 
 #include <functional>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace kidora {
@@ -52,6 +55,23 @@ public:
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
+    // The last statement that failed, its driver text and what kind of failure
+    // it was; the statement helpers report it (SqlHelpers' ReportFailure).
+    const DbFailure &lastFailure() const { return lastFailure_; }
+    // Records a failure met outside run() (a row that could not be fetched);
+    // returns the driver's text.
+    QString noteFailure(const Statement &statement, const QSqlError &error);
+
+    // While another workstation holds the write lock a statement waits up to
+    // the busy time-out; the indicator is told when such a wait starts and ends.
+    BusyIndicator *busyIndicator() const { return busy_; }
+    void setBusyIndicator(BusyIndicator *indicator) { busy_ = indicator ? indicator : &silentBusy_; }
+    int busyTimeoutMs() const { return busyTimeoutMs_; }
+    void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
+    // Called by the embedded back end's wait loop; false when time is up.
+    bool keepWaiting(int attempt);
+    void endBusyWait();
+
     // Where statement errors are reported and logged.
     Prompter *prompter() const { return prompter_; }
     void setPrompter(Prompter *prompter) { prompter_ = prompter ? prompter : &silent_; }
@@ -71,10 +91,17 @@ public:
 
 private:
     bool registerServerSide();
+    bool takeServerStoreLock(QString *error);
 
     ConnectionSettings settings_;
     QString connectionName_;
     SilentPrompter silent_;
+    SilentBusyIndicator silentBusy_;
+    BusyIndicator *busy_ = &silentBusy_;
+    int busyTimeoutMs_ = 5000;
+    bool waiting_ = false;
+    qint64 waitStartedAt_ = 0;
+    DbFailure lastFailure_;
     Prompter *prompter_ = &silent_;
     QString defaultErrorLog_;
     StatementObserver observer_;

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -30,6 +31,7 @@ Statement QueryDataSet::expandedStatement() const
     Statement out;
     out.positional = statement_.positional;
     out.named = statement_.named;
+    out.secret = statement_.secret;
     const QString &text = statement_.text;
     int from = 0;
     auto it = macro.globalMatch(text);
@@ -41,6 +43,7 @@ Statement QueryDataSet::expandedStatement() const
             out.text += found->text;
             for (const auto &entry : found->named)
                 out.bind(entry.first, entry.second);
+            out.secret += found->secret;
         }
         from = match.capturedEnd();
     }
@@ -73,6 +76,13 @@ bool QueryDataSet::fetch(const Statement &statement)
         lastError_ = error;
         return false;
     }
+    // Ends a busy wait that the first rows may have started (the wait is over
+    // once rows come or the statement fails).
+    struct WaitEnd
+    {
+        Database *db;
+        ~WaitEnd() { db->endBusyWait(); }
+    } waitEnd{ database_ };
     const QSqlRecord record = query.record();
     QStringList names;
     for (int i = 0; i < record.count(); ++i)
@@ -84,6 +94,12 @@ bool QueryDataSet::fetch(const Statement &statement)
         for (int i = 0; i < columns; ++i)
             row[i] = query.value(i);
         rows.append(std::move(row));
+    }
+    // next() is false both at the end and on an error part-way through the
+    // result: a partial list must not pass for the whole one.
+    if (query.lastError().type() != QSqlError::NoError) {
+        lastError_ = database_->noteFailure(statement, query.lastError());
+        return false;
     }
     fieldNames_ = names;
     storedFieldCount_ = columns;

@@ -1,6 +1,7 @@
 #include "db/QueryDataSet.h"
 
 #include "db/Database.h"
+#include "db/SqlHelpers.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -140,10 +141,12 @@ bool QueryDataSet::writeRow(const QString &text)
         reportWriteError(QStringLiteral("The data set %1 cannot be changed.").arg(name()));
         return false;
     }
+    if (!database_->inTransaction())
+        EnsureConnected(*database_);
     QSqlQuery query = database_->makeQuery();
-    QString error;
-    if (!database_->run(query, withRowParameters(text), &error)) {
-        reportWriteError(error);
+    if (!database_->run(query, withRowParameters(text), &lastError_)) {
+        // The same path as every failing statement: message, reconnect, log.
+        ReportFailure(*database_);
         return false;
     }
     return true;

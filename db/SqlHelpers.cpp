@@ -14,18 +14,19 @@ QString logTarget(const Database &database, const QString &logFile)
     return logFile.trimmed().isEmpty() ? database.defaultErrorLog() : logFile;
 }
 
-// Reports a failed statement: error box, reconnect on a lost link, log entry.
-// False when the reconnect itself failed (the caller then shows "Error").
-bool reportFailure(Database &database, const QString &statementText, const QString &error,
-                   const QString &logFile)
+// Reports a failure with the statement as it is to be logged.
+bool reportFailure(Database &database, const Statement &forLog, const QString &logFile,
+                   FailureNotice notice)
 {
-    database.prompter()->error(error);
+    const DbFailure failure = database.lastFailure();
+    if (notice == FailureNotice::Shown)
+        database.prompter()->error(failureMessage(failure.kind, failure.text));
     bool reconnected = true;
-    if (IsLostConnection(error)) {
+    if (failure.kind == FailureKind::LostLink) {
         database.close();
         reconnected = database.open();
     }
-    WriteLog(logTarget(database, logFile), statementText + QStringLiteral(" -> ") + error);
+    WriteLog(logTarget(database, logFile), describeForLog(forLog) + QStringLiteral(" -> ") + failure.text);
     return reconnected;
 }
 
@@ -58,12 +59,20 @@ bool openReporting(QueryDataSet &dataSet, ControlsSuspended &suspended, const QS
     suspended.release();
     if (opened)
         return true;
-    if (!reportFailure(database, logText, dataSet.lastError(), logFile))
+    Statement forLog = database.lastFailure().statement;
+    if (!logText.isEmpty())
+        forLog.text = logText;
+    if (!reportFailure(database, forLog, logFile, FailureNotice::Shown))
         database.prompter()->error(QStringLiteral("Error"), QStringLiteral("Error"));
     return false;
 }
 
 } // namespace
+
+bool ReportFailure(Database &database, const QString &logFile, FailureNotice notice)
+{
+    return reportFailure(database, database.lastFailure().statement, logFile, notice);
+}
 
 bool IsLostConnection(const QString &errorText)
 {
@@ -95,17 +104,18 @@ bool OpenSQL(QueryDataSet &dataSet, const Statement &statement, const QString &l
     ControlsSuspended suspended(dataSet);
     dataSet.close();
     dataSet.setStatement(statement);
-    return openReporting(dataSet, suspended, statement.text, logFile);
+    return openReporting(dataSet, suspended, QString(), logFile);
 }
 
-bool ExecSQL(Command &command, const Statement &statement, const QString &logFile)
+bool ExecSQL(Command &command, const Statement &statement, const QString &logFile,
+             FailureNotice notice)
 {
     Database &database = *command.database();
     EnsureConnected(database);
     command.setStatement(statement);
     if (command.execute())
         return true;
-    reportFailure(database, statement.text, command.lastError(), logFile);
+    ReportFailure(database, logFile, notice);
     return false;
 }
 
@@ -127,7 +137,7 @@ bool OpenList(QueryDataSet &dataSet)
     EnsureConnected(*dataSet.database());
     if (dataSet.open())
         return true;
-    dataSet.database()->prompter()->error(dataSet.lastError());
+    ReportFailure(*dataSet.database());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -15,6 +16,7 @@ struct Statement
     QString text;
     QVector<QPair<QString, QVariant>> named;   // name without ':' -> value
     QVariantList positional;
+    QSet<QString> secret;   // names whose values never reach a log (password hashes)
 
     Statement() = default;
     Statement(const QString &sql) : text(sql) { }   // NOLINT: a bare text is a statement
@@ -31,6 +33,13 @@ struct Statement
         named.append({ name, value });
         return *this;
     }
+    // Binds a value that must never be written to a log.
+    Statement &bindSecret(const QString &name, const QVariant &value)
+    {
+        secret.insert(name);
+        return bind(name, value);
+    }
+    bool isSecret(const QString &name) const { return secret.contains(name); }
     Statement &add(const QVariant &value)
     {
         positional.append(value);
@@ -42,6 +51,7 @@ struct Statement
         text += fragment.text;
         for (const auto &entry : fragment.named)
             bind(entry.first, entry.second);
+        secret += fragment.secret;
         positional += fragment.positional;
         return *this;
     }

@@ -341,8 +341,15 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
         dm_.context().SmtAjar = term.right(1);
         ds.setValue(QStringLiteral("SMTAJAR"), dm_.context().SmtAjar);
     }
+    // A server time that cannot be read was reported by its read; the row is
+    // not stored with an empty stamp.
+    const QDateTime now = ServerNow(dm_.QueryGenF);
+    if (!now.isValid())
+        return false;
+    if (isNew && !ds.value(QStringLiteral("BUATTGL")).toDateTime().isValid())
+        ds.setValue(QStringLiteral("BUATTGL"), now);
     ds.setValue(QStringLiteral("EDITUSER"), User().ActiveUserKode);
-    ds.setValue(QStringLiteral("EDITTGL"), ServerNow(dm_.QueryGenF));
+    ds.setValue(QStringLiteral("EDITTGL"), now);
     return true;
 }
 

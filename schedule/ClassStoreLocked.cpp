@@ -87,12 +87,20 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
     RowAsRead asRead = RowAsRead::Same;
     ClashFlags flags;
     QHash<QString, QVariant> fresh;
+    const bool isNew = ds.state() == QueryDataSet::State::Insert;
+    // A class code that cannot be read was reported by its read: the row is
+    // then not written (an empty code would only add a second message).
+    const auto takeNewCode = [&] {
+        const QString code = NextClassCode();
+        if (!code.isEmpty())
+            ds.setValue(QStringLiteral("KODEKLS"), code);
+        return !code.isEmpty();
+    };
     {
         // Messages raised while the lock is held wait until it is released.
         StoreLockPrompter held(db);
-        QString error;
-        if (!db.beginStoreLock(&error)) {
-            held.error(error, QString());
+        if (!db.beginStoreLock()) {
+            ReportFailure(db);
         } else if (!runChecks(checksRun_, row, &flags)) {
             db.rollback();
         } else if ((cekDosen2_ ? flags.any() : (flags.room || flags.lecturer || flags.group))) {
@@ -104,10 +112,9 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
             result = asRead == RowAsRead::Changed ? Result::ChangedElsewhere
                     : asRead == RowAsRead::Deleted ? Result::DeletedElsewhere
                                                    : Result::Failed;
+        } else if (isNew && !takeNewCode()) {
+            db.rollback();
         } else {
-            const bool isNew = ds.state() == QueryDataSet::State::Insert;
-            if (isNew)
-                ds.setValue(QStringLiteral("KODEKLS"), NextClassCode());
             // The programmes chosen for a new class are written with it, under
             // its new code, when it is shared with chosen programmes.
             const auto writeShares = [&] {
@@ -116,10 +123,10 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
             };
             if (!write() || !writeShares())
                 db.rollback();
-            else if (db.commit(&error))
+            else if (db.commit())
                 result = Result::Stored;
             else
-                held.error(error, QString());
+                ReportFailure(db);
         }
     }
     switch (result) {

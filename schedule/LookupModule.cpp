@@ -33,8 +33,12 @@ void TdmLookUp::buildDayList()
 {
     Statement s(QStringLiteral("SELECT * FROM HARINAMA "));
     if (!isWholeInstitution(User().ActiveUserGroup)) {
-        const QString blocked = GetSetting(dm_, QStringLiteral("HARI_BLOK"));
-        if (!blocked.isEmpty()) {
+        QString blocked;
+        if (!ReadSetting(dm_, QStringLiteral("HARI_BLOK"), &blocked)) {
+            // Blocked days that cannot be read are not taken as none blocked:
+            // no day is offered (the failed read has been reported).
+            s.text += QStringLiteral("WHERE 1 = 0");
+        } else if (!blocked.isEmpty()) {
             // Day names are compared as written: a blank after a comma belongs
             // to the next name. Each name is a bound value.
             QStringList params;

@@ -6,13 +6,22 @@
 
 namespace kidora {
 
-QString GetSetting(TdmData &dm, const QString &key)
+bool ReadSetting(TdmData &dm, const QString &key, QString *value)
 {
-    OpenSQL(dm.QueryGenF,
-            Statement(QStringLiteral("SELECT * FROM SETDEF WHERE SETING=:SETING"))
-                    .bind(QStringLiteral("SETING"), key),
-            App().LogFileNmDir);
-    return dm.QueryGenF.text(QStringLiteral("NILAI"));
+    value->clear();
+    if (!OpenSQL(dm.QueryGenF,
+                 Statement(QStringLiteral("SELECT * FROM SETDEF WHERE SETING=:SETING"))
+                         .bind(QStringLiteral("SETING"), key),
+                 App().LogFileNmDir))
+        return false;
+    *value = dm.QueryGenF.text(QStringLiteral("NILAI"));
+    return true;
+}
+
+QString unreadableSettingMessage(const QString &key)
+{
+    return QStringLiteral("Pengaturan %1 tidak dapat dibaca.").arg(key) + QStringLiteral("\r\n")
+            + QStringLiteral("Program dihentikan.");
 }
 
 } // namespace kidora

@@ -58,6 +58,14 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     status_->addPanel(QStringLiteral("versi"),
                       qMax(75, fontMetrics().horizontalAdvance(App().Ver + App().Ver2) + 16));
     status_->setPanelText(QStringLiteral("versi"), App().Ver + App().Ver2);
+    // Without a settings file the editor works on the demo database: say so.
+    if (dm_.database().settings().isDemo()) {
+        QLabel *demo = status_->addPanel(QStringLiteral("demo"), 60);
+        demo->setText(QStringLiteral("DEMO"));
+        demo->setAlignment(Qt::AlignCenter);
+        demo->setStyleSheet(QStringLiteral("color: white; background: #b3261e; font-weight: bold;"));
+        demo->setAccessibleName(QStringLiteral("Database contoh (DEMO)"));
+    }
     setStatusBar(status_);
     // 3. Curriculum selector.
     cmbKur->setEnabled(App().KurEdit);

@@ -1,6 +1,8 @@
 #include "app/login/LoginDialog.h"
 
 #include "core/AppGlobals.h"
+#include "db/Database.h"
+#include "schedule/DataModule.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -40,6 +42,15 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(6, 6, 8, 6);
     headerLayout->addWidget(cxGroupBox1, 1);
+    // Without a settings file the login is into the demo database: say so.
+    if (dm.database().settings().isDemo()) {
+        lblDemo = new QLabel(QStringLiteral("DEMO"), this);
+        lblDemo->setObjectName(QStringLiteral("lblDemo"));
+        lblDemo->setStyleSheet(QStringLiteral(
+                "color: white; background: #b3261e; font-weight: bold; padding: 1px 4px;"));
+        lblDemo->setAccessibleName(QStringLiteral("Database contoh (DEMO)"));
+        headerLayout->addWidget(lblDemo, 0, Qt::AlignVCenter);
+    }
     headerLayout->addWidget(lblVersion);
 
     auto *Label1 = new QLabel(QStringLiteral("User ID"), this);

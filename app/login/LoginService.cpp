@@ -1,6 +1,7 @@
 #include "app/login/LoginService.h"
 
 #include "core/AppGlobals.h"
+#include "core/Log.h"
 #include "db/Database.h"
 #include "db/PasswordHash.h"
 #include "db/SqlHelpers.h"
@@ -50,14 +51,8 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
         clearUserRecord(User());
         return Outcome::Refused;
     }
-    if (needsRehash) {
-        // An older row kept the password itself: replace it by its hash now.
-        ExecSQL(dm_.SQLGen,
-                Statement(QStringLiteral("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER"))
-                        .bind(QStringLiteral("SANDI"), hashPassword(password))
-                        .bind(QStringLiteral("KODEUSER"), userId),
-                log);
-    }
+    if (needsRehash)
+        upgradeStoredPassword(userId, password);
 
     TUser &user = User();
     user.ActiveUserKode = row.text(QStringLiteral("KODEUSER")).toUpper();
@@ -67,36 +62,67 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
     context.UmumSaja = row.boolean(QStringLiteral("UMUMSAJA"));
     user.ActiveUserGroup = group;
     user.ActiveUserInTime = ServerNow(dm_.QueryGenF);
+    // A failed read refuses the login (it was reported): an unknown login time
+    // or an empty faculty code, which means the whole institution, must not
+    // let the user in.
+    if (!user.ActiveUserInTime.isValid() || !fillScope(group)) {
+        clearUserRecord(User());
+        context.KodeFak.clear();
+        context.KodePst.clear();
+        return Outcome::StatementFailed;
+    }
     user.ActiveUserSesID = user.ActiveUserInTime.toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss"));
-    fillScope(group);
     dm_.SetFakultas(App().KurDef);
     return Outcome::LoggedIn;
 }
 
-void LoginService::fillScope(const QString &group)
+void LoginService::upgradeStoredPassword(const QString &userId, const QString &password)
+{
+    const QString log = App().LogFileNmDir;
+    // An older row kept the password itself: replace it by its hash now. A
+    // hash that could not be made is never stored (it would lock the user
+    // out), and a failed upgrade is logged only: the login goes on and is
+    // upgraded at a later one.
+    const QString hash = hashPassword(password);
+    if (!isPasswordHash(hash)) {
+        WriteLog(log.trimmed().isEmpty() ? dm_.database().defaultErrorLog() : log,
+                 QStringLiteral("Sandi pengguna %1 tidak dapat di-hash; sandi lama tetap dipakai.").arg(userId));
+        return;
+    }
+    ExecSQL(dm_.SQLGen,
+            Statement(QStringLiteral("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER"))
+                    .bindSecret(QStringLiteral("SANDI"), hash)
+                    .bind(QStringLiteral("KODEUSER"), userId),
+            log, FailureNotice::LogOnly);
+}
+
+bool LoginService::fillScope(const QString &group)
 {
     const QString log = App().LogFileNmDir;
     TermContext &context = dm_.context();
     if (isFacultyGroup(group)) {
         context.KodeFak = group;
     } else {
-        OpenSQL(dm_.QueryGen2,
-                Statement(QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND "
-                                         "KODEPSTBB = :KODEPSTBB"))
-                        .bind(QStringLiteral("KODEPSTBB"), group),
-                log);
+        if (!OpenSQL(dm_.QueryGen2,
+                     Statement(QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND "
+                                              "KODEPSTBB = :KODEPSTBB"))
+                             .bind(QStringLiteral("KODEPSTBB"), group),
+                     log))
+            return false;
         context.KodeFak = dm_.QueryGen2.text(QStringLiteral("FAK"));
     }
     context.KodePst = isFacultyGroup(group) ? QString() : group;
-    OpenSQL(dm_.QueryGen2,
-            Statement(QStringLiteral("SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK, NAMAFAK3, "
-                                     "NAMAPD1, NIPPD1 FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK"))
-                    .bind(QStringLiteral("FAK"), context.KodeFak),
-            log);
+    if (!OpenSQL(dm_.QueryGen2,
+                 Statement(QStringLiteral("SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK, NAMAFAK3, "
+                                          "NAMAPD1, NIPPD1 FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK"))
+                         .bind(QStringLiteral("FAK"), context.KodeFak),
+                 log))
+        return false;
     context.NamaFak = dm_.QueryGen2.text(QStringLiteral("NAMAFAK"));
     context.NamaFak3 = dm_.QueryGen2.text(QStringLiteral("NAMAFAK3"));
     context.NamaPD1 = dm_.QueryGen2.text(QStringLiteral("NAMAPD1"));
     context.NipPD1 = dm_.QueryGen2.text(QStringLiteral("NIPPD1"));
+    return true;
 }
 
 } // namespace kidora

@@ -17,7 +17,7 @@ public:
     enum class Outcome {
         LoggedIn,
         Refused,          // "[2]", "[3]" or "[4]" shown
-        StatementFailed,  // the user row could not be read; not a login attempt
+        StatementFailed,  // a read of the login failed (reported); nobody is logged in
     };
 
     LoginService(TdmData &dm, FocusRequester &focus) : dm_(dm), focus_(focus) { }
@@ -31,7 +31,9 @@ public:
 
 private:
     void refuse(int code, const QString &focusField);
-    void fillScope(const QString &group);
+    // False when the user's faculty or programme could not be read.
+    bool fillScope(const QString &group);
+    void upgradeStoredPassword(const QString &userId, const QString &password);
 
     TdmData &dm_;
     FocusRequester &focus_;

@@ -70,3 +70,20 @@ TEST_F(LoginDialogTest, CloseBoxActsAsExit)
     QTimer::singleShot(0, dialog.get(), [this] { dialog->close(); });
     EXPECT_EQ(dialog->showOnce(), LoginResult::Cancel);
 }
+
+TEST_F(LoginDialogTest, SaysDemoOnlyOnTheDemoDatabase)
+{
+    showDialog();   // the test database stands where no settings file was found
+    ASSERT_NE(dialog->lblDemo, nullptr);
+    EXPECT_EQ(dialog->lblDemo->text(), "DEMO");
+    EXPECT_TRUE(dialog->lblDemo->isVisible());
+
+    ConnectionSettings fromFile;
+    fromFile.fromFile = true;
+    fromFile.sqliteFile = db.file();
+    Database configured(fromFile, "configured");
+    TdmData configuredDm(configured);
+    TfrmLogin configuredDialog(configuredDm);
+    EXPECT_EQ(configuredDialog.lblDemo, nullptr);
+    EXPECT_EQ(configuredDialog.findChildren<QLabel *>("lblDemo").size(), 0);
+}

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 using namespace kidora;
 using namespace kidora::test;
 
@@ -120,10 +122,11 @@ TEST_F(LoginFixture, StatementErrorsDuringTheLoginGoToTheLoginLog)
     QFile::remove(App().LogFileNmDir);
     db.exec("DROP TABLE ZOB_FAK");
     LoginService service(dm, focus);
-    EXPECT_EQ(service.login("TFAK", "Fak-Rahasia1"), Outcome::LoggedIn);
+    EXPECT_EQ(service.login("TFAK", "Fak-Rahasia1"), Outcome::StatementFailed);
     QFile log(App().LogFileNmDir);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << App().LogFileNmDir.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK -> "));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                        .contains("FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK {FAK = 'D'} -> "));
     AppDone(App());
 }
 
@@ -134,4 +137,61 @@ TEST_F(LoginFixture, FailingUserRowStatementIsNoLoginAttempt)
     EXPECT_EQ(service.login("TFAK", "x"), Outcome::StatementFailed);
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_FALSE(db.prompter().texts().first().contains("[4]"));
+}
+
+namespace {
+// Makes the login's statement whose text holds `marker` fail once, as after a
+// dropped link that comes back at once.
+void failOnce(SmallFixture &db, const QString &marker)
+{
+    auto failed = std::make_shared<bool>(false);
+    db.db().setStatementObserver([&db, marker, failed](const Statement &s) {
+        if (!*failed && s.text.contains(marker)) {
+            *failed = true;
+            db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
+        }
+    });
+}
+} // namespace
+
+TEST_F(LoginFixture, AFailedReadOfTheUsersScopeRefusesTheLoginRatherThanWidenIt)
+{
+    const struct { const char *id, *password, *marker; } cases[] = {
+        { "TPST", "Pst-Rahasia1", "ZOB_FJP WHERE BARU = 1" },   // the programme's faculty
+        { "TFAK", "Fak-Rahasia1", "ZOB_FAK WHERE FAK" },        // the faculty's names
+        { "TFAK", "Fak-Rahasia1", "GETDATE()" },                // the login time
+    };
+    for (const auto &c : cases) {
+        db.prompter().clear();
+        dm.context() = TermContext();
+        failOnce(db, c.marker);
+        LoginService service(dm, focus);
+        EXPECT_EQ(service.login(c.id, c.password), Outcome::StatementFailed) << c.marker;
+        EXPECT_EQ(db.prompter().texts(), QStringList{ "Lost connection to the server" }) << c.marker;
+        EXPECT_TRUE(User().ActiveUserKode.isEmpty()) << c.marker;
+        EXPECT_TRUE(dm.context().KodeFak.isEmpty() && dm.context().KodePst.isEmpty()) << c.marker;
+        // With the server back, the same user logs in with the right scope.
+        db.db().setStatementObserver({});
+        ASSERT_EQ(service.login(c.id, c.password), Outcome::LoggedIn) << c.marker;
+        EXPECT_EQ(dm.context().KodeFak, "D") << c.marker;
+    }
+}
+
+TEST_F(LoginFixture, AFailedPasswordUpgradeIsLoggedAndTheLoginGoesOn)
+{
+    failOnce(db, "SET SANDI");
+    LoginService service(dm, focus);
+    ASSERT_EQ(service.login("TLEGACY", "Legacy-Pass1"), Outcome::LoggedIn);
+    EXPECT_TRUE(db.prompter().messages.isEmpty());   // no box at every login
+    EXPECT_EQ(column("TLEGACY", "SANDI").toString(), "Legacy-Pass1");   // still usable
+    QFile log(db.dir() + "ErrorSQL.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SANDI = ***")) << text.toStdString();
+    EXPECT_TRUE(text.contains("KODEUSER = 'TLEGACY'")) << text.toStdString();
+    EXPECT_FALSE(text.contains("$argon2id$"));
+    // The next login upgrades it.
+    ASSERT_EQ(service.login("TLEGACY", "Legacy-Pass1"), Outcome::LoggedIn);
+    EXPECT_TRUE(isPasswordHash(column("TLEGACY", "SANDI").toString()));
 }

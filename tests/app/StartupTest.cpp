@@ -1,5 +1,8 @@
 #include "app/Startup.h"
+#include "schedule/Settings.h"
 #include "tests/app/LoginFixture.h"
+
+#include <QFile>
 
 using namespace kidora;
 using namespace kidora::test;
@@ -46,11 +49,15 @@ struct StartupTest : LoginFixture
             const QVariant key = s.value("SETING");
             if (key.isValid())
                 boundKeys << key.toString();
+            // The read of this key fails, as after a dropped link that comes back.
+            if (key.isValid() && key.toString() == failingKey)
+                db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
         });
         setSetting("RUN", "1");
         setSetting("MUSTVERSION", "0");
     }
     std::unique_ptr<ScriptedLogin> dialog;
+    QString failingKey;
     QStringList opened, boundKeys;
     int mainWindowRuns = 0;
 };
@@ -155,4 +162,55 @@ TEST(StartupWithoutServer, TwoConnectionMessagesAndTheProgramEnds)
     EXPECT_EQ(prompter.texts(), (QStringList{ "Gagal koneksi ke Database.", "Gagal koneksi ke Database." }));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(mainWindows, 0);
+}
+
+TEST_F(StartupTest, ASettingThatCannotBeReadStopsTheStartupInsteadOfCountingAsEmpty)
+{
+    setSetting("TS_BUKA", "20241");
+    setSetting("MUSTVERSION", "1");
+    setSetting("CURRAPPVERSION", "v00.00.0000");   // the gate would stop this version
+    for (const char *key : { "RUN", "TS_BUKA", "KUR_2018_EDIT", "MUSTVERSION", "CURRAPPVERSION" }) {
+        failingKey = key;
+        mainWindowRuns = 0;
+        opened.clear();
+        EXPECT_EQ(start(), StartupEnd::SettingUnreadable) << key;
+        EXPECT_EQ(db.prompter().texts(),
+                  (QStringList{ "Lost connection to the server", unreadableSettingMessage(key) }))
+                << key;
+        EXPECT_EQ(mainWindowRuns, 0) << key;
+        EXPECT_TRUE(opened.isEmpty()) << key;
+        db.db().open();
+    }
+    EXPECT_EQ(unreadableSettingMessage("TS_BUKA"), "Pengaturan TS_BUKA tidak dapat dibaca.\r\nProgram dihentikan.");
+}
+
+TEST(DownloadPage, OnlyAWebAddressIsOpened)
+{
+    const struct { const char *address; bool opened; } cases[] = {
+        { "https://kidora.zobrana.ac.id/unduh", true },
+        { "HTTP://kidora.zobrana.ac.id/unduh", true },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "ftp://kidora.zobrana.ac.id/", false },
+        { "\\\\server\\share\\setup.exe", false },
+        { "https://", false },
+        { "", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isOpenableDownloadUrl(c.address), c.opened) << c.address;
+}
+
+TEST_F(StartupTest, TheVersionGateIgnoresAndLogsADownloadAddressThatIsNoWebPage)
+{
+    QFile ini(db.dir() + "QELZOB.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Set]\nDownloadUrl=file:///etc/passwd\n");
+    ini.close();
+    setSetting("MUSTVERSION", "1");
+    setSetting("CURRAPPVERSION", "v09.09.2099");
+    EXPECT_EQ(start(), StartupEnd::VersionGate);
+    EXPECT_TRUE(opened.isEmpty());
+    QFile log(db.dir() + "ErrorSQL.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("file:///etc/passwd"));
 }

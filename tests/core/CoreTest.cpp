@@ -1,6 +1,7 @@
 #include "core/Formats.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,4 +80,15 @@ TEST(Formats, InstitutionNumbersAndDatesWhateverTheSystemLocale)
     bool ok = false;
     EXPECT_DOUBLE_EQ(parseNumber("1.234,5", &ok), 1234.5);
     EXPECT_TRUE(ok);
+}
+
+TEST(Paths, UserDataFolderIsQelUnderTheDataLocationOrTheCurrentFolder)
+{
+    const struct { const char *base, *expected; } cases[] = {
+        { "/home/u/.local/share", "/home/u/.local/share/QEL/" },
+        { "/home/u/.local/share/", "/home/u/.local/share/QEL/" },
+        { "", "QEL/" },   // no data location: under the current folder, never "/"
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(userDataDirFor(c.base), QString(c.expected)) << c.base;
 }

@@ -1,5 +1,6 @@
 #include "db/ConnectionSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -26,6 +27,8 @@ TEST(ConnectionSettings, WithoutFileUsesTheEmbeddedDatabase)
     EXPECT_EQ(s.sqliteFile, "/data/QEL/kidora-demo.sqlite");
     EXPECT_EQ(s.database, "QELKIDORA");
     EXPECT_EQ(s.user, "pulvkidora");
+    EXPECT_TRUE(s.isDemo());
+    EXPECT_TRUE(s.problem.isEmpty());
 }
 
 TEST(ConnectionSettings, SqlServerFromFileAndPasswordFromEnvironment)
@@ -41,10 +44,114 @@ TEST(ConnectionSettings, SqlServerFromFileAndPasswordFromEnvironment)
     s = ConnectionSettings::load(program.path() + "/", "/data/");
     qunsetenv("KIDORA_DB_PASSWORD");
     EXPECT_EQ(s.password, "fromenv");
-    const QString cs = s.odbcConnectionString();
-    EXPECT_EQ(cs, "DRIVER={FreeTDS};SERVER={db.kampus.local};PORT=1533;DATABASE={QELKIDORA};"
-                  "TDS_Version=7.4;ClientCharset=UTF-8");
-    EXPECT_FALSE(cs.contains("fromenv"));   // the password never travels in the string
+    EXPECT_EQ(s.odbcConnectionString(),
+              "DRIVER={FreeTDS};SERVER={db.kampus.local};PORT=1533;DATABASE={QELKIDORA};"
+              "UID={pulvkidora};PWD={fromenv};TDS_Version={7.4};ClientCharset=UTF-8");
+    EXPECT_TRUE(s.problem.isEmpty());
+    EXPECT_FALSE(s.isDemo());
+}
+
+namespace {
+// Splits a connection string as an ODBC driver manager does: attributes end
+// at ';' outside braces, and "}}" inside braces is one '}'.
+QList<QPair<QString, QString>> odbcAttributes(const QString &text)
+{
+    QList<QPair<QString, QString>> out;
+    int i = 0;
+    while (i < text.size()) {
+        const int eq = text.indexOf('=', i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i);
+        QString value;
+        i = eq + 1;
+        if (i < text.size() && text.at(i) == '{') {
+            ++i;
+            while (i < text.size()) {
+                if (text.at(i) == '}') {
+                    if (i + 1 < text.size() && text.at(i + 1) == '}') {
+                        value += '}';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text.at(i++);
+            }
+        } else {
+            while (i < text.size() && text.at(i) != ';')
+                value += text.at(i++);
+        }
+        out.append({ key, value });
+        if (i < text.size() && text.at(i) == ';')
+            ++i;
+    }
+    return out;
+}
+} // namespace
+
+TEST(ConnectionSettings, NoValueCanAddAnAttributeToTheConnectionString)
+{
+    const struct { const char *user, *password, *server, *tds; } cases[] = {
+        { "u;A=1", "plain", "db", "7.4" },
+        { "pulvkidora", "pw;Trusted_Connection=yes", "db", "7.4" },
+        { "pulvkidora", "ab}c;d}", "db", "7.4" },
+        { "pulvkidora", "{x}}", "evil;DATABASE=master}", "7.4;A=1" },
+    };
+    for (const auto &c : cases) {
+        ConnectionSettings s;
+        s.backend = Backend::SqlServer;
+        s.user = c.user;
+        s.password = c.password;
+        s.server = c.server;
+        s.tdsVersion = c.tds;
+        const auto attributes = odbcAttributes(s.odbcConnectionString());
+        QStringList keys;
+        for (const auto &a : attributes)
+            keys << a.first;
+        EXPECT_EQ(keys, (QStringList{ "DRIVER", "SERVER", "PORT", "DATABASE", "UID", "PWD", "TDS_Version",
+                                      "ClientCharset" }))
+                << s.odbcConnectionString().toStdString();
+        ASSERT_EQ(attributes.size(), 8);
+        EXPECT_EQ(attributes[1].second, c.server);
+        EXPECT_EQ(attributes[4].second, c.user);
+        EXPECT_EQ(attributes[5].second, c.password);
+        EXPECT_EQ(attributes[6].second, c.tds);
+    }
+}
+
+TEST(ConnectionSettings, AFileThatCannotBeUsedIsAnErrorNotTheDemo)
+{
+    const struct { const char *content; const char *expected; } cases[] = {
+        { "[Database]\nbackend=oracle\nserver=db\n", "tidak dikenal: \"oracle\"" },
+        { "[Database]\nserver=db\n", "tidak dikenal: \"\"" },   // no back end named at all
+        { "[Database]\nbackend=sqlite\n", nullptr },
+        { "[Database]\nbackend= SqlServer \nserver=db\n", nullptr },
+    };
+    qunsetenv("KIDORA_DB_PASSWORD");
+    for (const auto &c : cases) {
+        QTemporaryDir program;
+        writeIni(program.path(), c.content);
+        const auto s = ConnectionSettings::load(program.path() + "/", "/data/");
+        EXPECT_FALSE(s.isDemo()) << c.content;
+        if (c.expected)
+            EXPECT_TRUE(s.problem.contains(c.expected)) << s.problem.toStdString();
+        else
+            EXPECT_TRUE(s.problem.isEmpty()) << s.problem.toStdString();
+    }
+    // A file its reader may not open, and a folder in the file's place.
+    QTemporaryDir program;
+    writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\n");
+    const QString path = program.path() + "/kidora-db.ini";
+    QFile::setPermissions(path, QFile::WriteOwner);
+    if (!QFile(path).open(QIODevice::ReadOnly))   // root reads anything
+        EXPECT_EQ(ConnectionSettings::load(program.path() + "/", "/data/").problem,
+                  "File kidora-db.ini tidak dapat dibaca.");
+    QFile::remove(path);
+    QDir(program.path()).mkdir("kidora-db.ini");
+    EXPECT_EQ(ConnectionSettings::load(program.path() + "/", "/data/").problem,
+              "File kidora-db.ini tidak dapat dibaca.");
 }
 
 TEST(ConnectionSettings, BracesKeepASemicolonInsideTheServerValue)

@@ -150,6 +150,20 @@ TEST_F(ContextFixture, BlockedDaysAreHiddenOutsideTheWholeInstitution)
     EXPECT_EQ(rows(dm.qryHariNama), 7);
 }
 
+TEST_F(ContextFixture, BlockedDaysThatCannotBeReadOfferNoDayRatherThanEveryDay)
+{
+    become(Kind::Faculty);
+    db.prompter().clear();
+    db.db().setStatementObserver([this](const Statement &s) {
+        if (s.value("SETING").toString() == "HARI_BLOK")
+            db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
+    });
+    TdmLookUp facultyLookup(dm);
+    db.db().setStatementObserver({});
+    EXPECT_EQ(db.prompter().texts(), QStringList{ "Lost connection to the server" });
+    EXPECT_EQ(rows(facultyLookup.qryHariNama), 0);
+}
+
 TEST_F(ContextFixture, LookupModuleCopiesTheStatementsAndShowsNames)
 {
     become(Kind::Faculty);

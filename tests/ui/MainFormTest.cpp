@@ -3,6 +3,7 @@
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
 #include "ui/grid/GroupedTableView.h"
+#include "ui/ribbon/StatusPanels.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -25,6 +26,13 @@ TEST_F(MainWindowFixture, OpensOnTheClassPageOfTheStartingTerm)
         terms << window->termSelector()->itemText(i);
     EXPECT_FALSE(terms.isEmpty());
     EXPECT_TRUE(std::is_sorted(terms.rbegin(), terms.rend()));
+}
+
+TEST_F(MainWindowFixture, StatusBarSaysDemoOnTheDemoDatabase)
+{
+    open("D", "D", "");
+    // The test database stands where no settings file was found.
+    EXPECT_EQ(window->statusPanels()->panelText("demo"), "DEMO");
 }
 
 TEST_F(MainWindowFixture, CaptionNamesTheSemesterOfTheChosenTerm)

@@ -18,9 +18,6 @@ CREATE INDEX IF NOT EXISTS IX_KELAS_ROMBEL ON KELAS (KODEPST, TAHUNMSK, NAMAKELA
 -- Rooms are joined by code within a room-list version.
 CREATE UNIQUE INDEX IF NOT EXISTS IX_RUANGAN_KODE ON RUANGAN (KODERUANG, TAHUN);
 
--- Periods are joined by number alone.
-CREATE INDEX IF NOT EXISTS IX_HARIJAMTDET_JAMKE ON HARIJAMTDET (JAMKE);
-
 -- Programme users and faculty filters.
 CREATE INDEX IF NOT EXISTS IX_ZOB_FJP_KODEPSTBB ON ZOB_FJP (KODEPSTBB);
 CREATE INDEX IF NOT EXISTS IX_ZOB_FJP_FAK ON ZOB_FJP (FAK);
@@ -35,3 +32,9 @@ CREATE INDEX IF NOT EXISTS IX_SM06_COURSE ON SM06_STUDENT_COURSE (ACADYEAR, [LEV
 
 -- Choices of a class.
 CREATE INDEX IF NOT EXISTS IX_MAHASISWAMK_KELAS ON MAHASISWAMK (THNAJAR, SMTAJAR, NAMAKLS);
+
+-- Classes join their periods by JAMKE alone: a period number is unique, as on
+-- the server. Last in the script, so that in a file of an earlier version
+-- whose period numbers repeat only this one fails (and is logged) while every
+-- index above is still added.
+CREATE UNIQUE INDEX IF NOT EXISTS UX_HARIJAMTDET_JAMKE ON HARIJAMTDET (JAMKE);
