@@ -184,7 +184,12 @@ QVector<CalendarEvent> eventsFrom(const QueryDataSet &rows, const TermDates &ter
 
 QString timeZoneSetting(TdmData &dm)
 {
-    const QString zone = GetSetting(dm, QString::fromLatin1(kTimeZoneKey)).trimmed();
+    // An unreadable or missing setting gives the default zone: it decides how
+    // times are written, never who may do what.
+    QString zone;
+    if (!ReadSetting(dm, QString::fromLatin1(kTimeZoneKey), &zone))
+        zone.clear();
+    zone = zone.trimmed();
     return zone.isEmpty() ? QString::fromLatin1(kDefaultTimeZone) : zone;
 }
 
