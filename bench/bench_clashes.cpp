@@ -1,5 +1,11 @@
 #include "bench/BenchDatabase.h"
+#include "db/QueryDataSet.h"
+#include "db/SqlHelpers.h"
+#include "schedule/ClassConflicts.h"
+#include "schedule/FreeRooms.h"
+#include "schedule/FreeSlots.h"
 #include "schedule/TermClashes.h"
+#include "schedule/TermContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,3 +29,58 @@ static void BM_TermClashReport(benchmark::State &state)
     state.counters["pairs"] = pairs;
 }
 BENCHMARK(BM_TermClashReport)->Unit(benchmark::kMillisecond);
+
+namespace {
+// A class of the full term with a room, a lecturer and a student group, the
+// lists the finders choose from, and the term.
+struct FinderSetup
+{
+    FinderSetup()
+        : db(bench::openFullDatabase(QStringLiteral("benchFinders"))),
+          rooms(db.get(), QStringLiteral("rooms")), days(db.get(), QStringLiteral("days")),
+          periods(db.get(), QStringLiteral("periods")), pick(db.get(), QStringLiteral("pick"))
+    {
+        const bench::BenchTerm t = bench::currentTerm(*db);
+        term.ThnAjar = t.thnAjar;
+        term.SmtAjar = t.smtAjar;
+        if (!OpenSQL(rooms, Statement("SELECT * FROM RUANGAN WHERE TAHUN = '2023'"))
+            || !OpenSQL(days, Statement("SELECT * FROM HARINAMA ORDER BY KODEHR"))
+            || !OpenSQL(periods, Statement("SELECT * FROM HARIJAMTDET ORDER BY KODEHJT, JAMKE"))
+            || !OpenSQL(pick, Statement("SELECT TOP 1 * FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
+                                        "AND KODERUANG <> '' AND KODEDSN <> '' ORDER BY KODEKLS")
+                                      .bind("T", term.ThnAjar)
+                                      .bind("S", term.SmtAjar)))
+            qFatal("bench finders: lists");
+        row = ClassRow::fromCurrent(pick);
+    }
+    std::unique_ptr<Database> db;
+    QueryDataSet rooms, days, periods, pick;
+    TermContext term;
+    ClassRow row;
+};
+} // namespace
+
+// One refresh of the conflict panel: one statement for room, lecturer and group.
+static void BM_ClassConflictsRefresh(benchmark::State &state)
+{
+    FinderSetup s;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findClassConflicts(*s.db, s.term, s.row));
+}
+BENCHMARK(BM_ClassConflictsRefresh)->Unit(benchmark::kMillisecond);
+
+static void BM_FreeRoomFinder(benchmark::State &state)
+{
+    FinderSetup s;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findFreeRooms(*s.db, s.rooms, s.term, s.row));
+}
+BENCHMARK(BM_FreeRoomFinder)->Unit(benchmark::kMillisecond);
+
+static void BM_FreeSlotFinder(benchmark::State &state)
+{
+    FinderSetup s;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findFreeSlots(*s.db, s.days, s.periods, s.term, s.row));
+}
+BENCHMARK(BM_FreeSlotFinder)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "ui/AddPstShareDialog.h"
 #include "ui/pages/ClassForm.h"
 #include "ui/pages/ClassPage.h"
+#include "ui/pages/ConflictPanel.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/widgets/LookupCombo.h"
@@ -252,4 +253,50 @@ TEST_F(ClassPageTest, LongNameFieldsTakeTheWidthTheWindowGains)
     EXPECT_GE(form->lkpRuang->width() - roomBefore, formGrowth);
     EXPECT_LE(form->edtKelas->width(), form->edtKelas->maximumWidth());
     EXPECT_GT(form->lkpMK->width(), 2 * form->edtKelas->width());
+}
+
+// The "Bentrok" side page lists the conflicts of the row as typed, and a free
+// room chosen from the finder clears them; a read-only user gets offers but
+// cannot apply them.
+TEST_F(ClassPageTest, ConflictPanelFollowsTypingAndAFreeRoomMendsTheClash)
+{
+    ConflictPanel *panel = page->conflictPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
+    panel->refreshNow();
+    ASSERT_EQ(panel->conflictList()->count(), 1);
+    EXPECT_TRUE(panel->conflictList()->item(0)->text().startsWith(QString("Ruang: ") + fx::kRoomClashOther))
+        << panel->conflictList()->item(0)->text().toStdString();
+
+    // Moving the class to a free day clears the list once the pause is over.
+    ASSERT_TRUE(dm.qryKelas.edit());
+    ASSERT_TRUE(dm.qryKelas.setValue("KODEHR", "7"));
+    QTRY_COMPARE(panel->conflictList()->item(0)->text(), QString("Tidak ada bentrok"));
+    dm.qryKelas.cancel();
+
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
+    panel->freeRoomsButton()->click();
+    ASSERT_GT(panel->offerList()->count(), 0);
+    QListWidgetItem *offer = panel->offerList()->item(0);
+    ASSERT_TRUE(panel->applyOffer(offer));
+    EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Edit);
+    EXPECT_NE(dm.qryKelas.text("KODERUANG"), fx::kRoom);
+    EXPECT_EQ(panel->conflictList()->item(0)->text(), "Tidak ada bentrok");
+    EXPECT_TRUE(dm.qryKelas.post()) << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND KODERUANG = '%2'")
+                        .arg(fx::kRoomClashClass, dm.qryKelas.text("KODERUANG"))),
+              1);
+}
+
+TEST_F(ClassPageTest, AReadOnlyUserCannotApplyAnOffer)
+{
+    window.reset();
+    lookup.reset();
+    open(fx::kFaculty, fx::kFaculty, "", true);
+    ConflictPanel *panel = window->classPage()->conflictPanel();
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
+    panel->freeSlotsButton()->click();
+    ASSERT_GT(panel->offerList()->count(), 0);
+    EXPECT_FALSE(panel->applyOffer(panel->offerList()->item(0)));
+    EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
 }

@@ -15,6 +15,7 @@
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/RecordNavigator.h"
 #include "ui/pages/ClassForm.h"
+#include "ui/pages/ConflictPanel.h"
 #include "ui/pages/GridPage.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
@@ -85,7 +86,22 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     fillRoomGrid = [this](const QString &room) { roomGrid_->showRoom(room); };
     side->addTab(roomPage, QStringLiteral("Ruangan"));
     buildSharePage(side);
+    conflicts_ = new ConflictPanel(dm, lookup, side);
+    side->addTab(conflicts_, QStringLiteral("Bentrok"));
     side->setCurrentIndex(0);
+    // The finders from anywhere on the page: the side page comes to the front.
+    const auto finder = [this, side](const QString &shortcut, void (ConflictPanel::*find)()) {
+        auto *action = new QAction(this);
+        action->setShortcut(QKeySequence(shortcut));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, [this, side, find] {
+            side->setCurrentWidget(conflicts_);
+            (conflicts_->*find)();
+        });
+        addAction(action);
+    };
+    finder(QStringLiteral("Ctrl+Shift+R"), &ConflictPanel::showFreeRooms);
+    finder(QStringLiteral("Ctrl+Shift+W"), &ConflictPanel::showFreeSlots);
 
     testPanel_ = new QWidget(this);
     testPanel_->hide();

@@ -23,6 +23,7 @@ namespace kidora {
 class BandedTableView;
 class CardView;
 class ClassForm;
+class ConflictPanel;
 class ClassRoomGrid;
 class ClassLifeCycle;
 class ClassSave;
@@ -77,6 +78,7 @@ public:
     void focusField(const QString &field, bool selectText) override;
 
     ClassForm *form() const { return form_; }
+    ConflictPanel *conflictPanel() const { return conflicts_; }
     GroupedTableView *tableView() const { return table_; }
     BandedTableView *bandedView() const { return banded_; }
     CardView *cardView() const { return cards_; }
@@ -138,6 +140,7 @@ private:
     QLabel *cellLabel_ = nullptr;
     ClassRoomGrid *roomGrid_ = nullptr;
     QWidget *testPanel_ = nullptr;
+    ConflictPanel *conflicts_ = nullptr;
     bool editAllowed_ = false;
 };
 
