@@ -101,13 +101,17 @@ bool upgradeSchema(Database &db, QString *error)
         setError(error, QStringLiteral("The database is not open."));
         return false;
     }
-    const QString path = QStringLiteral(":/sql/sqlite/04_indexes.sql");
-    QFile file(path);
-    QString message = QStringLiteral("cannot be read");
-    if (file.open(QIODevice::ReadOnly) && execRaw(handle, file.readAll(), &message))
-        return true;
-    setError(error, QFileInfo(path).fileName() + QStringLiteral(": ") + message);
-    return false;
+    // The scripts that only create what is missing.
+    for (const char *name : { "04_indexes.sql", "05_history.sql" }) {
+        const QString path = QStringLiteral(":/sql/sqlite/") + QLatin1String(name);
+        QFile file(path);
+        QString message = QStringLiteral("cannot be read");
+        if (!file.open(QIODevice::ReadOnly) || !execRaw(handle, file.readAll(), &message)) {
+            setError(error, QFileInfo(path).fileName() + QStringLiteral(": ") + message);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool schemaExists(Database &db)

@@ -20,8 +20,9 @@ bool createSchema(Database &db, QString *error = nullptr);
 bool schemaExists(Database &db);
 
 // Brings a database built by an earlier version up to date on open: the
-// index script creates only what is missing, so running it again adds the
-// indexes introduced since the file was built and changes nothing else.
+// index and history scripts create only what is missing, so running them
+// again adds what was introduced since the file was built and changes
+// nothing else.
 bool upgradeSchema(Database &db, QString *error = nullptr);
 
 // The resource paths of the scripts, in the order they are run.

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
 #include "schedule/ClassEditRule.h"
+#include "schedule/ClassHistory.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassGuards.h"
 #include "schedule/DataModule.h"
@@ -168,10 +169,12 @@ bool ClassLifeCycle::deleteLocked(QueryDataSet &ds, const std::function<bool()> 
         held.error(error, QString());
         return false;
     }
+    const QString code = ds.text(QStringLiteral("KODEKLS"));
+    const QVector<ColumnChange> before = rowChanges(ds, HistoryKind::Delete);
     const bool deleted =
             ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                         .bind(QStringLiteral("KODEKLS"), ds.text(QStringLiteral("KODEKLS"))))
-            && write();
+                                         .bind(QStringLiteral("KODEKLS"), code))
+            && write() && writeHistory(dm_, code, HistoryKind::Delete, before);
     if (!deleted) {
         db.rollback();
         return false;

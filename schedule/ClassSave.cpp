@@ -348,8 +348,13 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
         return false;
     if (isNew && !ds.value(QStringLiteral("BUATTGL")).toDateTime().isValid())
         ds.setValue(QStringLiteral("BUATTGL"), now);
-    ds.setValue(QStringLiteral("EDITUSER"), User().ActiveUserKode);
-    ds.setValue(QStringLiteral("EDITTGL"), now);
+    // The insert writes the creation stamp only: a new row that held an edit
+    // stamp the database does not have would read as changed elsewhere at
+    // its next store.
+    if (!isNew) {
+        ds.setValue(QStringLiteral("EDITUSER"), User().ActiveUserKode);
+        ds.setValue(QStringLiteral("EDITTGL"), now);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassHistory.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
 #include "schedule/StoreLockPrompter.h"
@@ -121,7 +122,12 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
                 return !isNew || !ds.boolean(QStringLiteral("SEMUAFAK"))
                         || lifeCycle_.shares().writePending(ds.text(QStringLiteral("KODEKLS")));
             };
-            if (!write() || !writeShares())
+            // The history row goes in the same transaction: a refused or
+            // failed store leaves none.
+            const HistoryKind kind = isNew ? HistoryKind::New : HistoryKind::Change;
+            const QVector<ColumnChange> changes = rowChanges(ds, kind);
+            if (!write() || !writeShares()
+                || !writeHistory(dm_, ds.text(QStringLiteral("KODEKLS")), kind, changes))
                 db.rollback();
             else if (db.commit())
                 result = Result::Stored;

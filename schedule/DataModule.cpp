@@ -33,6 +33,11 @@ QString kelasUpdate()
 }
 } // namespace
 
+QStringList classWrittenColumns()
+{
+    return kKelasColumns.split(QStringLiteral(", "));
+}
+
 TdmData::TdmData(Database &database, QObject *parent)
     : QObject(parent)
     , QueryGen(&database, QStringLiteral("QueryGen"))

@@ -11,6 +11,9 @@ namespace kidora {
 
 class Database;
 
+// The columns of a class row the editor writes (insert and update), KODEKLS first.
+QStringList classWrittenColumns();
+
 // The data module: the schedule connection's scratch objects, the named data
 // sets of the editor with their statements, and the term and faculty context.
 // It owns no connection; the caller keeps the Database alive for its lifetime.

@@ -45,7 +45,7 @@ TEST_F(ClassStoreFailureTest, AFailedReadOnTheStorePathStoresNothingAndSaysItOnc
         prompter().clear();
         ASSERT_TRUE(kelas().post()) << joined(prompter().texts()).toStdString();
         EXPECT_EQ(classesOfTerm(), before + 1);
-        EXPECT_TRUE(kelas().value("EDITTGL").toDateTime().isValid());
+        EXPECT_TRUE(kelas().value("BUATTGL").toDateTime().isValid());
         EXPECT_FALSE(kelas().text("KODEKLS").isEmpty());
         moveAway(kelas().text("KODEKLS"));
     }

@@ -4,7 +4,9 @@
 #include "ui/AddPstShareDialog.h"
 #include "ui/pages/ClassForm.h"
 #include "ui/pages/ClassPage.h"
+#include "ui/pages/ChangeNotice.h"
 #include "ui/pages/ConflictPanel.h"
+#include "ui/pages/HistoryPanel.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/widgets/LookupCombo.h"
@@ -299,4 +301,61 @@ TEST_F(ClassPageTest, AReadOnlyUserCannotApplyAnOffer)
     ASSERT_GT(panel->offerList()->count(), 0);
     EXPECT_FALSE(panel->applyOffer(panel->offerList()->item(0)));
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
+}
+
+// "Riwayat" lists the class's changes and undoes one through the store; the
+// undo is offered only where the edit rule lets the user change classes.
+TEST_F(ClassPageTest, HistoryPanelShowsAndUndoesAChange)
+{
+    HistoryPanel *history = page->historyPanel();
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", "2410000013"));
+    ASSERT_TRUE(dm.qryKelas.edit());
+    ASSERT_TRUE(dm.qryKelas.setValue("KET", "Lab"));
+    ASSERT_TRUE(dm.qryKelas.post()) << db.prompter().texts().join(" | ").toStdString();
+    history->refresh();
+    ASSERT_EQ(history->list()->count(), 1);
+    EXPECT_TRUE(history->list()->item(0)->text().contains("KET:  → Lab"))
+        << history->list()->item(0)->text().toStdString();
+    EXPECT_FALSE(history->undoButton()->isHidden());
+    history->list()->setCurrentRow(0);
+    ASSERT_TRUE(history->undoChosen()) << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '2410000013' AND KET IS NULL"), 1);
+    EXPECT_EQ(history->list()->count(), 2);
+}
+
+TEST_F(ClassPageTest, AReadOnlyUserSeesTheHistoryButNoUndo)
+{
+    window.reset();
+    lookup.reset();
+    open(fx::kFaculty, fx::kFaculty, "", true);
+    EXPECT_TRUE(window->classPage()->historyPanel()->undoButton()->isHidden());
+}
+
+// Another workstation's change shows as a bar over the list; Refresh rereads
+// the list and stays on the current class.
+TEST_F(ClassPageTest, OtherWorkstationsChangesShowAsABarAndRefreshKeepsTheRow)
+{
+    ChangeNotice *notice = page->changeNotice();
+    ASSERT_TRUE(dm.qryKelas.refresh());
+    ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
+    notice->check();
+    EXPECT_TRUE(notice->isHidden());
+    QueryDataSet run(&db.db(), "run");
+    ASSERT_TRUE(ExecSQL(dm.SQLGenU,
+        Statement("INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI, JENIS, "
+                  "PERUBAHAN) VALUES (?, ?, ?, GETDATE(), 'ADMIN', 'lain', 'sesi-lain', 'UBAH', '[]')")
+            .add(fx::kRoomClashClass)
+            .add(fx::kThnAjar)
+            .add(fx::kSmtAjar)));
+    notice->check();
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), "1 kelas diubah di komputer lain");
+    // While a row is typed, Refresh waits.
+    ASSERT_TRUE(dm.qryKelas.edit());
+    EXPECT_FALSE(notice->refreshButton()->isEnabled());
+    dm.qryKelas.cancel();
+    EXPECT_TRUE(notice->refreshButton()->isEnabled());
+    notice->refreshButton()->click();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(dm.qryKelas.text("KODEKLS"), fx::kRoomClashOther);
 }

@@ -15,7 +15,9 @@
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/RecordNavigator.h"
 #include "ui/pages/ClassForm.h"
+#include "ui/pages/ChangeNotice.h"
 #include "ui/pages/ConflictPanel.h"
+#include "ui/pages/HistoryPanel.h"
 #include "ui/pages/GridPage.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
@@ -88,6 +90,12 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     buildSharePage(side);
     conflicts_ = new ConflictPanel(dm, lookup, side);
     side->addTab(conflicts_, QStringLiteral("Bentrok"));
+    history_ = new HistoryPanel(dm, side);
+    side->addTab(history_, QStringLiteral("Riwayat"));
+    connect(side, &QTabWidget::currentChanged, this, [this, side] {
+        if (side->currentWidget() == history_)
+            history_->refresh();
+    });
     side->setCurrentIndex(0);
     // The finders from anywhere on the page: the side page comes to the front.
     const auto finder = [this, side](const QString &shortcut, void (ConflictPanel::*find)()) {
@@ -130,6 +138,8 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     viewBar->addWidget(btnExpand_);
     viewBar->addWidget(btnCollapse_);
     leftLayout->addLayout(viewBar);
+    notice_ = new ChangeNotice(dm, left);
+    leftLayout->addWidget(notice_);
     leftLayout->addWidget(views_, 1);
     leftLayout->addWidget(navigator_);
     auto *split = new QSplitter(Qt::Horizontal, this);
@@ -280,6 +290,7 @@ void ClassPage::setEditAllowed(bool allowed)
     editAllowed_ = allowed;
     model_->setEditable(allowed);   // the table view still refuses: it never edits in the grid
     banded_->setEditingAllowed(allowed);
+    history_->setEditAllowed(allowed);
     updateActions();
 }
 

@@ -23,7 +23,9 @@ namespace kidora {
 class BandedTableView;
 class CardView;
 class ClassForm;
+class ChangeNotice;
 class ConflictPanel;
+class HistoryPanel;
 class ClassRoomGrid;
 class ClassLifeCycle;
 class ClassSave;
@@ -79,6 +81,8 @@ public:
 
     ClassForm *form() const { return form_; }
     ConflictPanel *conflictPanel() const { return conflicts_; }
+    HistoryPanel *historyPanel() const { return history_; }
+    ChangeNotice *changeNotice() const { return notice_; }
     GroupedTableView *tableView() const { return table_; }
     BandedTableView *bandedView() const { return banded_; }
     CardView *cardView() const { return cards_; }
@@ -141,6 +145,8 @@ private:
     ClassRoomGrid *roomGrid_ = nullptr;
     QWidget *testPanel_ = nullptr;
     ConflictPanel *conflicts_ = nullptr;
+    HistoryPanel *history_ = nullptr;
+    ChangeNotice *notice_ = nullptr;
     bool editAllowed_ = false;
 };
 

@@ -146,6 +146,29 @@ CREATE TABLE dbo.KELASPST (
 )
 GO
 
+-- Change history of the classes: one row per store or delete of a class that
+-- changed something, written in the same transaction as the change. SESI is
+-- the editor session that wrote it; PERUBAHAN holds the changed columns as a
+-- JSON array of [column, value before, value after].
+CREATE TABLE dbo.KELASHIST (
+    ID          INT IDENTITY(1, 1) NOT NULL,
+    KODEKLS     NVARCHAR(100) NOT NULL,
+    THNAJAR     NVARCHAR(10) NOT NULL,
+    SMTAJAR     NVARCHAR(10) NOT NULL,
+    WAKTU       DATETIME NOT NULL,
+    USERID      NVARCHAR(20) NULL,
+    KOMPUTER    NVARCHAR(200) NULL,
+    SESI        NVARCHAR(40) NOT NULL,
+    JENIS       NVARCHAR(10) NOT NULL,
+    PERUBAHAN   NVARCHAR(MAX) NOT NULL,
+    CONSTRAINT PK_KELASHIST PRIMARY KEY (ID)
+)
+GO
+CREATE INDEX IX_KELASHIST_KELAS ON dbo.KELASHIST (KODEKLS, ID)
+GO
+CREATE INDEX IX_KELASHIST_TERM ON dbo.KELASHIST (THNAJAR, SMTAJAR, ID)
+GO
+
 -- Rooms, one list per room-list version TAHUN ("2008" serves academic years
 -- before 2023/2024, "2023" the later ones). A class names its room by
 -- KODERUANG alone, so the code is unique within a version. NAMARUANG1..4 are

@@ -1,0 +1,20 @@
+-- Change history of the classes: one row per store or delete of a class that
+-- changed something, written in the same transaction as the change. SESI is
+-- the editor session that wrote it (a workstation sees the others' changes
+-- by it); PERUBAHAN holds the changed columns as a JSON array of
+-- [column, value before, value after]. Created only when missing: the script
+-- runs again on each open of an existing database.
+CREATE TABLE IF NOT EXISTS KELASHIST (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    KODEKLS     VARCHAR(100) NOT NULL,
+    THNAJAR     VARCHAR(10) NOT NULL,
+    SMTAJAR     VARCHAR(10) NOT NULL,
+    WAKTU       DATETIME NOT NULL,
+    USERID      VARCHAR(20),
+    KOMPUTER    VARCHAR(200),
+    SESI        VARCHAR(40) NOT NULL,
+    JENIS       VARCHAR(10) NOT NULL,
+    PERUBAHAN   TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS IX_KELASHIST_KELAS ON KELASHIST (KODEKLS, ID);
+CREATE INDEX IF NOT EXISTS IX_KELASHIST_TERM ON KELASHIST (THNAJAR, SMTAJAR, ID);

@@ -1,0 +1,108 @@
+#include "ui/pages/HistoryPanel.h"
+
+#include "db/QueryDataSet.h"
+#include "schedule/DataModule.h"
+#include "schedule/HistoryRestore.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kidora {
+
+namespace {
+const int kTermRows = 200;
+} // namespace
+
+HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent) : QWidget(parent), dm_(dm)
+{
+    wholeTerm_ = new QCheckBox(QStringLiteral("&Semua kelas Tahun-Smt ini"), this);
+    auto *userCaption = new QLabel(QStringLiteral("Pen&gguna"), this);
+    user_ = new QLineEdit(this);
+    userCaption->setBuddy(user_);
+    user_->setAccessibleName(QStringLiteral("Pengguna"));
+    onDay_ = new QCheckBox(QStringLiteral("&Tanggal"), this);
+    day_ = new QDateEdit(QDate::currentDate(), this);
+    day_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    day_->setCalendarPopup(true);
+    day_->setAccessibleName(QStringLiteral("Tanggal"));
+    auto *listCaption = new QLabel(QStringLiteral("&Riwayat perubahan"), this);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("lstRiwayat"));
+    list_->setWordWrap(true);
+    listCaption->setBuddy(list_);
+    list_->setAccessibleName(QStringLiteral("Riwayat perubahan"));
+    undo_ = new QPushButton(QStringLiteral("&Batalkan Perubahan"), this);
+    undo_->setToolTip(QStringLiteral("Kembalikan nilai sebelum perubahan yang dipilih"));
+    undo_->hide();
+
+    connect(wholeTerm_, &QCheckBox::toggled, this, &HistoryPanel::refresh);
+    connect(user_, &QLineEdit::editingFinished, this, &HistoryPanel::refresh);
+    connect(onDay_, &QCheckBox::toggled, this, &HistoryPanel::refresh);
+    connect(day_, &QDateEdit::dateChanged, this, &HistoryPanel::refresh);
+    connect(undo_, &QPushButton::clicked, this, &HistoryPanel::undoChosen);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        undo_->setEnabled(row >= 0 && row < entries_.size() && canRestore(entries_.at(row)));
+    });
+    connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
+        if (!wholeTerm_->isChecked())
+            refresh();
+    });
+
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(userCaption);
+    filters->addWidget(user_, 1);
+    filters->addWidget(onDay_);
+    filters->addWidget(day_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(wholeTerm_);
+    layout->addLayout(filters);
+    layout->addWidget(listCaption);
+    layout->addWidget(list_, 1);
+    layout->addWidget(undo_);
+}
+
+void HistoryPanel::setEditAllowed(bool allowed)
+{
+    undo_->setVisible(allowed);
+}
+
+void HistoryPanel::refresh()
+{
+    list_->clear();
+    entries_.clear();
+    const bool term = wholeTerm_->isChecked();
+    user_->setEnabled(term);
+    onDay_->setEnabled(term);
+    day_->setEnabled(term && onDay_->isChecked());
+    if (term) {
+        const TermContext &c = dm_.context();
+        entries_ = termHistory(dm_.database(), c.ThnAjar, c.SmtAjar, user_->text(),
+                               onDay_->isChecked() ? day_->date() : QDate(), kTermRows);
+    } else if (dm_.qryKelas.isOpen() && !dm_.qryKelas.isEmpty()) {
+        entries_ = classHistory(dm_.database(), dm_.qryKelas.text(QStringLiteral("KODEKLS")));
+    }
+    for (const HistoryEntry &e : qAsConst(entries_))
+        list_->addItem(term ? e.code + QStringLiteral(": ") + e.line() : e.line());
+    if (entries_.isEmpty())
+        list_->addItem(QStringLiteral("Belum ada perubahan"));
+    undo_->setEnabled(false);
+}
+
+bool HistoryPanel::undoChosen()
+{
+    const int row = list_->currentRow();
+    if (undo_->isHidden() || row < 0 || row >= entries_.size())
+        return false;
+    const bool restored = restoreBefore(dm_.qryKelas, entries_.at(row));
+    refresh();
+    return restored;
+}
+
+} // namespace kidora

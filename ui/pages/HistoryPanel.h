@@ -1,0 +1,48 @@
+#pragma once
+
+#include "schedule/ClassHistory.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kidora {
+
+class TdmData;
+
+// The side page "Riwayat" of the class page: the selected class's history,
+// newest first, or with "Semua kelas" the term's latest changes, kept to a
+// user and a day. "Batalkan Perubahan" undoes the chosen change through the
+// normal store; it is there only for users the edit rule lets change classes.
+class HistoryPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    HistoryPanel(TdmData &dm, QWidget *parent = nullptr);
+
+    void refresh();
+    // Follows the edit rule of the term and curriculum shown.
+    void setEditAllowed(bool allowed);
+    // Undoes the entry of the chosen line; false when refused.
+    bool undoChosen();
+
+    QListWidget *list() const { return list_; }
+    QPushButton *undoButton() const { return undo_; }
+    QCheckBox *wholeTerm() const { return wholeTerm_; }
+
+private:
+    TdmData &dm_;
+    QCheckBox *wholeTerm_;
+    QLineEdit *user_;
+    QCheckBox *onDay_;
+    QDateEdit *day_;
+    QListWidget *list_;
+    QPushButton *undo_;
+    QVector<HistoryEntry> entries_;
+};
+
+} // namespace kidora
