@@ -176,6 +176,15 @@ QVariant callFunction(const ExpressionNode &node, const ExpressionContext &conte
         return arg(0).toString().toUpper();
     if (fn == QLatin1String("trim"))
         return arg(0).toString().trimmed();
+    if (fn == QLatin1String("lines")) {
+        QStringList parts;
+        for (int i = 0; i < node.args.size(); ++i) {
+            const QString part = displayText(arg(i)).trimmed();
+            if (!part.isEmpty())
+                parts << part;
+        }
+        return parts.join(QLatin1Char('\n'));
+    }
     if (fn == QLatin1String("concat")) {
         QString out;
         for (int i = 0; i < node.args.size(); ++i)

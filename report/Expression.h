@@ -28,7 +28,8 @@ struct ExpressionNode;
 // Inside brackets: a field or variable name (KODEDSN, <Date>, Page), a text in
 // single quotes, a number, or a call such as FormatDateTime('d mmmm yyyy', <Date>),
 // FormatNumber(JMLSKS, 2), Choose(SMTAJAR, '1', 'GANJIL', '2', 'GENAP', 'PADAT'),
-// Upper(NAMAFAK3), Sum(JMLSKS), Count(). "[[" prints a single "[". A bracket
+// Upper(NAMAFAK3), Concat(a, b), Lines(a, b) (the non-empty ones, one per line),
+// Sum(JMLSKS), Count(). "[[" prints a single "[". A bracket
 // that does not hold a valid expression is printed as it stands.
 class CompiledText
 {

@@ -53,7 +53,7 @@ bool ReportEngine::prepare(const ProgressCallback &progress)
         prepared_.pages.append(ReportPage{ design_.pageSize, {} });
         return true;
     }
-    PreparedReport result = prepareReport(design_, masterRows(), today, progress);
+    PreparedReport result = prepareReport(design_, masterRows(), today, progress, variables_);
     if (result.cancelled)
         return false;
     prepared_ = std::move(result);

@@ -37,6 +37,8 @@ public:
     void setQueryRunner(QueryRunner runner) { runner_ = std::move(runner); }
     // The date printed as <Date>; today unless set.
     void setToday(const QDate &date) { today_ = date; }
+    // A value every text can print by name (the institution's name, ...).
+    void setVariable(const QString &name, const QVariant &value) { variables_.insert(name, value); }
 
     // Prepares the report, clearing the previous one. False when cancelled
     // through the progress callback (the previous pages are dropped then too).
@@ -52,6 +54,7 @@ private:
     QueryRunner runner_;
     std::unique_ptr<ReportRows> queryRows_;
     QDate today_;
+    QHash<QString, QVariant> variables_;
     PreparedReport prepared_;
 };
 

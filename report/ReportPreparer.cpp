@@ -30,8 +30,9 @@ const QPaintDevice *unitDevice()
 class Preparer : public ExpressionContext
 {
 public:
-    Preparer(const ReportTemplate &design, const ReportRows *rows, const QDate &today)
-        : design_(design), rows_(rows), today_(today)
+    Preparer(const ReportTemplate &design, const ReportRows *rows, const QDate &today,
+             const QHash<QString, QVariant> &variables)
+        : design_(design), rows_(rows), today_(today), variables_(variables)
     {
         rowCount_ = rows_ ? rows_->rowCount() : 0;
         headers_ = design_.bandsOf(ReportBand::Kind::GroupHeader);
@@ -49,6 +50,8 @@ public:
     PreparedReport run(const ProgressCallback &progress)
     {
         const ReportBand *master = design_.band(ReportBand::Kind::MasterData);
+        // The first page's header reads the first row.
+        row_ = rowCount_ > 0 ? 0 : -1;
         startPage();
         const int levels = headers_.size();
         for (int r = 0; r < rowCount_; ++r) {
@@ -108,6 +111,9 @@ public:
             if (column >= 0)
                 return rows_->value(row_, column);
         }
+        const auto given = variables_.constFind(name);
+        if (given != variables_.constEnd())
+            return *given;
         const QString lower = name.toLower();
         if (lower == QLatin1String("date"))
             return today_;
@@ -353,6 +359,7 @@ private:
     const ReportTemplate &design_;
     const ReportRows *rows_;
     QDate today_;
+    const QHash<QString, QVariant> &variables_;
     int rowCount_ = 0;
     QVector<const ReportBand *> headers_;
     QVector<const ReportBand *> footers_;
@@ -384,9 +391,9 @@ double textHeight(const QString &text, const QFont &font, double width, bool wra
 }
 
 PreparedReport prepareReport(const ReportTemplate &design, const ReportRows *rows, const QDate &today,
-                             const ProgressCallback &progress)
+                             const ProgressCallback &progress, const QHash<QString, QVariant> &variables)
 {
-    return Preparer(design, rows, today).run(progress);
+    return Preparer(design, rows, today, variables).run(progress);
 }
 
 } // namespace kidora::report
