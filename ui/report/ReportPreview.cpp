@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -208,6 +209,13 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (zoomBox_ && zoomBox_->currentIndex() < 2)
         applyZoom();
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The fitting zooms need the laid-out viewport, known once the window shows.
+    QTimer::singleShot(0, this, [this] { applyZoom(); });
 }
 
 bool ReportPreview::findNext(const QString &text)
