@@ -15,6 +15,7 @@
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
 #include "ui/pages/ReportsPage.h"
+#include "ui/report/ReportActions.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonGroup.h"
@@ -152,6 +153,14 @@ void TMainForm::buildRibbon()
     cmbKur->addItems({ QStringLiteral("2024"), QStringLiteral("2018"), QStringLiteral("2013"), QStringLiteral("2006") });
     connect(cxBarEditItem1, QOverload<int>::of(&QComboBox::activated), this, [this] { termHandler(); });
     connect(cmbKur, QOverload<int>::of(&QComboBox::activated), this, [this] { curriculumHandler(); });
+    ReportActions::Hooks hooks;
+    hooks.showPage = [this](int page) { showPage(page); };
+    hooks.showReports = [this] {
+        showPage(PageReports);
+        reportsPage_->expandAll();
+    };
+    hooks.exit = [this] { close(); };
+    reportActions_ = new ReportActions(dm_, cxBarEditItem1, cmbKur, this, hooks, programDir());
 
     pageGroup_ = new QActionGroup(this);
     // One page button is down at a time; pages without a button (Reports) leave none down.
@@ -162,9 +171,10 @@ void TMainForm::buildRibbon()
         action->setCheckable(true);
         action->setShortcut(QKeySequence(shortcut));
         action->setActionGroup(pageGroup_);
-        connect(action, &QAction::triggered, this, [this, page] {
-            dm_.context().takeTermText(cxBarEditItem1->currentText());
-            showPage(page);
+        connect(action, &QAction::triggered, this, [this, action, page] {
+            // The report handler knows the navigation captions; the others show their page here.
+            if (!reportActions_->run(action))
+                showPage(page);
         });
         pageActions_ << action;
         addAction(action);
@@ -183,27 +193,7 @@ void TMainForm::buildRibbon()
             ->addLargeButton(pageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
 
     auto *menu = new QMenu(this);
-    const char *const reportGroups[][3] = {
-        { "Kidora per-Kelas Program Studi", "Kidora per-Kelas Fakultas", "Kidora per-Kelas Semua" },
-        { "Kidora per-Dosen Prodi", "Kidora per-Dosen Fakultas", "Kidora per-Dosen Semua" },
-        { "Kidora per-Ruangan Prodi", "Kidora per-Ruangan Fakultas", "Kidora per-Ruangan Semua" },
-        { "Beban mengajar Dosen di Prodi", "Beban mengajar Dosen di Fakultas", "Beban mengajar Dosen Semua" } };
-    for (const auto &group : reportGroups) {
-        for (const char *caption : group) {
-            QAction *report = menu->addAction(QString::fromLatin1(caption));
-            // Printed reports come with the report engine; until then they are shown, not offered.
-            report->setEnabled(false);
-        }
-        menu->addSeparator();
-    }
-    QAction *reports = menu->addAction(QStringLiteral("Kidora..."));
-    reports->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    addAction(reports);
-    connect(reports, &QAction::triggered, this, [this] {
-        dm_.context().takeTermText(cxBarEditItem1->currentText());
-        showPage(PageReports);
-        reportsPage_->expandAll();
-    });
+    reportActions_->addTo(menu);
     auto *laporan = new QAction(QStringLiteral("Laporan"), this);
     RibbonGroup *print = ribbon_->addGroup(tab, QStringLiteral("Print"));
     print->addDropDownButton(laporan, menu);
@@ -215,7 +205,7 @@ void TMainForm::buildRibbon()
     print->addLargeButton(calendar);
     auto *exitAction = new QAction(QStringLiteral("Exit"), this);
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(exitAction, &QAction::triggered, this, [this, exitAction] { reportActions_->run(exitAction); });
     addAction(exitAction);
     ribbon_->addGroup(tab, QStringLiteral("Exit"))->addLargeButton(exitAction);
     setMenuWidget(ribbon_);

@@ -16,6 +16,7 @@ namespace kidora {
 class ClashPage;
 class ClassPage;
 class MasterPages;
+class ReportActions;
 class ReportsPage;
 class Ribbon;
 class StatusPanels;
@@ -56,6 +57,7 @@ public:
     ClassPage *classPage() const { return classPage_; }
     ClashPage *clashPage() const { return clashPage_; }
     ReportsPage *reportsPage() const { return reportsPage_; }
+    ReportActions *reportActions() const { return reportActions_; }
     MasterPages *masterPages() const { return masterPages_; }
     TdmData &dataModule() const { return dm_; }
     TdmLookUp &lookupModule() const { return lookup_; }
@@ -93,6 +95,7 @@ private:
     ClassPage *classPage_ = nullptr;
     ReportsPage *reportsPage_ = nullptr;
     ClashPage *clashPage_ = nullptr;
+    ReportActions *reportActions_ = nullptr;
     bool editAllowed_ = false;
     bool creating_ = true;
     // What the lists were last read for: a selector goes back to it when the

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "report/PageModel.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace kidora::report {
+
+// Draws one prepared page with the painter's current transform mapping report
+// units to the device; fonts are sized for the device's resolution, so the
+// same call serves the preview, the printer and the PDF writer.
+void paintPage(QPainter &painter, const ReportPage &page);
+
+// Prints every page (first..last, 1-based; 0 for all) on a paged device whose
+// page size and margins were set by the caller; scales units to its resolution.
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first = 0, int last = 0);
+
+} // namespace kidora::report
