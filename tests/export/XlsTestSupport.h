@@ -91,7 +91,7 @@ except Exception as e:
     print(json.dumps({"error": str(e)})); sys.exit(0)
 sh = book.sheet_by_index(0)
 rows = [[[c.ctype, c.value] for c in sh.row(r)] for r in range(sh.nrows)]
-bold = [book.font_list[book.xf_list[sh.cell_xf_index(0, c)].font_index].bold for c in range(sh.ncols)]
+bold = [book.font_list[book.xf_list[sh.cell_xf_index(0, c)].font_index].weight >= 700 for c in range(sh.ncols)]
 dates = []
 for r in range(sh.nrows):
     for c in range(sh.ncols):
