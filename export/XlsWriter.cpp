@@ -246,7 +246,7 @@ void writeSheet(BiffStream &s, const XlsSheet &sheet, int columns, SharedStrings
     for (int r = 0; r < sheet.rows.size(); ++r) {
         const XlsRow &row = sheet.rows.at(r);
         for (int c = 0; c < row.cells.size() && c < columns; ++c)
-            cells.cell(r + 1, c, row.cells.at(c), row.group);
+            cells.cell(r + 1, c, row.cells.at(c), row.bold);
     }
     // The header row stays in view while the rows scroll (frozen pane).
     BiffBuffer w2;

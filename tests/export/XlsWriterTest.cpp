@@ -193,3 +193,62 @@ TEST(XlsWriter, SerialDatesFollowThe1900System)
     EXPECT_EQ(XlsWriter::serialDate(QDate(2024, 8, 26)), 45530.0);
     EXPECT_EQ(XlsWriter::serialDate(QDate(2024, 8, 26), QTime(18, 0)), 45530.75);
 }
+
+TEST_F(XlsWriterFile, ASecondWriteReplacesTheFileAndLeavesNoTemporaryFile)
+{
+    XlsSheet first;
+    first.headers = { QStringLiteral("Pertama") };
+    XlsSheet second;
+    second.headers = { QStringLiteral("Kedua") };
+    write(first);
+    const QString path = write(second);
+    EXPECT_EQ(readWithFreexl(path).at(0, 0).text, QStringLiteral("Kedua"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "kidora.xls" });
+}
+
+// A target that cannot be replaced or a folder that cannot be written: the
+// message names it, and whatever was there before is left as it was.
+TEST_F(XlsWriterFile, AFailedWriteLeavesTheOldFileWithAMessage)
+{
+    XlsSheet sheet;
+    sheet.headers = { QStringLiteral("Kelas") };
+    const QString path = dir.filePath(QStringLiteral("kidora.xls"));
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString locked = QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
+                                          "spreadsheet. Tutup file itu lalu ulangi eksport.").arg(shown);
+    QString error;
+
+    // Something that is not a file holds the name (a rename over it fails).
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("kidora.xls/isi")));
+    EXPECT_FALSE(XlsWriter::writeFile(sheet, path, &error));
+    EXPECT_EQ(error, locked);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/isi")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QDir(path).removeRecursively();
+
+    // A folder that does not exist is named in the message.
+    const QString missing = dir.filePath(QStringLiteral("tidak-ada/kidora.xls"));
+    EXPECT_FALSE(XlsWriter::writeFile(sheet, missing, &error));
+    EXPECT_EQ(error, QStringLiteral("Folder program %1 tidak dapat ditulis; file kidora.xls tidak dapat dibuat.")
+                         .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("tidak-ada")))));
+
+    // The old file, made read-only (the way a file held open elsewhere refuses
+    // writing), and a read-only folder; the super-user writes through both.
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("lama");
+    old.close();
+    old.setPermissions(QFileDevice::ReadOwner);
+    if (QFile(path).open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "running as the super-user: read-only files and folders do not refuse writing";
+    EXPECT_FALSE(XlsWriter::writeFile(sheet, path, &error));
+    EXPECT_EQ(error, locked);
+    old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(XlsWriter::writeFile(sheet, path, &error));
+    QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(error, QStringLiteral("Folder program %1 tidak dapat ditulis; file kidora.xls tidak dapat dibuat.")
+                         .arg(QDir::toNativeSeparators(dir.path())));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("lama"));
+}
