@@ -1,6 +1,6 @@
 #include "export/XlsWriter.h"
 
-#include "export/BiffRecords.h"
+#include "export/BiffGlobals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -21,107 +22,7 @@ namespace kidora {
 
 namespace {
 
-enum : uint16_t {
-    kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D, kDateMode = 0x0022,
-    kFont = 0x0031, kFormat = 0x041E, kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085,
-    kDimensions = 0x0200, kColInfo = 0x007D, kWindow2 = 0x023E, kPane = 0x0041,
-    kLabelSst = 0x00FD, kNumber = 0x0203, kBoolErr = 0x0205,
-};
-
-// Cell formats (XF indexes) after the 15 style formats and the default cell format.
-enum : uint16_t { kXfDefault = 15, kXfBold = 16, kXfDate = 17, kXfDateTime = 18, kXfTime = 19 };
-// The institution's date and time formats as workbook number formats.
-const std::pair<uint16_t, const char *> kFormats[] = {
-    { 164, "dd/mm/yyyy" }, { 165, "dd/mm/yyyy hh:mm" }, { 166, "hh:mm" } };
-
-QByteArray bof(uint16_t kind)
-{
-    BiffBuffer b;
-    b.u16(0x0600); // BIFF8
-    b.u16(kind);
-    b.u16(0x0DBB);
-    b.u16(0x07CC);
-    b.u32(0);
-    b.u32(0x06);
-    return b.bytes();
-}
-
-void writeFont(BiffStream &s, bool bold)
-{
-    BiffBuffer b;
-    b.u16(200); // 10 points in twips
-    b.u16(bold ? 0x0001 : 0); // the old bold flag, beside the weight, for older readers
-    b.u16(0x7FFF); // automatic colour
-    b.u16(bold ? 700 : 400);
-    b.u16(0);
-    b.u8(0);
-    b.u8(0);
-    b.u8(0);
-    b.u8(0);
-    b.string8(QStringLiteral("Arial"));
-    s.record(kFont, b);
-}
-
-void writeXf(BiffStream &s, uint16_t font, uint16_t format, bool style)
-{
-    BiffBuffer b;
-    b.u16(font);
-    b.u16(format);
-    b.u16(style ? 0xFFF5 : 0x0001); // style: locked, style, no parent; cell: locked, parent 0
-    b.u8(0x20); // bottom aligned
-    b.u8(0);
-    b.u8(0);
-    b.u8(style ? 0 : 0xFC); // a cell format sets its own attributes
-    b.u32(0);
-    b.u32(0);
-    b.u16(0x20C0); // pattern colours: automatic
-    s.record(kXf, b);
-}
-
-void writeGlobals(BiffStream &s, const QString &sheetName, int *sheetOffsetAt)
-{
-    s.record(kBof, bof(0x0005));
-    BiffBuffer cp;
-    cp.u16(1200); // texts are UTF-16
-    s.record(kCodePage, cp);
-    BiffBuffer w1;
-    for (uint16_t v : { 0, 0, 0x4000, 0x2000, 0x0038, 0, 0, 1, 0x0258 })
-        w1.u16(v);
-    s.record(kWindow1, w1);
-    BiffBuffer dm;
-    dm.u16(0); // 1900 date system
-    s.record(kDateMode, dm);
-    // Five font records: index 4 is never used by the format, so the fifth is 5.
-    writeFont(s, false);
-    writeFont(s, true);
-    writeFont(s, false);
-    writeFont(s, false);
-    writeFont(s, false);
-    for (const auto &f : kFormats) {
-        BiffBuffer b;
-        b.u16(f.first);
-        b.string16(QString::fromLatin1(f.second));
-        s.record(kFormat, b);
-    }
-    for (int i = 0; i < 15; ++i)
-        writeXf(s, 0, 0, true);
-    writeXf(s, 0, 0, false);
-    writeXf(s, 1, 0, false);
-    writeXf(s, 0, kFormats[0].first, false);
-    writeXf(s, 0, kFormats[1].first, false);
-    writeXf(s, 0, kFormats[2].first, false);
-    BiffBuffer st;
-    st.u16(0x8000); // built-in style "Normal" on XF 0
-    st.u8(0);
-    st.u8(0xFF);
-    s.record(kStyle, st);
-    BiffBuffer bs;
-    bs.u32(0); // patched once the sheet's position is known
-    bs.u16(0);
-    bs.string8(sheetName);
-    *sheetOffsetAt = s.position() + 4;
-    s.record(kBoundSheet, bs);
-}
+using namespace biff;
 
 bool isNumber(const QVariant &v)
 {
@@ -133,6 +34,13 @@ bool isNumber(const QVariant &v)
     default:
         return false;
     }
+}
+
+bool isEarlyDate(const QVariant &v)
+{
+    const QDate firstDay(1900, 3, 1);
+    return (v.typeId() == QMetaType::QDate && v.toDate() < firstDay)
+        || (v.typeId() == QMetaType::QDateTime && v.toDateTime().date() < firstDay);
 }
 
 QString cellText(const QVariant &v)
@@ -164,9 +72,19 @@ public:
         b.u16(uint16_t(row));
         b.u16(uint16_t(column));
         if (isNumber(v)) {
+            if (!std::isfinite(v.toDouble()))
+                return; // no cell holds an infinity or NaN
             b.u16(bold ? kXfBold : kXfDefault);
             b.f64(v.toDouble());
             out_.record(kNumber, b);
+        } else if (isEarlyDate(v)) {
+            // Day numbers before March 1900 are off by Excel's phantom 29 February
+            // or negative: such a date goes in as text.
+            b.u16(bold ? kXfBold : kXfDefault);
+            b.u32(strings_.add(v.typeId() == QMetaType::QDate
+                    ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                    : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+            out_.record(kLabelSst, b);
         } else if (v.typeId() == QMetaType::QDate) {
             b.u16(kXfDate);
             b.f64(XlsWriter::serialDate(v.toDate()));

@@ -44,6 +44,8 @@ QVector<ValueCase> valueCases()
         { "date and time", QDateTime(QDate(2025, 1, 31), QTime(7, 30)), FREEXL_CELL_DATETIME,
           QStringLiteral("2025-01-31 07:30:00"), 3, 45688.3125 },
         { "number as text", QStringLiteral("007"), FREEXL_CELL_SST_TEXT, QStringLiteral("007"), 1, "007" },
+        { "date before March 1900", QDate(1899, 12, 1), FREEXL_CELL_SST_TEXT, QStringLiteral("01/12/1899"), 1, "01/12/1899" },
+        { "not a number", qQNaN(), FREEXL_CELL_NULL, QString(), 0, QString() },
     };
 }
 

@@ -153,10 +153,6 @@ void ReportsPage::viewChanged(int index)
     collapse_->setVisible(index <= 1);
 }
 
-} // namespace kidora
-
-namespace kidora {
-
 QString ReportsPage::exportFile() const
 {
     return exportFile_.isEmpty() ? programDir() + QStringLiteral("kidora.xls") : exportFile_;
