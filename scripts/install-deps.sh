@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
   qt6-charts-dev libqt6opengl6-dev libgl-dev
   tdsodbc unixodbc-dev unixodbc
-  libsodium-dev libsqlite3-dev libical-dev
+  libsodium-dev libsqlite3-dev libical-dev libgsf-1-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool imagemagick poppler-utils twm
   python3 python3-xlrd

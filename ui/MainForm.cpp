@@ -115,7 +115,12 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     creating_ = false;
 }
 
-TMainForm::~TMainForm() = default;
+// The export file lives only as long as the window, also when the window is
+// destroyed without a close event; a failure to delete it is ignored.
+TMainForm::~TMainForm()
+{
+    QFile::remove(exportFile());
+}
 
 QString TMainForm::exportFile() const
 {
@@ -221,6 +226,7 @@ void TMainForm::buildPages()
     classPage_->setSelectors(cxBarEditItem1, cmbKur);
     classPage_->setActivePage([this] { return currentPage() == PageKelas; });
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
+    reportsPage_->setExportFile(exportFile());
     clashPage_ = new ClashPage(dm_, cxPageControl1);
     connect(clashPage_, &ClashPage::openClass, this, &TMainForm::openClass);
     auto *home = new QLabel(cxPageControl1);

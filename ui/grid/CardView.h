@@ -53,6 +53,10 @@ public:
     void setCardLines(const QList<QStringList> &lines);
     void setFieldCaption(const QString &field, const QString &caption);
     void setCardWidth(int width);
+    QList<QStringList> cardLines() const { return lines_; }
+    // The caption set for a field, else the field's name.
+    QString fieldCaption(const QString &field) const { return captions_.value(field.toUpper(), field); }
+    QAbstractItemModel *model() const { return model_; }
 
     int cardCount() const;
     int currentRow() const;

@@ -40,6 +40,11 @@ public:
     // Bars lying along the value axis suit long category names.
     void setHorizontal(bool horizontal);
 
+    QString categoryField() const { return categoryField_; }
+    QString categoryCaption() const { return categoryCaption_; }
+    QVector<Series> series() const { return series_; }
+    QAbstractItemModel *model() const { return model_; }
+
     QStringList categories() const;
     QVector<double> values(int series) const;
     QChart *chart() const;

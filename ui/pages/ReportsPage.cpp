@@ -1,12 +1,19 @@
 #include "ui/pages/ReportsPage.h"
 
+#include "core/Paths.h"
+#include "core/Prompter.h"
 #include "db/DataSetModel.h"
+#include "db/Database.h"
+#include "export/XlsWriter.h"
 #include "schedule/DataModule.h"
 #include "ui/grid/BandedTableView.h"
 #include "ui/grid/CardView.h"
 #include "ui/grid/ChartView.h"
+#include "ui/grid/GridSheets.h"
 #include "ui/grid/PivotGrid.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -31,7 +38,8 @@ void applyCaptions(GroupedTableView *grid)
 }
 } // namespace
 
-ReportsPage::ReportsPage(TdmData &dm, QWidget *parent) : QWidget(parent)
+ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
+    : QWidget(parent), dm_(dm), openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     model_ = new DataSetModel(&dm.qryRptKelasF, this);
 
@@ -101,8 +109,8 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent) : QWidget(parent)
     expand_ = new QPushButton(QStringLiteral("Expand"), this);
     collapse_ = new QPushButton(QStringLiteral("Collapse"), this);
     export_ = new QPushButton(QStringLiteral("Eksport ke Excel"), this);
-    export_->setEnabled(false);
-    export_->setToolTip(QStringLiteral("Eksport ke spreadsheet belum tersedia"));
+    export_->setToolTip(QStringLiteral("Tampilan aktif ke file kidora.xls, dibuka di program spreadsheet"));
+    connect(export_, &QPushButton::clicked, this, &ReportsPage::exportToExcel);
     connect(expand_, &QPushButton::clicked, this, &ReportsPage::expandAll);
     connect(collapse_, &QPushButton::clicked, this, [this] {
         table_->collapseAll();
@@ -143,6 +151,39 @@ void ReportsPage::viewChanged(int index)
     views_->setCurrentIndex(index);
     expand_->setVisible(index <= 1);
     collapse_->setVisible(index <= 1);
+}
+
+QString ReportsPage::exportFile() const
+{
+    return exportFile_.isEmpty() ? programDir() + QStringLiteral("kidora.xls") : exportFile_;
+}
+
+XlsSheet ReportsPage::activeSheet() const
+{
+    const QString name = tabs_->tabText(activeView());
+    switch (activeView()) {
+    case 1: return sheetFromGrid(*banded_, name);
+    case 2: return sheetFromCards(*cards_, name);
+    case 3: return sheetFromChart(*chart_, name);
+    case 4: return sheetFromPivot(*pivot_, name);
+    default: return sheetFromGrid(*table_, name);
+    }
+}
+
+bool ReportsPage::exportToExcel()
+{
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = XlsWriter::writeFile(activeSheet(), exportFile(), &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        if (Prompter *prompter = dm_.database().prompter())
+            prompter->error(error);
+        return false;
+    }
+    // Whether a program opens it is the desktop's business: no message either way.
+    openDocument_(QUrl::fromLocalFile(exportFile()));
+    return true;
 }
 
 } // namespace kidora

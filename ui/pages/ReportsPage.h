@@ -1,6 +1,11 @@
 #pragma once
 
+#include "export/XlsSheet.h"
+
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 class QPushButton;
 class QTabBar;
@@ -35,9 +40,22 @@ public:
     PivotGrid *pivot() const { return pivot_; }
     QPushButton *exportButton() const { return export_; }
 
+    // "Eksport ke Excel": the active view (for view 5 the pivot as arranged),
+    // every record, groups expanded, written to the export file and handed to
+    // the desktop to open. False (after a message) when nothing was written.
+    bool exportToExcel();
+    // What the export writes for the active view.
+    XlsSheet activeSheet() const;
+    // The program folder's kidora.xls unless set otherwise.
+    void setExportFile(const QString &path) { exportFile_ = path; }
+    QString exportFile() const;
+    // Opens the written file; the desktop's program by default.
+    void setDocumentOpener(std::function<void(const QUrl &)> open) { openDocument_ = std::move(open); }
+
 private:
     void viewChanged(int index);
 
+    TdmData &dm_;
     DataSetModel *model_;
     QTabBar *tabs_;
     QStackedWidget *views_;
@@ -49,6 +67,8 @@ private:
     QPushButton *expand_;
     QPushButton *collapse_;
     QPushButton *export_;
+    QString exportFile_;
+    std::function<void(const QUrl &)> openDocument_;
 };
 
 } // namespace kidora
