@@ -2,6 +2,9 @@
 #include "ui/pages/ClashPage.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace kidora;
@@ -41,4 +44,30 @@ TEST_F(MainWindowFixture, ClashPageListsTheTermsClashesAndOpensAClass)
     emit tree->itemActivated(pair, 4);
     EXPECT_EQ(window->currentPage(), TMainForm::PageKelas);
     EXPECT_EQ(dm.qryKelas.text("KODEKLS"), fx::kRoomClashOther);
+}
+
+// "Eksport ke Excel" writes the list grouped by kind into kidora.xls and hands
+// the file to the desktop; the sheet holds every pair under its kind.
+TEST_F(MainWindowFixture, ClashListExportsToTheSpreadsheetFile)
+{
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    ClashPage *page = window->clashPage();
+    const XlsSheet sheet = clashSheet(page->clashes());
+    ASSERT_EQ(sheet.headers.size(), 8);
+    int groups = 0, pairs = 0;
+    for (const XlsRow &row : sheet.rows)
+        row.group ? ++groups : ++pairs;
+    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(pairs, page->clashes().size());
+    EXPECT_EQ(sheet.rows.first().cells.first().toString(),
+        page->tree()->topLevelItem(0)->text(0)); // "RUANGAN (n)"
+
+    QTemporaryDir dir;
+    QUrl opened;
+    page->setExportFile(dir.filePath("kidora.xls"));
+    page->setDocumentOpener([&opened](const QUrl &url) { opened = url; });
+    page->exportButton()->click();
+    EXPECT_TRUE(QFileInfo(dir.filePath("kidora.xls")).size() > 0);
+    EXPECT_EQ(opened, QUrl::fromLocalFile(dir.filePath("kidora.xls")));
 }

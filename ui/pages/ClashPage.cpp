@@ -1,15 +1,22 @@
 #include "ui/pages/ClashPage.h"
 
+#include "core/Paths.h"
+#include "core/Prompter.h"
+#include "db/Database.h"
 #include "db/QueryDataSet.h"
+#include "export/XlsWriter.h"
 #include "schedule/DataModule.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kidora {
 
@@ -18,11 +25,32 @@ enum Column { ColWhat, ColDay, ColClassA, ColPeriodsA, ColClassB, ColPeriodsB, C
 const int kCodeRole = Qt::UserRole;
 } // namespace
 
-ClashPage::ClashPage(TdmData &dm, QWidget *parent) : QWidget(parent), dm_(dm)
+XlsSheet clashSheet(const QVector<TermClash> &clashes)
+{
+    XlsSheet sheet;
+    sheet.name = QStringLiteral("Bentrok");
+    sheet.headers = { QStringLiteral("Bentrok"), QStringLiteral("Hari"), QStringLiteral("Kode Kelas 1"),
+                      QStringLiteral("Kelas 1"), QStringLiteral("Jam 1"), QStringLiteral("Kode Kelas 2"),
+                      QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") };
+    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+        const auto count = std::count_if(clashes.begin(), clashes.end(),
+                                         [kind](const TermClash &c) { return c.kind == kind; });
+        sheet.addGroupRow(QStringLiteral("%1 (%2)").arg(termClashKindText(kind)).arg(count));
+        for (const TermClash &c : clashes)
+            if (c.kind == kind)
+                sheet.addRow({ c.what, c.day, c.codeA, c.descriptionA, c.periodsA, c.codeB, c.descriptionB,
+                               c.periodsB });
+    }
+    return sheet;
+}
+
+ClashPage::ClashPage(TdmData &dm, QWidget *parent)
+    : QWidget(parent), dm_(dm), openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("ClashPage"));
     summary_ = new QLabel(this);
     refresh_ = new QPushButton(QStringLiteral("&Segarkan"), this);
+    export_ = new QPushButton(QStringLiteral("Eksport ke &Excel"), this);
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvBentrok"));
     tree_->setAccessibleName(QStringLiteral("Daftar bentrok"));
@@ -36,10 +64,12 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent) : QWidget(parent), dm_(dm)
     tree_->header()->setSectionResizeMode(ColClassB, QHeaderView::Stretch);
     connect(tree_, &QTreeWidget::itemActivated, this, &ClashPage::itemActivated);
     connect(refresh_, &QPushButton::clicked, this, &ClashPage::refresh);
+    connect(export_, &QPushButton::clicked, this, &ClashPage::exportToExcel);
 
     auto *top = new QHBoxLayout;
     top->addWidget(summary_, 1);
     top->addWidget(refresh_);
+    top->addWidget(export_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tree_, 1);
@@ -88,6 +118,22 @@ void ClashPage::refresh()
                          : QStringLiteral("Bentrok Tahun-Smt %1: daftar tidak lengkap, lihat pesan kesalahan.")
                                    .arg(term));
     summary_->setAccessibleName(summary_->text());
+}
+
+bool ClashPage::exportToExcel()
+{
+    const QString file = exportFile_.isEmpty() ? programDir() + QStringLiteral("kidora.xls") : exportFile_;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = XlsWriter::writeFile(clashSheet(clashes_), file, &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        if (Prompter *prompter = dm_.database().prompter())
+            prompter->error(error);
+        return false;
+    }
+    openDocument_(QUrl::fromLocalFile(file));
+    return true;
 }
 
 void ClashPage::itemActivated(QTreeWidgetItem *item, int column)

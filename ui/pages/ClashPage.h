@@ -2,7 +2,12 @@
 
 #include "schedule/TermClashes.h"
 
+#include "export/XlsSheet.h"
+
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -12,6 +17,10 @@ class QTreeWidgetItem;
 namespace kidora {
 
 class TdmData;
+
+// The clash list as a worksheet: a group row per kind with its count, then
+// one row per pair.
+XlsSheet clashSheet(const QVector<TermClash> &clashes);
 
 // Every clash of the current term at once: pairs of classes grouped by kind
 // (room, lecturer, student group) with counts. Double-clicking a pair opens
@@ -26,6 +35,13 @@ public:
     // class list (the pairs with at least one of them).
     void refresh();
     QTreeWidget *tree() const { return tree_; }
+    QPushButton *exportButton() const { return export_; }
+    // Writes the list, grouped by kind, to "kidora.xls" in the program's folder
+    // and opens it with the desktop's program; false (and the reason told)
+    // when the file cannot be written.
+    bool exportToExcel();
+    void setExportFile(const QString &path) { exportFile_ = path; }
+    void setDocumentOpener(std::function<void(const QUrl &)> open) { openDocument_ = std::move(open); }
     const QVector<TermClash> &clashes() const { return clashes_; }
 
 signals:
@@ -37,6 +53,9 @@ private:
     TdmData &dm_;
     QLabel *summary_;
     QPushButton *refresh_;
+    QPushButton *export_;
+    QString exportFile_;
+    std::function<void(const QUrl &)> openDocument_;
     QTreeWidget *tree_;
     QVector<TermClash> clashes_;
 };
