@@ -1,4 +1,5 @@
 #include "tests/ui/MainWindowFixture.h"
+#include "report/ReportEngine.h"
 #include "ui/pages/ClashPage.h"
 
 #include <QAction>
@@ -70,4 +71,23 @@ TEST_F(MainWindowFixture, ClashListExportsToTheSpreadsheetFile)
     page->exportButton()->click();
     EXPECT_TRUE(QFileInfo(dir.filePath("kidora.xls")).size() > 0);
     EXPECT_EQ(opened, QUrl::fromLocalFile(dir.filePath("kidora.xls")));
+}
+
+// The printed list: one group per kind, every pair, page N of M.
+TEST_F(MainWindowFixture, ClashListPrintsThroughTheReportEngine)
+{
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    ClashPage *page = window->clashPage();
+    report::ReportEngine engine;
+    ASSERT_TRUE(page->prepareReport(engine)) << db.prompter().texts().join("|").toStdString();
+    ASSERT_GE(engine.prepared().pageCount(), 1);
+    QString text;
+    for (const report::ReportPage &p : engine.prepared().pages)
+        for (const report::PageItem &item : p.items)
+            text += item.text + "\n";
+    EXPECT_TRUE(text.contains("Bentrok RUANGAN")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Bentrok ROMBEL"));
+    EXPECT_TRUE(text.contains(fx::kRoomClashOther));
+    EXPECT_TRUE(text.contains(QString("Halaman 1 dari %1").arg(engine.prepared().pageCount())));
 }

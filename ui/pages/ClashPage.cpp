@@ -1,13 +1,19 @@
 #include "ui/pages/ClashPage.h"
 
+#include "core/AppGlobals.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/QueryDataSet.h"
 #include "export/XlsWriter.h"
+#include "report/ReportData.h"
+#include "report/ReportEngine.h"
+#include "ui/report/ReportPreview.h"
 #include "schedule/DataModule.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +29,35 @@ namespace kidora {
 namespace {
 enum Column { ColWhat, ColDay, ColClassA, ColPeriodsA, ColClassB, ColPeriodsB, ColCount };
 const int kCodeRole = Qt::UserRole;
+} // namespace
+
+namespace {
+
+// The pairs as the printed list reads them, grouped by kind.
+class ClashRows : public report::ReportRows
+{
+public:
+    explicit ClashRows(const QVector<TermClash> &clashes) : clashes_(clashes) { }
+    int rowCount() const override { return clashes_.size(); }
+    int fieldIndex(const QString &field) const override { return fields().indexOf(field.toUpper()); }
+    QVariant value(int row, int column) const override
+    {
+        const TermClash &c = clashes_.at(row);
+        const QString values[] = { termClashKindText(c.kind), c.what, c.day, c.codeA, c.descriptionA,
+                                   c.periodsA, c.codeB, c.descriptionB, c.periodsB };
+        return column >= 0 && column < int(std::size(values)) ? QVariant(values[column]) : QVariant();
+    }
+
+private:
+    static const QStringList &fields()
+    {
+        static const QStringList names { "JENIS", "APA", "NAMAHR", "KODEKLS1", "KELAS1",
+                                         "JAM1", "KODEKLS2", "KELAS2", "JAM2" };
+        return names;
+    }
+    const QVector<TermClash> &clashes_;
+};
+
 } // namespace
 
 XlsSheet clashSheet(const QVector<TermClash> &clashes)
@@ -51,6 +86,7 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     summary_ = new QLabel(this);
     refresh_ = new QPushButton(QStringLiteral("&Segarkan"), this);
     export_ = new QPushButton(QStringLiteral("Eksport ke &Excel"), this);
+    print_ = new QPushButton(QStringLiteral("&Cetak..."), this);
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvBentrok"));
     tree_->setAccessibleName(QStringLiteral("Daftar bentrok"));
@@ -65,11 +101,13 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     connect(tree_, &QTreeWidget::itemActivated, this, &ClashPage::itemActivated);
     connect(refresh_, &QPushButton::clicked, this, &ClashPage::refresh);
     connect(export_, &QPushButton::clicked, this, &ClashPage::exportToExcel);
+    connect(print_, &QPushButton::clicked, this, &ClashPage::printList);
 
     auto *top = new QHBoxLayout;
     top->addWidget(summary_, 1);
     top->addWidget(refresh_);
     top->addWidget(export_);
+    top->addWidget(print_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tree_, 1);
@@ -134,6 +172,39 @@ bool ClashPage::exportToExcel()
     }
     openDocument_(QUrl::fromLocalFile(file));
     return true;
+}
+
+bool ClashPage::prepareReport(report::ReportEngine &engine)
+{
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bentrok.fr3"));
+    if (!engine.loadFromFile(file)) {
+        if (Prompter *prompter = dm_.database().prompter())
+            prompter->error(engine.lastError());
+        return false;
+    }
+    // The engine reads the rows while preparing only; the pages keep their text.
+    const ClashRows rows(clashes_);
+    engine.setDataSet(QStringLiteral("frdsBentrok"), &rows);
+    engine.setVariable(QStringLiteral("UNIV"), Univ().Nama);
+    engine.setVariable(QStringLiteral("TERM"), dm_.context().ThnAjar + QLatin1Char('-') + dm_.context().SmtAjar);
+    const bool prepared = engine.prepare();
+    engine.setDataSet(QStringLiteral("frdsBentrok"), nullptr);
+    return prepared;
+}
+
+void ClashPage::printList()
+{
+    report::ReportEngine engine;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool prepared = prepareReport(engine);
+    QApplication::restoreOverrideCursor();
+    if (!prepared)
+        return;
+    auto *preview = new ReportPreview(engine.prepared(), programDir(), window());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowFlag(Qt::Window, true);
+    preview->setWindowTitle(QStringLiteral("Daftar Bentrok - Preview"));
+    preview->show();
 }
 
 void ClashPage::itemActivated(QTreeWidgetItem *item, int column)

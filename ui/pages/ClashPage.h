@@ -16,6 +16,9 @@ class QTreeWidgetItem;
 
 namespace kidora {
 
+namespace report {
+class ReportEngine;
+}
 class TdmData;
 
 // The clash list as a worksheet: a group row per kind with its count, then
@@ -36,11 +39,16 @@ public:
     void refresh();
     QTreeWidget *tree() const { return tree_; }
     QPushButton *exportButton() const { return export_; }
+    QPushButton *printButton() const { return print_; }
     // Writes the list, grouped by kind, to "kidora.xls" in the program's folder
     // and opens it with the desktop's program; false (and the reason told)
     // when the file cannot be written.
     bool exportToExcel();
     void setExportFile(const QString &path) { exportFile_ = path; }
+    // Prepares the printed list from the template "bentrok.fr3" beside the
+    // program; false (and the reason told) when the template cannot be read.
+    bool prepareReport(report::ReportEngine &engine);
+    void printList();
     void setDocumentOpener(std::function<void(const QUrl &)> open) { openDocument_ = std::move(open); }
     const QVector<TermClash> &clashes() const { return clashes_; }
 
@@ -54,6 +62,7 @@ private:
     QLabel *summary_;
     QPushButton *refresh_;
     QPushButton *export_;
+    QPushButton *print_;
     QString exportFile_;
     std::function<void(const QUrl &)> openDocument_;
     QTreeWidget *tree_;
