@@ -57,6 +57,8 @@ public:
     bool commit(QString *error = nullptr);
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+    // The SQL Server batch that asks for the store lock and selects its result.
+    static QString serverStoreLockText();
 
     // The last statement that failed, its driver text and what kind of failure
     // it was; the statement helpers report it (SqlHelpers' ReportFailure).

@@ -32,13 +32,14 @@ QVariant firstValue(QSqlQuery &query, bool *found)
     return value;
 }
 
-QString lockStatementText()
+} // namespace
+
+QString Database::serverStoreLockText()
 {
     return QStringLiteral("DECLARE @granted INT; EXEC @granted = sp_getapplock @Resource = 'KIDORA_KELAS_STORE', "
                           "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = :LOCKWAIT; "
                           "SELECT @granted AS GRANTED");
 }
-} // namespace
 
 // NOCOUNT keeps row counts of inner statements from standing in for results;
 // XACT_ABORT makes the server roll back the whole transaction on any error,
@@ -74,7 +75,7 @@ int Database::askServerLock(int timeoutMs, QString *error)
 {
     QSqlQuery query = makeQuery();
     const Statement statement =
-            Statement(lockStatementText()).bind(QStringLiteral("LOCKWAIT"), QVariant(timeoutMs));
+            Statement(serverStoreLockText()).bind(QStringLiteral("LOCKWAIT"), QVariant(timeoutMs));
     if (!run(query, statement, error))
         return kNoAnswer;
     bool found = false;
