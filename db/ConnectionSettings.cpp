@@ -51,6 +51,7 @@ ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QStri
         s.password = ini.value(QStringLiteral("password")).toString();
         s.odbcDriver = ini.value(QStringLiteral("odbc_driver"), s.odbcDriver).toString().trimmed();
         s.tdsVersion = ini.value(QStringLiteral("tds_version"), s.tdsVersion).toString().trimmed();
+        s.statementTimeoutSec = qMax(1, ini.value(QStringLiteral("statement_timeout"), s.statementTimeoutSec).toInt());
         const QString file = ini.value(QStringLiteral("sqlite_file")).toString().trimmed();
         if (!file.isEmpty())
             s.sqliteFile = QFileInfo(file).isRelative() ? programDir + file : file;
@@ -73,10 +74,12 @@ QString ConnectionSettings::odbcConnectionString() const
         escaped.replace(QLatin1Char('}'), QLatin1String("}}"));
         return QLatin1Char('{') + escaped + QLatin1Char('}');
     };
+    // Timeout is FreeTDS's statement time-out in seconds.
     return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=%7;"
-                          "ClientCharset=UTF-8")
+                          "ClientCharset=UTF-8;Timeout=%8")
             .arg(braced(odbcDriver), braced(server), QString::number(port), braced(database),
-                 braced(user), braced(password), braced(tdsVersion));
+                 braced(user), braced(password), braced(tdsVersion),
+                 QString::number(statementTimeoutSec));
 }
 
 } // namespace kidora

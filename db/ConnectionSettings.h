@@ -22,6 +22,10 @@ struct ConnectionSettings
     QString password;
     QString odbcDriver = QStringLiteral("FreeTDS");
     QString tdsVersion = QStringLiteral("7.4");
+    // Seconds after which FreeTDS gives up on a statement that has no answer
+    // (a statement blocked by another workstation's locks); the connection
+    // raises it above the store lock's wait when it is shorter.
+    int statementTimeoutSec = 30;
     QString sqliteFile;           // the embedded database file
     bool fromFile = false;        // true when kidora-db.ini was found
     // The file holds a password but others than its owner may read it.

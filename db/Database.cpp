@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "db/Dialect.h"
 #include "db/ServerFunctions.h"
+#include "db/StatementCheck.h"
 
 #include "db/SqliteHandle.h"
 
@@ -36,7 +37,8 @@ Database::Database(ConnectionSettings settings, const QString &connectionName)
         db.setDatabaseName(settings_.sqliteFile);
     } else {
         // User and password travel inside the string, braced: the driver
-        // would append its own user and password fields unescaped.
+        // would append its own user and password fields unescaped. The string
+        // is set again at each open, with the statement time-out of that moment.
         db.setDatabaseName(settings_.odbcConnectionString());
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
     }
@@ -68,6 +70,13 @@ bool Database::open(QString *error)
     QSqlDatabase db = connection();
     if (db.isOpen())
         return true;
+    if (settings_.backend == Backend::SqlServer) {
+        ConnectionSettings now = settings_;
+        now.statementTimeoutSec = statementTimeoutSec();
+        db.setDatabaseName(now.odbcConnectionString());
+    }
+    mayHoldTransaction_ = false;
+    inTransaction_ = false;
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();
@@ -75,7 +84,9 @@ bool Database::open(QString *error)
     }
     if (!registerServerSide()) {
         if (error)
-            *error = QStringLiteral("Server functions could not be registered.");
+            *error = settings_.backend == Backend::Sqlite
+                    ? QStringLiteral("Server functions could not be registered.")
+                    : lastFailure_.text;
         db.close();
         return false;
     }
@@ -85,7 +96,7 @@ bool Database::open(QString *error)
 bool Database::registerServerSide()
 {
     if (settings_.backend != Backend::Sqlite)
-        return true;
+        return startServerSession();
     QSqlDatabase db = connection();
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -100,8 +111,10 @@ void Database::close()
     QSqlDatabase db = connection();
     if (db.isOpen())
         db.close();
-    // A closed connection holds no transaction any more.
+    // A closed connection holds no transaction any more: the server rolls back
+    // what a session leaves open when its link ends.
     inTransaction_ = false;
+    mayHoldTransaction_ = false;
 }
 
 QString Database::noteFailure(const Statement &statement, const QSqlError &error)
@@ -111,6 +124,11 @@ QString Database::noteFailure(const Statement &statement, const QSqlError &error
     lastFailure_.nativeCode = error.nativeErrorCode();
     lastFailure_.kind = classifyFailure(settings_.backend, lastFailure_.nativeCode, lastFailure_.text);
     return lastFailure_.text;
+}
+
+int Database::statementTimeoutSec() const
+{
+    return qMax(settings_.statementTimeoutSec, (busyTimeoutMs_ + 999) / 1000 + 2);
 }
 
 bool Database::keepWaiting(int attempt)
@@ -169,20 +187,37 @@ bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
             *error = text;
         return false;
     }
+    const QString text = adapted(statement.text);
+    // A placeholder without a value or a value of no type is a fault of the
+    // program: it is refused here rather than sent as a NULL of the wrong type.
+    const QString problem = statementProblem(text, statement);
+    if (!problem.isEmpty()) {
+        noteFailure(statement, QSqlError(QString(), problem));
+        if (error)
+            *error = problem;
+        return false;
+    }
     query.setForwardOnly(true);
-    bool ok = query.prepare(adapted(statement.text));
-    if (ok) {
-        for (const auto &entry : statement.named)
-            query.bindValue(QLatin1Char(':') + entry.first, entry.second);
-        for (int i = 0; i < statement.positional.size(); ++i)
-            query.bindValue(i, statement.positional.at(i));
-        ok = query.exec();
+    bool ok = false;
+    if (!placeholdersOf(text).any()) {
+        // Without parameters the text goes out as a plain batch: one round
+        // trip, and no prepared call around it.
+        ok = query.exec(text);
+    } else {
+        ok = query.prepare(text);
+        if (ok) {
+            for (const auto &entry : statement.named)
+                query.bindValue(QLatin1Char(':') + entry.first, entry.second);
+            for (int i = 0; i < statement.positional.size(); ++i)
+                query.bindValue(i, statement.positional.at(i));
+            ok = query.exec();
+        }
     }
     endBusyWait();
     if (!ok) {
-        const QString text = noteFailure(statement, query.lastError());
+        const QString failed = noteFailure(statement, query.lastError());
         if (error)
-            *error = text;
+            *error = failed;
     }
     return ok;
 }
@@ -194,13 +229,14 @@ bool Database::beginStoreLock(QString *error)
         if (!run(query, Statement(QStringLiteral("BEGIN IMMEDIATE")), error))
             return false;
     } else {
-        if (!run(query, Statement(QStringLiteral("BEGIN TRANSACTION")), error))
+        mayHoldTransaction_ = true;
+        if (!run(query, Statement(QStringLiteral("BEGIN TRANSACTION")), error)) {
+            rollback();
             return false;
+        }
+        inTransaction_ = true;
         if (!takeServerStoreLock(error)) {
-            const DbFailure failure = lastFailure_;   // the lock's failure is the one to report
-            QSqlQuery undo = makeQuery();
-            run(undo, Statement(QStringLiteral("ROLLBACK TRANSACTION")), nullptr);
-            lastFailure_ = failure;
+            rollback();
             return false;
         }
     }
@@ -208,44 +244,27 @@ bool Database::beginStoreLock(QString *error)
     return true;
 }
 
-// The application lock of the class store: asked for at once, and when another
-// workstation holds it, asked again with the busy time-out while the user is
-// told that the editor waits.
-bool Database::takeServerStoreLock(QString *error)
-{
-    const auto askLock = [this, error](int timeoutMs) {
-        QSqlQuery lock = makeQuery();
-        return run(lock,
-                   Statement(QStringLiteral("DECLARE @granted INT; EXEC @granted = sp_getapplock "
-                                            "@Resource = 'KIDORA_KELAS_STORE', @LockMode = 'Exclusive', "
-                                            "@LockOwner = 'Transaction', @LockTimeout = %1; "
-                                            "IF @granted < 0 RAISERROR('Kunci penyimpanan kelas tidak didapat.', 16, 1)")
-                                     .arg(timeoutMs)),
-                   error);
-    };
-    if (askLock(0))
-        return true;
-    if (lastFailure_.kind != FailureKind::Busy)
-        return false;
-    waiting_ = true;
-    busy_->waitStarted(busyWaitStatus());
-    const bool granted = askLock(busyTimeoutMs_);   // run() ends the wait
-    return granted;
-}
-
 bool Database::commit(QString *error)
 {
     QSqlQuery query = makeQuery();
-    const bool ok = run(query, Statement(QStringLiteral("COMMIT")), error);
-    if (ok)
+    const QString text = settings_.backend == Backend::Sqlite ? QStringLiteral("COMMIT")
+                                                               : QStringLiteral("COMMIT TRANSACTION");
+    const bool ok = run(query, Statement(text), error);
+    if (ok) {
         inTransaction_ = false;
-    else
+        mayHoldTransaction_ = false;
+    } else {
         rollback();
+    }
     return ok;
 }
 
 void Database::rollback()
 {
+    if (settings_.backend == Backend::SqlServer) {
+        rollbackServer();
+        return;
+    }
     if (!inTransaction_)
         return;
     // The failure that led here stays the one to report.

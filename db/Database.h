@@ -49,11 +49,16 @@ public:
 
     // A write transaction that keeps every other workstation's store out until
     // commit or rollback: BEGIN IMMEDIATE on SQLite, an exclusive application
-    // lock inside a transaction on SQL Server.
+    // lock inside a transaction on SQL Server. On SQL Server the transaction
+    // statements go out as plain batches (a prepared call may not change the
+    // transaction count), and rollback() asks the server to roll back whenever
+    // it may still hold a transaction, whatever this side believes.
     bool beginStoreLock(QString *error = nullptr);
     bool commit(QString *error = nullptr);
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+    // The SQL Server batch that asks for the store lock and selects its result.
+    static QString serverStoreLockText();
 
     // The last statement that failed, its driver text and what kind of failure
     // it was; the statement helpers report it (SqlHelpers' ReportFailure).
@@ -68,6 +73,9 @@ public:
     void setBusyIndicator(BusyIndicator *indicator) { busy_ = indicator ? indicator : &silentBusy_; }
     int busyTimeoutMs() const { return busyTimeoutMs_; }
     void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
+    // The statement time-out on SQL Server: the settings' value, but always
+    // longer than the store lock's wait.
+    int statementTimeoutSec() const;
     // Called by the embedded back end's wait loop; false when time is up.
     bool keepWaiting(int attempt);
     void endBusyWait();
@@ -91,7 +99,11 @@ public:
 
 private:
     bool registerServerSide();
+    bool startServerSession();
     bool takeServerStoreLock(QString *error);
+    int askServerLock(int timeoutMs, QString *error);
+    void rollbackServer();
+    void noteLockRefused(int result, QString *error);
 
     ConnectionSettings settings_;
     QString connectionName_;
@@ -109,6 +121,9 @@ private:
     QString lostLinkText_;
     bool serverDown_ = false;
     bool inTransaction_ = false;
+    // A BEGIN was sent and no COMMIT or rollback has settled it since: the
+    // server may hold a transaction even when this side saw the BEGIN fail.
+    bool mayHoldTransaction_ = false;
 };
 
 } // namespace kidora

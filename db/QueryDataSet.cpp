@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace kidora {
@@ -85,8 +86,11 @@ bool QueryDataSet::fetch(const Statement &statement)
     } waitEnd{ database_ };
     const QSqlRecord record = query.record();
     QStringList names;
-    for (int i = 0; i < record.count(); ++i)
+    QVector<QMetaType> types;
+    for (int i = 0; i < record.count(); ++i) {
         names << record.fieldName(i);
+        types << record.field(i).metaType();
+    }
     const int columns = names.size();
     QVector<QVector<QVariant>> rows;
     while (query.next()) {
@@ -102,6 +106,7 @@ bool QueryDataSet::fetch(const Statement &statement)
         return false;
     }
     fieldNames_ = names;
+    fieldTypes_ = types;
     storedFieldCount_ = columns;
     for (const auto &calc : calculators_)
         fieldNames_ << calc.first;

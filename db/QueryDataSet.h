@@ -170,6 +170,7 @@ private:
     bool resetPending_ = false;
 
     QStringList fieldNames_;
+    QVector<QMetaType> fieldTypes_;   // of the stored fields, as the driver reported them
     QHash<QString, int> fieldIndex_;
     QHash<int, QString> labels_;
     int storedFieldCount_ = 0;

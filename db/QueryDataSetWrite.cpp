@@ -129,7 +129,12 @@ Statement QueryDataSet::withRowParameters(const QString &text) const
     while (it.hasNext()) {
         const auto match = it.next();
         const QString field = match.captured(2);
-        const QVariant v = match.captured(1).isEmpty() ? value(field) : oldValue(field);
+        QVariant v = match.captured(1).isEmpty() ? value(field) : oldValue(field);
+        // A field never set is a NULL of its column's type: a NULL of no type
+        // would reach the server as binary, which a date or number column refuses.
+        const int column = fieldIndex(field);
+        if (!v.metaType().isValid() && column >= 0 && column < fieldTypes_.size())
+            v = QVariant(fieldTypes_.at(column));
         statement.bind(match.captured(0).mid(1), v);
     }
     return statement;

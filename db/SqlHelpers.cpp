@@ -76,9 +76,17 @@ bool ReportFailure(Database &database, const QString &logFile, FailureNotice not
 
 bool IsLostConnection(const QString &errorText)
 {
-    return errorText.contains(QLatin1String("No process is on the other"))
-            || errorText.contains(QLatin1String("Communication link failure"))
-            || errorText.contains(QLatin1String("Lost connection"));
+    // The first three are the texts of the classic SQL Server client; the
+    // others are what FreeTDS reports on the first statement after the link
+    // dropped (it says "Communication link failure" only from the second on).
+    static const char *const fragments[] = {
+        "No process is on the other", "Communication link failure", "Lost connection",
+        "Unexpected EOF from the server", "Read from the server failed", "Write to the server failed",
+    };
+    for (const char *fragment : fragments)
+        if (errorText.contains(QLatin1String(fragment)))
+            return true;
+    return false;
 }
 
 bool ConnectDatabase(Database &database)

@@ -33,6 +33,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The editor's SQL Server connection names the ODBC driver "FreeTDS"; tdsodbc
+# registers it in /etc/odbcinst.ini on Debian, but a set-up that skipped that
+# step is mended here. (The wire tests register the driver privately anyway.)
+if command -v odbcinst >/dev/null 2>&1 && ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+  tds_driver="$(ls /usr/lib/*/odbc/libtdsodbc.so 2>/dev/null | head -n 1 || true)"
+  if [ -n "$tds_driver" ]; then
+    template="$(mktemp)"
+    printf '[FreeTDS]\nDescription=FreeTDS ODBC driver\nDriver=%s\n' "$tds_driver" > "$template"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO odbcinst -i -d -f "$template" >/dev/null
+    rm -f "$template"
+  fi
+fi
+
 # node-sql-parser for the SQL Server syntax check (tests/sqlparse), at the version
 # pinned by its lock file; only when it is not installed yet. Without it (no
 # network) the build still works and those tests report themselves skipped.

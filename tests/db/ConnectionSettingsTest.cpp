@@ -46,7 +46,7 @@ TEST(ConnectionSettings, SqlServerFromFileAndPasswordFromEnvironment)
     EXPECT_EQ(s.password, "fromenv");
     EXPECT_EQ(s.odbcConnectionString(),
               "DRIVER={FreeTDS};SERVER={db.kampus.local};PORT=1533;DATABASE={QELKIDORA};"
-              "UID={pulvkidora};PWD={fromenv};TDS_Version={7.4};ClientCharset=UTF-8");
+              "UID={pulvkidora};PWD={fromenv};TDS_Version={7.4};ClientCharset=UTF-8;Timeout=30");
     EXPECT_TRUE(s.problem.isEmpty());
     EXPECT_FALSE(s.isDemo());
 }
@@ -111,9 +111,9 @@ TEST(ConnectionSettings, NoValueCanAddAnAttributeToTheConnectionString)
         for (const auto &a : attributes)
             keys << a.first;
         EXPECT_EQ(keys, (QStringList{ "DRIVER", "SERVER", "PORT", "DATABASE", "UID", "PWD", "TDS_Version",
-                                      "ClientCharset" }))
+                                      "ClientCharset", "Timeout" }))
                 << s.odbcConnectionString().toStdString();
-        ASSERT_EQ(attributes.size(), 8);
+        ASSERT_EQ(attributes.size(), 9);
         EXPECT_EQ(attributes[1].second, c.server);
         EXPECT_EQ(attributes[4].second, c.user);
         EXPECT_EQ(attributes[5].second, c.password);

@@ -24,9 +24,15 @@ struct SchemaTest : ::testing::Test
     TempDatabase t;
 };
 
+// An empty text column: a NULL that still says it is text.
+QVariant nullText()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
 // A class row written with the editor's own insert statement.
 Statement insertClass(const QString &code, const QString &programme, const QString &course,
-    const QVariant &lecturer2 = QVariant())
+    const QVariant &lecturer2 = nullText())
 {
     Statement s(
         "INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK,"
@@ -41,9 +47,9 @@ Statement insertClass(const QString &code, const QString &programme, const QStri
     s.bind("THNAJAR", "2024/2025").bind("SMTAJAR", "1").bind("TAHUNMSK", "2024");
     s.bind("KODEPST", programme).bind("KODEPSTK", "-").bind("KODEKEL", "R").bind("KODEMK", course);
     s.bind("JMLJAM", 3).bind("KODEDSN", "1001").bind("KODEDSN2", lecturer2);
-    s.bind("KODEDSN3", QVariant()).bind("KODEDSN4", QVariant()).bind("JMLPES", 40);
+    s.bind("KODEDSN3", nullText()).bind("KODEDSN4", nullText()).bind("JMLPES", 40);
     s.bind("KODERUANG", "01.4B 03").bind("KODEHR", "1").bind("JAM1", "1").bind("JAM2", "3");
-    s.bind("KET", QVariant()).bind("KELASTIPE", "Reguler").bind("JMLMHS", 0);
+    s.bind("KET", nullText()).bind("KELASTIPE", "Reguler").bind("JMLMHS", 0);
     s.bind("SEMUAFAK", false).bind("SEMUAZOB", false).bind("MBKM", 0).bind("PPG", 0);
     s.bind("KERJASAMA", 0).bind("BUATUSER", "ADMIN").bind("BUATTGL", "2024-07-15 09:00:00");
     return s;
@@ -149,7 +155,7 @@ TEST_F(SchemaTest, ClassRowGetsItsDerivedColumnsFromTheDatabase)
                   " KODEDSN2 = :KODEDSN2 WHERE KODEKLS = :Old_KODEKLS")
             .bind("KODEPST", "D0201")
             .bind("KODEMK", "MT102")
-            .bind("KODEDSN2", QVariant())
+            .bind("KODEDSN2", nullText())
             .bind("Old_KODEKLS", "2410000001")));
     EXPECT_EQ(scalar(t.db(),
                   "SELECT KODEPSTBB || '/' || SKS || '/' || SKSB FROM KELAS"

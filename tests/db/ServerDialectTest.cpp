@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "db/Database.h"
 #include "tests/support/ServerParser.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,7 @@ QStringList serverStatements()
     for (const char *statement : kServerStatements)
         list << QString::fromUtf8(statement);
     list << teachingLoadStatement();
+    list << kidora::Database::serverStoreLockText();
     return list;
 }
 
@@ -309,4 +311,28 @@ TEST(ServerDialect, BrokenStatementIsReported)
     EXPECT_TRUE(run.output.contains(QStringLiteral("fnCekKlsNewRuang(:KODERUANG, :KODEHR AS ADA")))
             << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("1 of 2 statements parsed"))) << run.output.toStdString();
+}
+
+// The parser reads SQLite's LIMIT, ||, TRUE and IFNULL without complaint; the
+// check refuses them, and the rest of SQLite's own functions, in code only.
+TEST(ServerDialect, SqliteOnlySyntaxIsRefused)
+{
+    const QString missing = parserMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+
+    const QStringList refused = {
+        QStringLiteral("SELECT KODEKLS FROM KELAS ORDER BY KODEKLS LIMIT 1"),
+        QStringLiteral("SELECT THNAJAR || '-' || SMTAJAR AS THNSMT FROM KELAS"),
+        QStringLiteral("SELECT KODEKLS FROM KELAS WHERE SEMUAFAK = TRUE"),
+        QStringLiteral("SELECT IFNULL(KET, '') AS KET FROM KELAS"),
+        QStringLiteral("SELECT strftime('%Y', BUATTGL) AS THN FROM KELAS"),
+        QStringLiteral("SELECT GROUP_CONCAT(KODEPST) AS PST FROM KELASPST"),
+    };
+    const QString literal = QStringLiteral("SELECT KODEKLS FROM KELAS WHERE KET = 'A || B LIMIT TRUE'");
+    const ParseRun run = parseServerStatements(QStringList(refused) << literal);
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("1 of %1 statements parsed").arg(refused.size() + 1)))
+            << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(literal)) << "a literal is no syntax";
 }

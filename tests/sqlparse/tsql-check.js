@@ -113,6 +113,7 @@ const KINDS = [
     { re: /^CREATE\s+DATABASE\b/i, type: 'create', keyword: 'database', label: 'CREATE DATABASE' },
     { re: /^USE\b/i, type: 'use', label: 'USE' },
     { re: /^IF\b/i, type: 'if', label: 'IF' },
+    { re: /^DECLARE\b/i, type: 'declare', label: 'DECLARE' },
 ];
 
 // Batches the parser cannot read at all: procedural bodies.
@@ -158,8 +159,43 @@ function prepare(statement) {
     return text;
 }
 
-// Parses one statement. Returns null when it passes, else the reason.
+// SQLite syntax the transactsql grammar lets through but SQL Server refuses
+// (or reads otherwise), looked for in code only, never inside literals.
+const SQLITE_ONLY = [
+    [/\bLIMIT\b/i, 'LIMIT (SQL Server: TOP n)'],
+    [/\|\|/, '|| (SQL Server: +)'],
+    [/\b(TRUE|FALSE)\b/i, 'TRUE/FALSE (SQL Server: 1/0)'],
+    [/\bIFNULL\s*\(/i, 'IFNULL (SQL Server: ISNULL)'],
+    [/\bstrftime\s*\(/i, 'strftime (SQL Server: CONVERT)'],
+    [/\bGROUP_CONCAT\s*\(/i, 'GROUP_CONCAT (SQL Server: STRING_AGG)'],
+];
+function sqliteOnly(statement) {
+    const code = scan(statement).filter((p) => p.kind === 'code').map((p) => p.text).join(' ');
+    const found = SQLITE_ONLY.find(([re]) => re.test(code));
+    return found ? `SQLite-only syntax: ${found[1]}` : null;
+}
+
+// A procedure call of a batch: EXEC [@status =] name [@p = value, ...], values
+// being literals, numbers or parameters. The grammar has no EXEC.
+const EXEC_RE = /^EXEC(UTE)?\s+(@\w+\s*=\s*)?[\w.]+(\s+@\w+\s*=\s*('[^']*'|N'[^']*'|[@:]\w+|-?\d+)(\s*,\s*@\w+\s*=\s*('[^']*'|N'[^']*'|[@:]\w+|-?\d+))*)?$/i;
+
+// Parses one statement, or each statement of a ";"-separated batch. Returns
+// null when it passes, else the reason.
 function check(parser, statement) {
+    const lint = sqliteOnly(statement);
+    if (lint)
+        return lint;
+    const pieces = splitCode(statement, ';').map((p) => p.trim()).filter((p) => withoutComments(p));
+    if (pieces.length > 1) {
+        for (const piece of pieces) {
+            const error = /^EXEC/i.test(withoutComments(piece))
+                ? (EXEC_RE.test(withoutComments(piece)) ? null : 'EXEC call not understood')
+                : check(parser, piece);
+            if (error)
+                return `${error} (in "${piece}")`;
+        }
+        return null;
+    }
     const kind = kindOf(statement);
     if (!kind)
         return 'statement kind not covered by this check (leading keywords unknown)';
@@ -199,4 +235,4 @@ function bodyStatements(batch) {
     return statements;
 }
 
-module.exports = { loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };
+module.exports = { sqliteOnly, loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };

@@ -6,9 +6,11 @@
 -- LATIHAN and QELWALIKK must exist on the same server (00_reference_tables.sql
 -- builds stand-ins for a test server). Needs SQL Server 2017 or later.
 --
--- Texts are NVARCHAR of the lengths the editor accepts: Qt's ODBC driver binds
--- every text parameter as Unicode, and NVARCHAR columns compare with such
--- parameters without a conversion of the column. Booleans are BIT.
+-- Texts are NVARCHAR of the lengths the editor accepts. Through FreeTDS, Qt's
+-- ODBC driver sends text parameters as VARCHAR(n) in the code page of the
+-- server's collation (characters outside it arrive as '?'); comparing an
+-- NVARCHAR column with such a parameter converts the parameter, not the
+-- column, so indexes still serve. Booleans are BIT.
 --
 -- There are no foreign keys: codes of programmes, courses and lecturers point
 -- into LATIHAN, which SQL Server cannot reference across databases; rooms, days
