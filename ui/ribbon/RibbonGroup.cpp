@@ -70,6 +70,13 @@ QToolButton *RibbonGroup::makeButton(QAction *action, bool large)
         button->setVisible(action->isVisible());
     });
     if (!action->isVisible()) button->setVisible(false);
+    // A screen reader toggles a checkable button instead of clicking it, which
+    // would only flip the button and leave its action untouched. A toggle that
+    // disagrees with the action is therefore taken as the click it stands for.
+    connect(button, &QToolButton::toggled, action, [action](bool checked) {
+        if (action->isCheckable() && action->isEnabled() && checked != action->isChecked())
+            action->trigger();
+    });
     if (large) {
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         button->setMinimumWidth(kLargeIcon + 24);

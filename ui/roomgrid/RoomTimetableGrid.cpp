@@ -24,6 +24,14 @@ QString shownText(const RoomCell &cell)
     return cell.lines.join(QLatin1Char('\n'));
 }
 
+// Where a cell sits, read after its content: "Senin, jam 3" or "Senin, jam 3-4".
+QString cellPlace(const RoomHeader &header, int period, int day, int span)
+{
+    const QString periods = span > 1 ? QStringLiteral("%1-%2").arg(period).arg(period + span - 1)
+                                     : QString::number(period);
+    return QStringLiteral("%1, jam %2").arg(header.days.value(day - 1), periods);
+}
+
 } // namespace
 
 RoomTimetableGrid::RoomTimetableGrid(QWidget *parent)
@@ -101,6 +109,7 @@ void RoomTimetableGrid::resetCell(QTableWidgetItem *item, int period, int day) c
                           : QVariant());
     item->setData(ClassKeyRole, QVariant());
     item->setData(ClassCodeRole, QVariant());
+    item->setData(Qt::AccessibleDescriptionRole, cellPlace(header_, period, day, 1));
 }
 
 void RoomTimetableGrid::fill(const RoomWeek &week)
@@ -133,6 +142,7 @@ void RoomTimetableGrid::fill(const RoomWeek &week)
         first->setData(Qt::BackgroundRole, QBrush(look::classBackground()));
         first->setData(ClassKeyRole, c.key);
         first->setData(ClassCodeRole, c.kodeKls);
+        first->setData(Qt::AccessibleDescriptionRole, cellPlace(header_, c.row, c.column, c.span));
     }
     setUpdatesEnabled(true);
 }
@@ -158,8 +168,11 @@ void RoomTimetableGrid::setDetailLabel(QLabel *label)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setFont(look::cellFont());
-    if (label->accessibleName().isEmpty())
-        label->setAccessibleName(QStringLiteral("Isi sel jadwal ruang"));
+    // Read by its text (the selected cell's content); an accessible name would
+    // hide that text, so the caption is the description.
+    label->setAccessibleName(QString());
+    if (label->accessibleDescription().isEmpty())
+        label->setAccessibleDescription(QStringLiteral("Isi sel jadwal ruang"));
     resetDetail();
     placeDetailLabel();
 }
