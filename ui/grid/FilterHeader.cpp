@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kidora {
 
@@ -153,6 +154,9 @@ void FilterHeader::rebuildEditors()
         edit->setObjectName(QStringLiteral("filter_%1").arg(i));
         edit->setPlaceholderText(QString::fromUtf8("\u2315")); // a small search sign
         edit->setClearButtonEnabled(true);
+        // The clear button is a button of its own to a screen reader.
+        for (QToolButton *clear : edit->findChildren<QToolButton *>())
+            clear->setAccessibleName(QStringLiteral("Hapus filter"));
         edit->setFrame(true);
         edit->setText(texts.value(i));
         connect(edit, &QLineEdit::textChanged, this,

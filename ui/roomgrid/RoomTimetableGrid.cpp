@@ -24,14 +24,6 @@ QString shownText(const RoomCell &cell)
     return cell.lines.join(QLatin1Char('\n'));
 }
 
-// Where a cell sits, read after its content: "Senin, jam 3" or "Senin, jam 3-4".
-QString cellPlace(const RoomHeader &header, int period, int day, int span)
-{
-    const QString periods = span > 1 ? QStringLiteral("%1-%2").arg(period).arg(period + span - 1)
-                                     : QString::number(period);
-    return QStringLiteral("%1, jam %2").arg(header.days.value(day - 1), periods);
-}
-
 } // namespace
 
 RoomTimetableGrid::RoomTimetableGrid(QWidget *parent)
@@ -109,7 +101,6 @@ void RoomTimetableGrid::resetCell(QTableWidgetItem *item, int period, int day) c
                           : QVariant());
     item->setData(ClassKeyRole, QVariant());
     item->setData(ClassCodeRole, QVariant());
-    item->setData(Qt::AccessibleDescriptionRole, cellPlace(header_, period, day, 1));
 }
 
 void RoomTimetableGrid::fill(const RoomWeek &week)
@@ -142,7 +133,6 @@ void RoomTimetableGrid::fill(const RoomWeek &week)
         first->setData(Qt::BackgroundRole, QBrush(look::classBackground()));
         first->setData(ClassKeyRole, c.key);
         first->setData(ClassCodeRole, c.kodeKls);
-        first->setData(Qt::AccessibleDescriptionRole, cellPlace(header_, c.row, c.column, c.span));
     }
     setUpdatesEnabled(true);
 }
