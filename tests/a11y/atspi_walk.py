@@ -35,7 +35,7 @@ MANY_CELLS = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, py
 PAGES = [
     ("Program Studi", "qryPst"), ("Mata Kuliah", "qryMK"), ("Kurikulum", "qryKur"),
     ("Dosen", "qryDsn"), ("Ruangan", "qryRuang"), ("Hari dan Jam", "qryHariNama"),
-    ("Kelas", "Tampilan kelas"), ("Cek Bentrok", "Daftar bentrok"),
+    ("Kelas", "Jenis Kelas"), ("Cek Bentrok", "Daftar bentrok"),
 ]
 
 
@@ -157,6 +157,14 @@ def accessibility_bus_ready():
         return False
 
 
+def registry_ready():
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+        return True
+    except Exception:
+        return False
+
+
 def application(name_part):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
@@ -176,8 +184,23 @@ def main():
     try:
         # Asking for its address starts the accessibility bus (D-Bus activation).
         wait_for("the accessibility bus", accessibility_bus_ready, timeout=30)
-        proc = subprocess.Popen([editor], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        app = wait_for("the editor on the accessibility bus", lambda: application("kidora"))
+        wait_for("the accessibility registry", registry_ready, timeout=30)
+        # An editor that came up while the registry was still starting is not
+        # listed; such a start is repeated rather than waited on.
+        app = None
+        for attempt in range(3):
+            proc = subprocess.Popen([editor], env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            try:
+                app = wait_for("the editor on the accessibility bus",
+                               lambda: application("kidora"), timeout=30)
+                break
+            except SystemExit:
+                proc.kill()
+                proc.wait()
+                proc = None
+        if app is None:
+            raise SystemExit("the editor never appeared on the accessibility bus")
         DUMP_ROOT.append(app)
         # The login dialog: fields by their names, the button by its action.
         user = wait_for("the login field 'User ID'",
