@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool imagemagick poppler-utils twm
   python3 python3-xlrd
+  at-spi2-core python3-pyatspi dbus-daemon
   fonts-dejavu-core
 )
 # Node.js runs the statement parser test; this machine may carry a Node.js build

@@ -45,6 +45,9 @@ TfrmAddPstShare::TfrmAddPstShare(TdmData &dm, QWidget *parent)
     auto *clear = new QLabel(QStringLiteral("<a href=\"hapus\">Hapus</a>"), this);
     pick->setAccessibleName(QStringLiteral("Pilih semua"));
     clear->setAccessibleName(QStringLiteral("Hapus semua pilihan"));
+    // The links take the keyboard focus too (Tab, then Enter), not only clicks.
+    for (QLabel *link : { pick, clear })
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(pick, &QLabel::linkActivated, this, [this] { setAllTicks(true); });
     connect(clear, &QLabel::linkActivated, this, [this] { setAllTicks(false); });
     auto *links = new QHBoxLayout;

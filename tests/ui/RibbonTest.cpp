@@ -67,7 +67,7 @@ TEST(Ribbon, TabsGroupsButtonsAndEditItemsFoundByName)
     EXPECT_EQ(small->toolTip(), "Simpan (F2)");
     QToolButton *drop = ribbon.button("actLaporan");
     ASSERT_NE(drop, nullptr);
-    EXPECT_EQ(drop->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(drop->popupMode(), QToolButton::DelayedPopup);
     EXPECT_EQ(drop->defaultAction()->menu(), &menu);
 
     // A hidden action hides its button.

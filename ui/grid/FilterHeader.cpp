@@ -1,10 +1,13 @@
 #include "ui/grid/FilterHeader.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kidora {
 
@@ -18,6 +21,12 @@ FilterHeader::FilterHeader(QWidget *parent)
     connect(this, &QHeaderView::sectionResized, this, &FilterHeader::placeEditors);
     connect(this, &QHeaderView::sectionMoved, this, &FilterHeader::placeEditors);
     connect(this, &QHeaderView::sectionCountChanged, this, &FilterHeader::rebuildEditors);
+}
+
+FilterHeader::~FilterHeader()
+{
+    for (QLineEdit *edit : std::as_const(editors_))
+        delete edit;
 }
 
 int FilterHeader::filterHeight() const
@@ -62,7 +71,46 @@ QLineEdit *FilterHeader::editor(int logicalIndex) const
 void FilterHeader::clearFilters()
 {
     for (QLineEdit *edit : std::as_const(editors_))
-        edit->clear();
+        if (edit) edit->clear();
+}
+
+QWidget *FilterHeader::editorHost() const
+{
+    QWidget *host = parentWidget();
+    while (host && qobject_cast<QAbstractItemView *>(host))
+        host = host->parentWidget();
+    return host ? host : viewport();
+}
+
+// The boxes sit in another widget's coordinates: every move or resize of the
+// header or of the view around it, and every horizontal scroll, places them again.
+void FilterHeader::watchPath(QWidget *host)
+{
+    for (QWidget *w : std::as_const(watched_))
+        if (w) w->removeEventFilter(this);
+    watched_.clear();
+    for (QWidget *w = this; w && w != host; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        watched_ << w;
+        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view != this)
+            connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                &FilterHeader::placeEditors, Qt::UniqueConnection);
+    }
+}
+
+bool FilterHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        placeEditors();
+        break;
+    default:
+        break;
+    }
+    return QHeaderView::eventFilter(watched, event);
 }
 
 void FilterHeader::setModel(QAbstractItemModel *model)
@@ -82,6 +130,7 @@ void FilterHeader::updateEditorNames()
 {
     for (int i = 0; i < editors_.size(); ++i) {
         const QString caption = model()->headerData(i, orientation(), Qt::DisplayRole).toString();
+        if (!editors_.at(i)) continue;
         editors_.at(i)->setAccessibleName(QStringLiteral("Filter %1").arg(caption));
         editors_.at(i)->setToolTip(QStringLiteral("Filter %1").arg(caption));
     }
@@ -91,22 +140,29 @@ void FilterHeader::rebuildEditors()
 {
     QVector<QString> texts;
     for (QLineEdit *edit : std::as_const(editors_)) {
+        if (!edit) continue;
         texts << edit->text();
+        edit->hide();
         edit->deleteLater();
     }
     editors_.clear();
     if (!filterVisible_ || !model()) return;
+    QWidget *host = editorHost();
+    watchPath(host);
     for (int i = 0; i < count(); ++i) {
-        auto *edit = new QLineEdit(viewport());
+        auto *edit = new QLineEdit(host);
         edit->setObjectName(QStringLiteral("filter_%1").arg(i));
         edit->setPlaceholderText(QString::fromUtf8("\u2315")); // a small search sign
         edit->setClearButtonEnabled(true);
+        // The clear button is a button of its own to a screen reader.
+        for (QToolButton *clear : edit->findChildren<QToolButton *>())
+            clear->setAccessibleName(QStringLiteral("Hapus filter"));
         edit->setFrame(true);
         edit->setText(texts.value(i));
         connect(edit, &QLineEdit::textChanged, this,
             [this, i](const QString &text) { emit filterChanged(i, text); });
         editors_ << edit;
-        edit->show();
+        edit->raise();
     }
     updateEditorNames();
     placeEditors();
@@ -117,13 +173,23 @@ void FilterHeader::placeEditors()
     if (editors_.isEmpty()) return;
     const int h = filterHeight();
     const int top = viewport()->height() - h;
+    QWidget *host = editors_.first() ? editors_.first()->parentWidget() : nullptr;
+    if (!host) return;
+    const bool shown = host == viewport() || viewport()->isVisibleTo(host);
+    // The header's visible part in the boxes' coordinates: a box scrolled partly
+    // out of sight is cut to it, never drawn over the view's frame.
+    const QPoint origin = host == viewport() ? QPoint() : viewport()->mapTo(host, QPoint());
+    const QRect visible(origin, viewport()->size());
     for (int i = 0; i < editors_.size(); ++i) {
         QLineEdit *edit = editors_.at(i);
-        if (isSectionHidden(i)) {
+        if (!edit) continue;
+        const QRect box = QRect(origin.x() + sectionViewportPosition(i) + 1, origin.y() + top + 2,
+                              sectionSize(i) - 2, h - 4).intersected(visible);
+        if (!shown || isSectionHidden(i) || box.width() < 4) {
             edit->hide();
             continue;
         }
-        edit->setGeometry(sectionViewportPosition(i) + 1, top + 2, sectionSize(i) - 2, h - 4);
+        edit->setGeometry(box);
         edit->show();
     }
 }

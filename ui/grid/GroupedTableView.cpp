@@ -47,7 +47,8 @@ GroupedTableView::GroupedTableView(QWidget *parent)
     footerLayout_->addStretch(1);
     countLabel_ = new QLabel(footer_);
     countLabel_->setObjectName(QStringLiteral("recordCount"));
-    countLabel_->setAccessibleName(QStringLiteral("Jumlah"));
+    // Read by its text ("Jumlah: 9.305"), which an accessible name would hide.
+    countLabel_->setAccessibleDescription(QStringLiteral("Jumlah record"));
     footerLayout_->addWidget(countLabel_);
     layout_->addWidget(footer_);
 

@@ -319,6 +319,23 @@ QVariant PivotModel::data(const QModelIndex &index, int role) const
             if (x == double(qlonglong(x))) return qlonglong(x);
         return x;
     }
+    case Qt::AccessibleTextRole: {
+        // A value read alone means nothing: it is read with its row's labels
+        // and its column's caption ("D0111 / 2024, Senin: 12").
+        const QString value = data(index, Qt::DisplayRole).toString();
+        if (labels) return value;
+        QStringList rowLabels;
+        for (int c = 0; c < labelColumnCount(); ++c) {
+            const QString label = tableValue(row, c).toString();
+            if (!label.isEmpty()) rowLabels << label;
+        }
+        const QString columnCaption = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QStringList context;
+        if (!rowLabels.isEmpty()) context << rowLabels.join(QStringLiteral(" / "));
+        if (!columnCaption.isEmpty()) context << columnCaption;
+        return context.isEmpty() ? value
+                                 : QStringLiteral("%1: %2").arg(context.join(QStringLiteral(", ")), value);
+    }
     case Qt::TextAlignmentRole:
         return labels ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);

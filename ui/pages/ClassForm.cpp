@@ -23,7 +23,15 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setBuddy(buddy);
+    if (qobject_cast<QLabel *>(buddy)) {
+        // A value shown in a label reads as its text; the caption describes it.
+        buddy->setAccessibleDescription(text);
+        return label;
+    }
     buddy->setAccessibleName(text);
+    // An editable drop-down's text field is a control of its own to a screen reader.
+    if (auto *combo = qobject_cast<QComboBox *>(buddy); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(text);
     return label;
 }
 } // namespace
@@ -124,12 +132,14 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     ++row;
     auto *jam2Caption = caption(QStringLiteral(" - "), lkpJam2, this);
     lkpJam2->setAccessibleName(QStringLiteral("Jam sampai"));
+    lkpJam2->lineEdit()->setAccessibleName(QStringLiteral("Jam sampai"));
     auto *periods = new QHBoxLayout;
     periods->addWidget(lkpJam1, 1);
     periods->addWidget(jam2Caption);
     periods->addWidget(lkpJam2, 1);
     grid->addWidget(caption(QStringLiteral("Jam"), lkpJam1, this), row, 0);
     lkpJam1->setAccessibleName(QStringLiteral("Jam dari"));
+    lkpJam1->lineEdit()->setAccessibleName(QStringLiteral("Jam dari"));
     grid->addLayout(periods, row, 1);
     auto *ticks = new QHBoxLayout;
     ticks->addWidget(chkMBKM);

@@ -83,7 +83,7 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     // The code above the grid names the room the grid shows, whatever drew it
     // (a row change, a room chosen while inserting, the redraw after a store).
     connect(roomGrid_, &ClassRoomGrid::roomShown, roomCode, &QLabel::setText);
-    roomCode->setAccessibleName(QStringLiteral("Kode ruang"));
+    roomCode->setAccessibleDescription(QStringLiteral("Kode ruang"));
     roomPanel_->addWidget(roomGrid_, 1);
     fillRoomGrid = [this](const QString &room) { roomGrid_->showRoom(room); };
     side->addTab(roomPage, QStringLiteral("Ruangan"));

@@ -1,5 +1,7 @@
 #include "ui/ribbon/RibbonGroup.h"
 
+#include "ui/ribbon/RibbonButton.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -52,7 +54,7 @@ QString RibbonGroup::caption() const
 
 QToolButton *RibbonGroup::makeButton(QAction *action, bool large)
 {
-    auto *button = new QToolButton(this);
+    auto *button = new RibbonButton(this);
     button->setDefaultAction(action);
     button->setObjectName(action->objectName());
     button->setAutoRaise(true);
@@ -111,7 +113,11 @@ QToolButton *RibbonGroup::addDropDownButton(QAction *action, QMenu *menu, bool l
 {
     action->setMenu(menu);
     QToolButton *button = large ? addLargeButton(action) : addSmallButton(action);
-    button->setPopupMode(QToolButton::InstantPopup);
+    // Not an instant pop-up: Qt offers a screen reader no action on such a
+    // button. The button's action opens the menu instead, so a click, Space
+    // and a screen reader's press all show it.
+    button->setPopupMode(QToolButton::DelayedPopup);
+    connect(action, &QAction::triggered, button, &QToolButton::showMenu);
     return button;
 }
 

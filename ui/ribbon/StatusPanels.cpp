@@ -14,7 +14,9 @@ QLabel *StatusPanels::addPanel(const QString &name, int width)
 {
     auto *label = new QLabel(this);
     label->setObjectName(name);
-    label->setAccessibleName(name);
+    // The panel's name is its description: a label with an accessible name
+    // would read only that name, never the text it shows.
+    label->setAccessibleDescription(name);
     label->setContentsMargins(4, 0, 4, 0);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (width > 0) {

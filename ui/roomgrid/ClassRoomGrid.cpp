@@ -27,7 +27,7 @@ ClassRoomGrid::ClassRoomGrid(TdmData &dm, QWidget *parent, QLabel *detailLabel)
     detail_->setMaximumWidth(roomgridlook::kMaxWidth);
     if (!detailLabel)
         detail_->setObjectName(QStringLiteral("lblIsiSel"));
-    detail_->setAccessibleName(QStringLiteral("Isi sel jadwal ruang"));
+    detail_->setAccessibleDescription(QStringLiteral("Isi sel jadwal ruang"));
     grid_->setDetailLabel(detail_);
     grid_->setClassDataSet(&dm_.qryKelas);
 

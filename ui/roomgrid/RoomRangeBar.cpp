@@ -19,7 +19,11 @@ RoomRangeBar::RoomRangeBar(QWidget *parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     group_->setExclusive(true);
-    connect(group_, &QButtonGroup::idClicked, this, &RoomRangeBar::rangeChosen);
+    // A range is chosen when its button goes down, whether by a click, the
+    // keyboard or a screen reader's toggle (which does not click).
+    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !settingCurrent_) emit rangeChosen(id);
+    });
 }
 
 void RoomRangeBar::addRange(const QString &caption)
@@ -33,7 +37,7 @@ void RoomRangeBar::addRange(const QString &caption)
     group_->addButton(button, count());
     flow_->addWidget(button);
     if (count() == 1)
-        button->setChecked(true);
+        setCurrent(0);
     updateGeometry();
 }
 
@@ -49,8 +53,11 @@ QAbstractButton *RoomRangeBar::button(int index) const
 
 void RoomRangeBar::setCurrent(int index)
 {
-    if (QAbstractButton *b = group_->button(index))
-        b->setChecked(true);
+    QAbstractButton *b = group_->button(index);
+    if (!b) return;
+    settingCurrent_ = true;
+    b->setChecked(true);
+    settingCurrent_ = false;
 }
 
 int RoomRangeBar::current() const

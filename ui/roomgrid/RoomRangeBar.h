@@ -34,6 +34,7 @@ signals:
 private:
     FlowLayout *flow_;
     QButtonGroup *group_;
+    bool settingCurrent_ = false; // a page shown elsewhere is mirrored, not chosen again
 };
 
 } // namespace kidora

@@ -158,8 +158,11 @@ void RoomTimetableGrid::setDetailLabel(QLabel *label)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setFont(look::cellFont());
-    if (label->accessibleName().isEmpty())
-        label->setAccessibleName(QStringLiteral("Isi sel jadwal ruang"));
+    // Read by its text (the selected cell's content); an accessible name would
+    // hide that text, so the caption is the description.
+    label->setAccessibleName(QString());
+    if (label->accessibleDescription().isEmpty())
+        label->setAccessibleDescription(QStringLiteral("Isi sel jadwal ruang"));
     resetDetail();
     placeDetailLabel();
 }

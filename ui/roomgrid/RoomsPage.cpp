@@ -57,7 +57,8 @@ void RoomsPage::buildLayout()
     cancelButton_->setEnabled(false);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("lblStatus"));
-    status_->setAccessibleName(QStringLiteral("Status refresh"));
+    // Read by its text (the room being refreshed); the caption is the description.
+    status_->setAccessibleDescription(QStringLiteral("Status refresh"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("pbRefresh"));
     progress_->setAccessibleName(QStringLiteral("Kemajuan refresh"));
