@@ -6,7 +6,9 @@
 #include "db/SqlHelpers.h"
 #include "schedule/ClassEditRule.h"
 #include "schedule/ClassEditorView.h"
+#include "schedule/ClassHistory.h"
 #include "schedule/DataModule.h"
+#include "schedule/StoreLockPrompter.h"
 
 namespace kidora {
 
@@ -39,7 +41,10 @@ void ClassShares::attach()
     // For a class without its code the row waits in the list and in pending_.
     list.events.aroundWrite = [this](QueryDataSet &d, const std::function<bool()> &write) {
         if (!classIsNew())
-            return write();
+            return writeStored(write,
+                               d.state() == QueryDataSet::State::Edit ? d.oldValue(QStringLiteral("KODEPST")).toString()
+                                                                      : QString(),
+                               d.text(QStringLiteral("KODEPST")));
         if (d.state() == QueryDataSet::State::Edit)
             pending_.removeOne(d.oldValue(QStringLiteral("KODEPST")).toString());
         const QString code = d.text(QStringLiteral("KODEPST"));
@@ -49,7 +54,7 @@ void ClassShares::attach()
     };
     list.events.aroundDelete = [this](QueryDataSet &d, const std::function<bool()> &write) {
         if (!classIsNew())
-            return write();
+            return writeStored(write, d.text(QStringLiteral("KODEPST")), QString());
         pending_.removeOne(d.text(QStringLiteral("KODEPST")));
         return true;
     };
@@ -97,11 +102,42 @@ void ClassShares::removeAll()
     if (classIsNew()) {
         pending_.clear();
     } else {
-        ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                     .bind(QStringLiteral("KODEKLS"),
-                                           dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
+        QStringList codes;
+        for (int row = 0; row < dm_.qryKelasPst.rowCount(); ++row)
+            codes << dm_.qryKelasPst.valueAt(row, QStringLiteral("KODEPST")).toString();
+        writeStored(
+                [this] {
+                    return ExecSQL(dm_.SQLGenU,
+                                   Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
+                                           .bind(QStringLiteral("KODEKLS"),
+                                                 dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
+                },
+                codes.join(QStringLiteral(", ")), QString());
     }
     dm_.reloadSharedProgrammes();
+}
+
+bool ClassShares::writeStored(const std::function<bool()> &write, const QString &before, const QString &after)
+{
+    Database &db = dm_.database();
+    // Messages raised while the lock is held wait until it is released.
+    StoreLockPrompter held(db);
+    QString error;
+    if (!db.beginStoreLock(&error)) {
+        held.error(error, QString());
+        return false;
+    }
+    const QVector<ColumnChange> change { { QStringLiteral("KELASPST"), before, after } };
+    if (!write()
+        || !writeHistory(dm_, dm_.qryKelas.text(QStringLiteral("KODEKLS")), HistoryKind::Change, change)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit(&error)) {
+        held.error(error, QString());
+        return false;
+    }
+    return true;
 }
 
 bool ClassShares::writePending(const QString &kodeKls) const

@@ -172,3 +172,23 @@ TEST_F(ClassHistoryTest, TheTermsLatestChangesByUserAndDay)
         EXPECT_EQ(h.size(), c.rows) << c.user << " " << c.day.toString().toStdString();
     }
 }
+
+// Adding and removing a stored class's shared programmes writes a row each,
+// with the programmes before and after.
+TEST_F(ClassHistoryTest, SharedProgrammesOfAStoredClassAreInTheHistory)
+{
+    ASSERT_TRUE(goTo(fx::kSharedClass));
+    QueryDataSet &shares = dm.qryKelasPst;
+    ASSERT_TRUE(dm.reloadSharedProgrammes());
+    ASSERT_TRUE(shares.append());
+    shares.setValue("KODEPST", "P0101"); // not yet shared with it
+    ASSERT_TRUE(shares.post()) << prompter().texts().join("|").toStdString();
+    QVector<HistoryEntry> h = historyOf(fx::kSharedClass);
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h[0].changes, (QVector<ColumnChange> { { "KELASPST", "", "P0101" } }));
+    ASSERT_TRUE(shares.locate("KODEPST", "P0101"));
+    prompter().answers.enqueue(true);
+    ASSERT_TRUE(shares.remove()) << prompter().texts().join("|").toStdString();
+    h = historyOf(fx::kSharedClass);
+    EXPECT_EQ(h[0].changes, (QVector<ColumnChange> { { "KELASPST", "P0101", "" } }));
+}
