@@ -83,6 +83,8 @@ QString rewriteCode(QString code)
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression len(QStringLiteral("\\bLEN\\s*\\("),
                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tryCast(QStringLiteral("\\bTRY_CAST\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nolock(QStringLiteral("\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
     code.replace(prefixes, QString());
@@ -90,6 +92,8 @@ QString rewriteCode(QString code)
     code.replace(isnull, QStringLiteral("IFNULL("));
     code.replace(len, QStringLiteral("LENGTH("));
     code.replace(nolock, QString());
+    // SQLite's CAST never fails: it already does what TRY_CAST does on the server.
+    code.replace(tryCast, QStringLiteral("CAST("));
     return code;
 }
 

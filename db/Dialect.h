@@ -13,7 +13,7 @@ namespace kidora {
 //    under their bare names);
 //  - "SELECT TOP n ..." becomes "SELECT ... LIMIT n";
 //  - "+" next to a string literal becomes "||" (text concatenation);
-//  - "CAST(x AS SMALLINT)" casts AS INTEGER;
+//  - "CAST(x AS SMALLINT)" casts AS INTEGER; "TRY_CAST(" becomes "CAST(";
 //  - ISNULL( becomes IFNULL(, LEN( becomes LENGTH(, N'..' loses its N;
 //  - "WITH (NOLOCK)" table hints go.
 // Text inside string literals is never touched. For SqlServer the text is

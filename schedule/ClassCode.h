@@ -13,7 +13,9 @@ namespace kidora {
 
 // The statement that reads the next number as column KLS. The number's
 // expression is the one the term-number index holds, so the largest is one
-// index seek rather than a read of the whole term.
+// index seek rather than a read of the whole term. TRY_CAST: a largest code
+// whose number part is not digits gives no number (then 1) rather than a
+// conversion error on every new class of the term.
 Statement nextClassNumberStatement(const QString &thnAjar, const QString &smtAjar);
 
 // The code for a number of a term.

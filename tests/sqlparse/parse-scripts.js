@@ -30,6 +30,11 @@ function scriptFiles(args) {
     return files;
 }
 
+const PERMISSION_RE = /^(GRANT|DENY|REVOKE|CREATE\s+ROLE|ALTER\s+ROLE|CREATE\s+USER)\b/i;
+const PERMISSION_FORM = new RegExp('^(GRANT\\s+[A-Z, ]+\\s+ON\\s+(SCHEMA::)?[\\w.\\[\\]]+\\s+TO\\s+\\w+'
+    + '|CREATE\\s+ROLE\\s+\\w+|ALTER\\s+ROLE\\s+\\w+\\s+ADD\\s+MEMBER\\s+\\w+'
+    + '|CREATE\\s+USER\\s+\\w+\\s+FOR\\s+LOGIN\\s+\\w+)$', 'i');
+const BLOCK_RE = /^IF\b[\s\S]*\bBEGIN\b[\s\S]*\bEND;?$/i;
 const batchesOf = (text) => text.split(/^[ \t]*GO[ \t]*;?[ \t]*$/im);
 const firstLine = (text) => withoutComments(text).split('\n')[0].replace(/\s+/g, ' ').slice(0, 70);
 
@@ -70,6 +75,18 @@ function main(args) {
         const name = path.basename(file);
         for (const batch of batchesOf(fs.readFileSync(file, 'utf8'))) {
             if (!withoutComments(batch)) continue;
+            // Permission statements and IF ... BEGIN ... END blocks are beyond the
+            // grammar: each is held to a narrow form and listed as skipped.
+            const plain = withoutComments(batch).trim();
+            if (PERMISSION_RE.test(plain)) {
+                if (!PERMISSION_FORM.test(plain)) fail(name, batch, 'permission statement of an unexpected form');
+                else console.log(`skipped ${name}: ${firstLine(batch)} (permission, checked by form only)`);
+                continue;
+            }
+            if (BLOCK_RE.test(plain)) {
+                console.log(`skipped ${name}: ${firstLine(batch)} (IF ... BEGIN ... END block beyond the parser)`);
+                continue;
+            }
             const body = BODY_RE.exec(withoutComments(batch));
             if (body) {
                 const inner = bodyStatements(batch);

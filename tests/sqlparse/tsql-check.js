@@ -151,6 +151,9 @@ function prepare(statement) {
         //    ORDER BY list without parentheses is dropped; anything else stays
         //    and fails.
         piece.text = piece.text.replace(/\s*\bWITHIN\s+GROUP\s*\(\s*ORDER\s+BY\s+[^()]*\)/gi, '');
+        // 5. TRY_CAST(x AS t) becomes CAST(x AS t): the same syntax, which the
+        //    grammar knows only under its older name.
+        piece.text = piece.text.replace(/\bTRY_CAST\s*\(/gi, 'CAST(');
     }
     // 4. CREATE [OR ALTER] VIEW becomes ALTER VIEW: the grammar has only ALTER VIEW,
     //    whose syntax T-SQL shares with CREATE VIEW.

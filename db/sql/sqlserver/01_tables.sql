@@ -18,7 +18,26 @@
 -- programmes (KELASPST) are removed by the editor in a statement of their own,
 -- while the class update may change the class code KODEKLS.
 
-IF DB_ID(N'QELKIDORA') IS NULL CREATE DATABASE QELKIDORA
+-- The schedule database takes the reference database's collation: the views,
+-- the clash checks and the lists join KELAS's codes with LATIHAN's, and text
+-- of two collations cannot be compared. The collation name comes from the
+-- server itself, never from input.
+IF DB_ID(N'QELKIDORA') IS NULL
+BEGIN
+    DECLARE @collation NVARCHAR(128) = CONVERT(NVARCHAR(128), DATABASEPROPERTYEX(N'LATIHAN', 'Collation'));
+    IF @collation IS NULL
+        RAISERROR(N'Database LATIHAN tidak ditemukan: buat atau pulihkan dahulu.', 16, 1);
+    ELSE
+        EXEC (N'CREATE DATABASE QELKIDORA COLLATE ' + @collation);
+END
+GO
+-- An existing schedule database of another collation stops the script (with
+-- sqlcmd -b) before anything is created in it.
+IF CONVERT(NVARCHAR(128), DATABASEPROPERTYEX(N'QELKIDORA', 'Collation'))
+   <> CONVERT(NVARCHAR(128), DATABASEPROPERTYEX(N'LATIHAN', 'Collation'))
+BEGIN
+    RAISERROR(N'Collation QELKIDORA berbeda dengan LATIHAN: join antar database akan gagal.', 16, 1);
+END
 GO
 USE QELKIDORA
 GO

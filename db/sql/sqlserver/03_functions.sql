@@ -12,7 +12,9 @@
 -- A class clashes when it is of the same term (THNAJAR, SMTAJAR) and day
 -- (KODEHR) and its periods overlap the given ones: a.JAM1 <= b.JAM2 AND
 -- b.JAM1 <= a.JAM2, compared as numbers, so a class inside the range and a
--- class that only shares its first or last period both clash. The class named
+-- class that only shares its first or last period both clash. TRY_CAST: an old
+-- row whose period text is not a number compares as NULL and clashes with
+-- nothing, instead of failing every store of the term with a conversion error. The class named
 -- by the last argument (the one being stored; empty for a new class) is not
 -- counted, and a class that holds the lecturer in two slots counts once. An
 -- empty room, lecturer or programme code clashes with nothing ("0="), so a
@@ -38,8 +40,8 @@ BEGIN
       FROM dbo.KELAS
      WHERE KODERUANG = @KODERUANG
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
-       AND CAST(JAM1 AS SMALLINT) <= CAST(@JAM2 AS SMALLINT)
-       AND CAST(@JAM1 AS SMALLINT) <= CAST(JAM2 AS SMALLINT)
+       AND TRY_CAST(JAM1 AS SMALLINT) <= TRY_CAST(@JAM2 AS SMALLINT)
+       AND TRY_CAST(@JAM1 AS SMALLINT) <= TRY_CAST(JAM2 AS SMALLINT)
        AND KODEKLS <> ISNULL(@KODEKLS, N'');
     RETURN @ADA;
 END
@@ -62,8 +64,8 @@ BEGIN
       FROM dbo.KELAS
      WHERE (KODEDSN = @KODEDSN OR KODEDSN2 = @KODEDSN OR KODEDSN3 = @KODEDSN OR KODEDSN4 = @KODEDSN)
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
-       AND CAST(JAM1 AS SMALLINT) <= CAST(@JAM2 AS SMALLINT)
-       AND CAST(@JAM1 AS SMALLINT) <= CAST(JAM2 AS SMALLINT)
+       AND TRY_CAST(JAM1 AS SMALLINT) <= TRY_CAST(@JAM2 AS SMALLINT)
+       AND TRY_CAST(@JAM1 AS SMALLINT) <= TRY_CAST(JAM2 AS SMALLINT)
        AND KODEKLS <> ISNULL(@KODEKLS, N'');
     RETURN @ADA;
 END
@@ -87,8 +89,8 @@ BEGIN
      WHERE KODEPST = @KODEPST AND KODEPSTK = @KODEPSTK
        AND TAHUNMSK = @TAHUNMSK AND NAMAKELAS = @NAMAKELAS
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
-       AND CAST(JAM1 AS SMALLINT) <= CAST(@JAM2 AS SMALLINT)
-       AND CAST(@JAM1 AS SMALLINT) <= CAST(JAM2 AS SMALLINT)
+       AND TRY_CAST(JAM1 AS SMALLINT) <= TRY_CAST(@JAM2 AS SMALLINT)
+       AND TRY_CAST(@JAM1 AS SMALLINT) <= TRY_CAST(JAM2 AS SMALLINT)
        AND KODEKLS <> ISNULL(@KODEKLS, N'');
     RETURN @ADA;
 END
