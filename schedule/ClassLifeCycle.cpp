@@ -161,29 +161,13 @@ bool ClassLifeCycle::beforeDelete(QueryDataSet &ds)
 
 bool ClassLifeCycle::deleteLocked(QueryDataSet &ds, const std::function<bool()> &write)
 {
-    Database &db = dm_.database();
-    // Messages raised while the lock is held wait until it is released.
-    StoreLockPrompter held(db);
-    QString error;
-    if (!db.beginStoreLock(&error)) {
-        held.error(error, QString());
-        return false;
-    }
     const QString code = ds.text(QStringLiteral("KODEKLS"));
     const QVector<ColumnChange> before = rowChanges(ds, HistoryKind::Delete);
-    const bool deleted =
-            ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                         .bind(QStringLiteral("KODEKLS"), code))
-            && write() && writeHistory(dm_, code, HistoryKind::Delete, before);
-    if (!deleted) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit(&error)) {
-        held.error(error, QString());
-        return false;
-    }
-    return true;
+    return runUnderStoreLock(dm_.database(), [&] {
+        return ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
+                                            .bind(QStringLiteral("KODEKLS"), code))
+                && write() && writeHistory(dm_, code, HistoryKind::Delete, before);
+    });
 }
 
 QString ClassLifeCycle::discardQuestion()

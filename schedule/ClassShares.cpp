@@ -119,25 +119,11 @@ void ClassShares::removeAll()
 
 bool ClassShares::writeStored(const std::function<bool()> &write, const QString &before, const QString &after)
 {
-    Database &db = dm_.database();
-    // Messages raised while the lock is held wait until it is released.
-    StoreLockPrompter held(db);
-    QString error;
-    if (!db.beginStoreLock(&error)) {
-        held.error(error, QString());
-        return false;
-    }
     const QVector<ColumnChange> change { { QStringLiteral("KELASPST"), before, after } };
-    if (!write()
-        || !writeHistory(dm_, dm_.qryKelas.text(QStringLiteral("KODEKLS")), HistoryKind::Change, change)) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit(&error)) {
-        held.error(error, QString());
-        return false;
-    }
-    return true;
+    return runUnderStoreLock(dm_.database(), [&] {
+        return write()
+                && writeHistory(dm_, dm_.qryKelas.text(QStringLiteral("KODEKLS")), HistoryKind::Change, change);
+    });
 }
 
 bool ClassShares::writePending(const QString &kodeKls) const

@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 namespace kidora {
 
 // Stands in for the database's prompter while the store lock is held: no
@@ -49,5 +51,28 @@ private:
     Prompter *saved_;
     QVector<Message> messages_;
 };
+
+// Runs a short write under the store lock: the lock and its transaction taken,
+// the work done, committed when it succeeds and rolled back when it fails;
+// messages wait until the lock is released. False when the lock, the work or
+// the commit failed (the failure has been told).
+inline bool runUnderStoreLock(Database &db, const std::function<bool()> &work)
+{
+    StoreLockPrompter held(db);
+    QString error;
+    if (!db.beginStoreLock(&error)) {
+        held.error(error, QString());
+        return false;
+    }
+    if (!work()) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit(&error)) {
+        held.error(error, QString());
+        return false;
+    }
+    return true;
+}
 
 } // namespace kidora
