@@ -5,13 +5,16 @@
 #include "schedule/SlotBusy.h"
 #include "schedule/TermContext.h"
 
+#include <functional>
+
 namespace kidora {
 
 namespace {
 
-// One part of the union: the stored classes of the slot whose columns equal
-// the values, labelled with the kind.
-void appendPart(Statement &s, const QString &kind, const QStringList &columns, const QStringList &values,
+// One part of the union: the stored classes of the slot that meet the
+// condition (built after the part's own values, so the binding order holds),
+// labelled with the kind.
+void appendPart(Statement &s, const QString &kind, const std::function<QString(Statement &)> &condition,
                 const TermContext &term, const ClassRow &row, int first, int last)
 {
     if (!s.text.isEmpty())
@@ -21,13 +24,7 @@ void appendPart(Statement &s, const QString &kind, const QStringList &columns, c
                              " WHERE k.THNAJAR = ") + param(s, term.ThnAjar)
             + QStringLiteral(" AND k.SMTAJAR = ") + param(s, term.SmtAjar) + QStringLiteral(" AND k.KODEHR = ")
             + param(s, row["KODEHR"].trimmed()) + QStringLiteral(" AND k.KODEKLS <> ") + param(s, ownCode(row));
-    // Several columns with one value (a lecturer in any slot) are ORed; several
-    // values (a student group) are matched column by column.
-    QStringList terms;
-    for (int i = 0; i < columns.size(); ++i)
-        terms << QStringLiteral("k.") + columns[i] + QStringLiteral(" = ") + param(s, values.value(i, values.first()));
-    s.text += QStringLiteral(" AND (") + terms.join(values.size() == 1 ? QStringLiteral(" OR ") : QStringLiteral(" AND "))
-            + QLatin1Char(')');
+    s.text += QStringLiteral(" AND ") + condition(s);
     appendOverlap(s, first, last);
 }
 
@@ -47,20 +44,14 @@ QVector<ClassConflict> findClassConflicts(Database &db, const TermContext &term,
         return {};
     Statement s;
     if (!row["KODERUANG"].trimmed().isEmpty())
-        appendPart(s, QStringLiteral("Ruang"), { QStringLiteral("KODERUANG") }, { row["KODERUANG"].trimmed() },
-                   term, row, first, last);
+        appendPart(s, QStringLiteral("Ruang"), [&](Statement &st) { return roomCondition(st, row); }, term, row,
+                   first, last);
     for (const auto &lecturer : lecturersOf(row))
         appendPart(s, QStringLiteral("Dosen %1").arg(lecturer.first),
-                   { QStringLiteral("KODEDSN"), QStringLiteral("KODEDSN2"), QStringLiteral("KODEDSN3"),
-                     QStringLiteral("KODEDSN4") },
-                   { lecturer.second }, term, row, first, last);
+                   [&](Statement &st) { return lecturerCondition(st, lecturer.second); }, term, row, first, last);
     if (hasGroup(row))
-        appendPart(s, QStringLiteral("Rombel"),
-                   { QStringLiteral("KODEPST"), QStringLiteral("KODEPSTK"), QStringLiteral("TAHUNMSK"),
-                     QStringLiteral("NAMAKELAS") },
-                   { row["KODEPST"].trimmed(), row["KODEPSTK"].trimmed(), row["TAHUNMSK"].trimmed(),
-                     row["NAMAKELAS"].trimmed() },
-                   term, row, first, last);
+        appendPart(s, QStringLiteral("Rombel"), [&](Statement &st) { return groupCondition(st, row); }, term, row,
+                   first, last);
     if (s.text.isEmpty())
         return {};
     s.text += QStringLiteral(" ORDER BY 1, 2");

@@ -20,20 +20,11 @@ bool appendTies(Statement &s, const ClassRow &row)
 {
     QStringList parts;
     if (!row["KODERUANG"].trimmed().isEmpty())
-        parts << QStringLiteral("k.KODERUANG = ") + param(s, row["KODERUANG"].trimmed());
-    for (const auto &lecturer : lecturersOf(row)) {
-        QStringList anySlot;
-        for (const char *column : { "KODEDSN", "KODEDSN2", "KODEDSN3", "KODEDSN4" })
-            anySlot << QStringLiteral("k.") + QLatin1String(column) + QStringLiteral(" = ") + param(s, lecturer.second);
-        parts << anySlot.join(QStringLiteral(" OR "));
-    }
-    if (hasGroup(row)) {
-        QStringList group;
-        for (const char *column : { "KODEPST", "KODEPSTK", "TAHUNMSK", "NAMAKELAS" })
-            group << QStringLiteral("k.") + QLatin1String(column) + QStringLiteral(" = ")
-                            + param(s, row[QLatin1String(column)].trimmed());
-        parts << QLatin1Char('(') + group.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
+        parts << roomCondition(s, row);
+    for (const auto &lecturer : lecturersOf(row))
+        parts << lecturerCondition(s, lecturer.second);
+    if (hasGroup(row))
+        parts << groupCondition(s, row);
     if (parts.isEmpty())
         return false;
     s.text += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');

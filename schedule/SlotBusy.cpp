@@ -48,6 +48,40 @@ QString param(Statement &s, const QVariant &value)
     return QLatin1Char(':') + name;
 }
 
+namespace {
+// "(k.A = :V1 <joiner> k.B = :V2 ...)" with each value bound.
+QString columnsEqual(Statement &s, const QStringList &columns, const QStringList &values, const QString &joiner)
+{
+    QStringList terms;
+    for (int i = 0; i < columns.size(); ++i)
+        terms << QStringLiteral("k.") + columns.at(i) + QStringLiteral(" = ") + param(s, values.at(i));
+    return QLatin1Char('(') + terms.join(joiner) + QLatin1Char(')');
+}
+} // namespace
+
+QString roomCondition(Statement &s, const ClassRow &row)
+{
+    return columnsEqual(s, { QStringLiteral("KODERUANG") }, { row["KODERUANG"].trimmed() }, QString());
+}
+
+QString lecturerCondition(Statement &s, const QString &lecturer)
+{
+    return columnsEqual(s,
+                        { QStringLiteral("KODEDSN"), QStringLiteral("KODEDSN2"), QStringLiteral("KODEDSN3"),
+                          QStringLiteral("KODEDSN4") },
+                        { lecturer, lecturer, lecturer, lecturer }, QStringLiteral(" OR "));
+}
+
+QString groupCondition(Statement &s, const ClassRow &row)
+{
+    const QStringList columns { QStringLiteral("KODEPST"), QStringLiteral("KODEPSTK"), QStringLiteral("TAHUNMSK"),
+                                QStringLiteral("NAMAKELAS") };
+    QStringList values;
+    for (const QString &column : columns)
+        values << row[column].trimmed();
+    return columnsEqual(s, columns, values, QStringLiteral(" AND "));
+}
+
 void appendOverlap(Statement &s, int first, int last)
 {
     s.text += QStringLiteral(" AND CAST(k.JAM1 AS SMALLINT) <= ") + param(s, last) + QStringLiteral(" AND ")

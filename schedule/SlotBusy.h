@@ -33,6 +33,13 @@ QString ownCode(const ClassRow &row);
 // for statements built from parts whose count depends on what is typed.
 QString param(Statement &s, const QVariant &value);
 
+// The conditions on a stored class k that tie it to a row, each in
+// parentheses with its values bound in text order: the same room; the
+// lecturer in any of k's four slots; the same student group, column by column.
+QString roomCondition(Statement &s, const ClassRow &row);
+QString lecturerCondition(Statement &s, const QString &lecturer);
+QString groupCondition(Statement &s, const ClassRow &row);
+
 // " AND CAST(k.JAM1 AS SMALLINT) <= :Vn AND :Vm <= CAST(k.JAM2 AS SMALLINT)":
 // the stored class overlaps the periods first..last.
 void appendOverlap(Statement &s, int first, int last);
