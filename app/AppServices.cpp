@@ -21,11 +21,12 @@ void AppInit(TApp &app, TUser &user)
     app.Ver12 = fullVersion(app);
     bool ok = false;
     app.Tes = app.IniFile->value(QStringLiteral("Set/Tes"), 0).toString().trimmed().toInt(&ok) == 1
-            && ok;
-    app.DownloadUrl = app.IniFile->value(QStringLiteral("Set/DownloadUrl"),
-                                         QString::fromLatin1(kDefaultDownloadUrl))
-                              .toString()
-                              .trimmed();
+        && ok;
+    app.DownloadUrl
+        = app.IniFile
+              ->value(QStringLiteral("Set/DownloadUrl"), QString::fromLatin1(kDefaultDownloadUrl))
+              .toString()
+              .trimmed();
     GetHostAndIP(user.ActiveUserHost, user.ActiveUserIP);
     installInstitutionFormats();
 }
@@ -57,10 +58,8 @@ bool GetHostAndIP(QString &host, QString &address)
             }
         }
     }
-    if (host.isEmpty())
-        host = QStringLiteral("-");
-    if (address.isEmpty())
-        address = QStringLiteral("-");
+    if (host.isEmpty()) host = QStringLiteral("-");
+    if (address.isEmpty()) address = QStringLiteral("-");
     return ok;
 }
 

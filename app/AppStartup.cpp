@@ -57,17 +57,17 @@ int runKidora()
     database.setPrompter(&prompter);
     database.setBusyIndicator(&busy);
     if (settings.passwordFileOpen)
-        prompter.warning(QStringLiteral("File %1 berisi password database dan dapat dibaca pengguna lain.\r\n"
-                                        "Batasi aksesnya (chmod 600).")
-                                 .arg(ConnectionSettings::iniFileName()));
+        prompter.warning(
+            QStringLiteral("File %1 berisi password database dan dapat dibaca pengguna lain.\r\n"
+                           "Batasi aksesnya (chmod 600).")
+                .arg(ConnectionSettings::iniFileName()));
     ensureDemoDatabase(database);
     TdmData dm(database);
     dm.create();
 
     StartupHooks hooks;
-    hooks.makeLoginDialog = [](TdmData &data) {
-        return std::unique_ptr<LoginPrompt>(new TfrmLogin(data));
-    };
+    hooks.makeLoginDialog
+        = [](TdmData &data) { return std::unique_ptr<LoginPrompt>(new TfrmLogin(data)); };
     hooks.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     hooks.runMainWindow = [&dm, &prompter, &busy] { return runMainWindow(dm, prompter, busy); };
     int result = 0;

@@ -12,7 +12,7 @@ namespace kidora {
 QString versionGateMessage(const QString &downloadUrl)
 {
     return QStringLiteral("Update PULV Kidora.") + QStringLiteral("\r\n")
-            + QStringLiteral("Silahkan download di ") + downloadUrl;
+        + QStringLiteral("Silahkan download di ") + downloadUrl;
 }
 
 bool isOpenableDownloadUrl(const QString &address)
@@ -20,7 +20,7 @@ bool isOpenableDownloadUrl(const QString &address)
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 namespace {
@@ -30,11 +30,10 @@ void openDownloadPage(TdmData &dm, const StartupHooks &hooks, const QString &add
 {
     if (!isOpenableDownloadUrl(address)) {
         WriteLog(dm.database().defaultErrorLog(),
-                 QStringLiteral("Alamat unduhan tidak dibuka (bukan http/https): ") + address);
+            QStringLiteral("Alamat unduhan tidak dibuka (bukan http/https): ") + address);
         return;
     }
-    if (hooks.openUrl)
-        hooks.openUrl(QUrl(address));
+    if (hooks.openUrl) hooks.openUrl(QUrl(address));
 }
 } // namespace
 
@@ -56,8 +55,7 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
     QString failedKey;
     const auto setting = [&dm, &failedKey](const char *key, QString *value) {
         const QString name = QString::fromLatin1(key);
-        if (!failedKey.isEmpty() || ReadSetting(dm, name, value))
-            return failedKey.isEmpty();
+        if (!failedKey.isEmpty() || ReadSetting(dm, name, value)) return failedKey.isEmpty();
         failedKey = name;
         return false;
     };
@@ -67,10 +65,8 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
         return StartupEnd::SettingUnreadable;
     };
     QString run;
-    if (!setting("RUN", &run))
-        return stop();
-    if (run != QLatin1String("1"))
-        return StartupEnd::NotRunnable;
+    if (!setting("RUN", &run)) return stop();
+    if (run != QLatin1String("1")) return StartupEnd::NotRunnable;
     app.Tes = false;
     QString kurEdit, kur2018, kur2024, mustVersion;
     if (!setting("TS_BUKA", &app.TSBuka) || !setting("KUR_THN_DEF", &app.KurDef)
@@ -82,8 +78,7 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
     app.KurEdit2024 = kur2024 == QLatin1String("1");
     if (mustVersion == QLatin1String("1")) {
         QString required;
-        if (!setting("CURRAPPVERSION", &required))
-            return stop();
+        if (!setting("CURRAPPVERSION", &required)) return stop();
         if (required != app.Ver12) {
             dm.database().prompter()->error(versionGateMessage(app.DownloadUrl));
             openDownloadPage(dm, hooks, app.DownloadUrl);
@@ -91,8 +86,7 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
         }
     }
     const int result = hooks.runMainWindow ? hooks.runMainWindow() : 0;
-    if (mainResult)
-        *mainResult = result;
+    if (mainResult) *mainResult = result;
     return StartupEnd::MainWindowClosed;
 }
 

@@ -15,16 +15,16 @@ class TdmData;
 struct StartupHooks
 {
     LoginPromptFactory makeLoginDialog;
-    std::function<void(const QUrl &)> openUrl;     // the default browser
-    std::function<int()> runMainWindow;            // lookup module, main window, event loop
+    std::function<void(const QUrl &)> openUrl; // the default browser
+    std::function<int()> runMainWindow; // lookup module, main window, event loop
 };
 
 enum class StartupEnd {
-    LoginGivenUp,      // no login: the program ends silently
-    NotRunnable,       // SETDEF RUN is not "1": ends silently
-    VersionGate,       // this version may not be used: message, download page, end
+    LoginGivenUp, // no login: the program ends silently
+    NotRunnable, // SETDEF RUN is not "1": ends silently
+    VersionGate, // this version may not be used: message, download page, end
     SettingUnreadable, // a SETDEF value could not be read: message, end
-    MainWindowClosed,  // normal end
+    MainWindowClosed, // normal end
 };
 
 // The start-up after the data module exists: login, settings, the RUN switch,

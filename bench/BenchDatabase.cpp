@@ -107,20 +107,19 @@ void growCurrentTerm(Database &db)
     QSqlQuery q = db.makeQuery();
     QString error;
     QStringList columns;
-    if (!db.run(q, Statement("PRAGMA table_info(KELAS)"), &error))
-        giveUp(error);
+    if (!db.run(q, Statement("PRAGMA table_info(KELAS)"), &error)) giveUp(error);
     while (q.next())
-        if (q.value(1).toString() != QLatin1String("KODEKLS"))
-            columns << q.value(1).toString();
+        if (q.value(1).toString() != QLatin1String("KODEKLS")) columns << q.value(1).toString();
     const QString list = columns.join(QStringLiteral(", "));
     for (int copy = 1; copy <= 3; ++copy) {
-        const Statement grow(QStringLiteral("INSERT INTO KELAS (KODEKLS, %1) SELECT "
-                                            "SUBSTR(KODEKLS, 1, 3) || SUBSTR(CAST(10000000 + "
-                                            "CAST(SUBSTR(KODEKLS, 4, 7) AS INTEGER) + :N AS TEXT), 2), %1 "
-                                            "FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
-                                            "AND LENGTH(KODEKLS) = 10 AND CAST(SUBSTR(KODEKLS, 4, 7) "
-                                            "AS INTEGER) < 1000000")
-                                 .arg(list));
+        const Statement grow(
+            QStringLiteral("INSERT INTO KELAS (KODEKLS, %1) SELECT "
+                           "SUBSTR(KODEKLS, 1, 3) || SUBSTR(CAST(10000000 + "
+                           "CAST(SUBSTR(KODEKLS, 4, 7) AS INTEGER) + :N AS TEXT), 2), %1 "
+                           "FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
+                           "AND LENGTH(KODEKLS) = 10 AND CAST(SUBSTR(KODEKLS, 4, 7) "
+                           "AS INTEGER) < 1000000")
+                .arg(list));
         if (!db.run(q,
                 Statement(grow)
                     .bind(QStringLiteral("N"), copy * 1000000)
@@ -141,22 +140,21 @@ std::unique_ptr<Database> openGrownDatabase(const QString &connectionName)
         openFullDatabase(QStringLiteral("bench-grow-source")).reset(); // built and current
         if (!QFile::copy(fullDatabasePath(), part))
             giveUp(QStringLiteral("cannot copy %1").arg(fullDatabasePath()));
-        std::fprintf(stderr, "kidora-bench: growing the current term into %s ...\n", qPrintable(path));
+        std::fprintf(
+            stderr, "kidora-bench: growing the current term into %s ...\n", qPrintable(path));
         {
             ConnectionSettings settings;
             settings.backend = Backend::Sqlite;
             settings.sqliteFile = part;
             Database db(settings, QStringLiteral("bench-grow"));
             QString error;
-            if (!db.open(&error) || !upgradeSchema(db, &error))
-                giveUp(error);
+            if (!db.open(&error) || !upgradeSchema(db, &error)) giveUp(error);
             growCurrentTerm(db);
             QSqlQuery checkpoint = db.makeQuery();
             checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             db.close();
         }
-        if (!QFile::rename(part, path))
-            giveUp(QStringLiteral("cannot rename %1").arg(part));
+        if (!QFile::rename(part, path)) giveUp(QStringLiteral("cannot rename %1").arg(part));
         removeDatabaseFiles(part);
     }
     ConnectionSettings settings;
@@ -164,8 +162,7 @@ std::unique_ptr<Database> openGrownDatabase(const QString &connectionName)
     settings.sqliteFile = path;
     auto db = std::make_unique<Database>(settings, connectionName);
     QString error;
-    if (!db->open(&error) || !upgradeSchema(*db, &error))
-        giveUp(error);
+    if (!db->open(&error) || !upgradeSchema(*db, &error)) giveUp(error);
     if (!hasCurrentTerm(*db)) {
         db.reset();
         removeDatabaseFiles(path);

@@ -31,11 +31,11 @@ struct Calendar
         QSqlQuery query = db->makeQuery();
         QString error;
         if (!db->run(query,
-                     Statement("SELECT KODEPST, COUNT(*) AS JML FROM KELAS WHERE THNAJAR = :ThnAjar "
-                               "AND SMTAJAR = :SmtAjar GROUP BY KODEPST ORDER BY COUNT(*) DESC")
-                             .bind(QStringLiteral("ThnAjar"), term.thnAjar)
-                             .bind(QStringLiteral("SmtAjar"), term.smtAjar),
-                     &error)
+                Statement("SELECT KODEPST, COUNT(*) AS JML FROM KELAS WHERE THNAJAR = :ThnAjar "
+                          "AND SMTAJAR = :SmtAjar GROUP BY KODEPST ORDER BY COUNT(*) DESC")
+                    .bind(QStringLiteral("ThnAjar"), term.thnAjar)
+                    .bind(QStringLiteral("SmtAjar"), term.smtAjar),
+                &error)
             || !query.next())
             qFatal("bench calendar: no programme with classes: %s", qPrintable(error));
         choice.scope = CalendarScope::Programme;
@@ -53,8 +53,8 @@ struct Calendar
     std::unique_ptr<Database> db;
     std::unique_ptr<TdmData> dm;
     QString termText;
-    CalendarChoice choice;              // the programme with the most classes
-    QVector<CalendarChoice> largest;    // the biggest programmes, 600 classes or more
+    CalendarChoice choice; // the programme with the most classes
+    QVector<CalendarChoice> largest; // the biggest programmes, 600 classes or more
     QTemporaryDir dir;
 };
 
@@ -75,8 +75,8 @@ static void BM_CalendarWholeProgramme(benchmark::State &state)
     qint64 bytes = 0;
     for (auto _ : state) {
         CalendarDocument doc;
-        if (!calendarexport::loadCalendar(*c.dm, c.choice, c.termText, QStringLiteral("Asia/Jakarta"), &doc,
-                                          &summary)
+        if (!calendarexport::loadCalendar(
+                *c.dm, c.choice, c.termText, QStringLiteral("Asia/Jakarta"), &doc, &summary)
             || !IcsWriter::writeFile(doc, path))
             state.SkipWithError("export failed");
         bytes = QFileInfo(path).size();
@@ -91,7 +91,8 @@ static void BM_CalendarWriteTextOnly(benchmark::State &state)
 {
     Calendar &c = calendar();
     CalendarDocument doc;
-    calendarexport::loadCalendar(*c.dm, c.choice, c.termText, QStringLiteral("Asia/Jakarta"), &doc, nullptr);
+    calendarexport::loadCalendar(
+        *c.dm, c.choice, c.termText, QStringLiteral("Asia/Jakarta"), &doc, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(IcsWriter::toIcs(doc));
     state.counters["classes"] = doc.events.size();
@@ -109,14 +110,13 @@ static void BM_CalendarSeveralHundredClasses(benchmark::State &state)
         CalendarDocument all;
         for (const CalendarChoice &programme : c.largest) {
             CalendarDocument doc;
-            if (!calendarexport::loadCalendar(*c.dm, programme, c.termText, QStringLiteral("Asia/Jakarta"),
-                                              &doc, nullptr))
+            if (!calendarexport::loadCalendar(
+                    *c.dm, programme, c.termText, QStringLiteral("Asia/Jakarta"), &doc, nullptr))
                 state.SkipWithError("export failed");
             all.timeZone = doc.timeZone;
             all.events += doc.events;
         }
-        if (!IcsWriter::writeFile(all, path))
-            state.SkipWithError("write failed");
+        if (!IcsWriter::writeFile(all, path)) state.SkipWithError("write failed");
         events = all.events.size();
     }
     state.counters["classes"] = events;

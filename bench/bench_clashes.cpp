@@ -36,9 +36,11 @@ namespace {
 struct FinderSetup
 {
     FinderSetup()
-        : db(bench::openFullDatabase(QStringLiteral("benchFinders"))),
-          rooms(db.get(), QStringLiteral("rooms")), days(db.get(), QStringLiteral("days")),
-          periods(db.get(), QStringLiteral("periods")), pick(db.get(), QStringLiteral("pick"))
+        : db(bench::openFullDatabase(QStringLiteral("benchFinders")))
+        , rooms(db.get(), QStringLiteral("rooms"))
+        , days(db.get(), QStringLiteral("days"))
+        , periods(db.get(), QStringLiteral("periods"))
+        , pick(db.get(), QStringLiteral("pick"))
     {
         const bench::BenchTerm t = bench::currentTerm(*db);
         term.ThnAjar = t.thnAjar;
@@ -46,10 +48,11 @@ struct FinderSetup
         if (!OpenSQL(rooms, Statement("SELECT * FROM RUANGAN WHERE TAHUN = '2023'"))
             || !OpenSQL(days, Statement("SELECT * FROM HARINAMA ORDER BY KODEHR"))
             || !OpenSQL(periods, Statement("SELECT * FROM HARIJAMTDET ORDER BY KODEHJT, JAMKE"))
-            || !OpenSQL(pick, Statement("SELECT TOP 1 * FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
-                                        "AND KODERUANG <> '' AND KODEDSN <> '' ORDER BY KODEKLS")
-                                      .bind("T", term.ThnAjar)
-                                      .bind("S", term.SmtAjar)))
+            || !OpenSQL(pick,
+                Statement("SELECT TOP 1 * FROM KELAS WHERE THNAJAR = :T AND SMTAJAR = :S "
+                          "AND KODERUANG <> '' AND KODEDSN <> '' ORDER BY KODEKLS")
+                    .bind("T", term.ThnAjar)
+                    .bind("S", term.SmtAjar)))
             qFatal("bench finders: lists");
         row = ClassRow::fromCurrent(pick);
     }

@@ -21,8 +21,9 @@ namespace {
 // A programme of faculty D in the full institution, as a programme user's group.
 QString programmeGroup(TdmData &dm)
 {
-    OpenSQL(dm.QueryGen, Statement("SELECT KODEPSTBB, FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND FAK = 'D' "
-                                   "ORDER BY KODEPST"));
+    OpenSQL(dm.QueryGen,
+        Statement("SELECT KODEPSTBB, FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND FAK = 'D' "
+                  "ORDER BY KODEPST"));
     return dm.QueryGen.text("KODEPSTBB");
 }
 
@@ -48,8 +49,10 @@ void scope(TdmData &dm, const QString &group, const QString &kodeFak, const QStr
 struct WindowOnFullTerm
 {
     explicit WindowOnFullTerm(const QString &connection)
-        : db(bench::openFullDatabase(connection)), dm(*db), lookup(scopedAsWholeInstitution(dm)),
-          window(dm, lookup)
+        : db(bench::openFullDatabase(connection))
+        , dm(*db)
+        , lookup(scopedAsWholeInstitution(dm))
+        , window(dm, lookup)
     {
         window.resize(1366, 768);
         window.show();
@@ -81,9 +84,9 @@ static void BM_SetFakultasAndReopenLists(benchmark::State &state)
     scope(dm, group, "D", group);
     for (auto _ : state) {
         dm.SetFakultas("2024");
-        for (QueryDataSet *ds : { &dm.qryPst, &dm.qryPstKonsAll, &dm.qryPstAll, &dm.qryMK, &dm.qryMKAll,
-                                  &dm.qryDsn, &dm.qryKur, &dm.qryKelas, &dm.qryRptKelasF, &dm.qryRuang,
-                                  &dm.qryRuangAll }) {
+        for (QueryDataSet *ds :
+            { &dm.qryPst, &dm.qryPstKonsAll, &dm.qryPstAll, &dm.qryMK, &dm.qryMKAll, &dm.qryDsn,
+                &dm.qryKur, &dm.qryKelas, &dm.qryRptKelasF, &dm.qryRuang, &dm.qryRuangAll }) {
             ds->close();
             OpenList(*ds);
         }
@@ -104,7 +107,8 @@ static void BM_TermAndCurriculumChange(benchmark::State &state)
     const int current = terms->currentIndex();
     int flip = 0;
     for (auto _ : state) {
-        terms->setCurrentIndex(flip++ % 2 == 0 ? current + 2 : current);   // the previous regular term
+        terms->setCurrentIndex(
+            flip++ % 2 == 0 ? current + 2 : current); // the previous regular term
         window.termHandler();
         window.curriculumHandler();
         QApplication::processEvents();

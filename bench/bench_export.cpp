@@ -24,8 +24,10 @@ namespace {
 struct ReportsOnFullTerm
 {
     ReportsOnFullTerm()
-        : db(bench::openFullDatabase(QStringLiteral("benchExport"))), dm(*db), lookup(scoped(dm)),
-          window(dm, lookup)
+        : db(bench::openFullDatabase(QStringLiteral("benchExport")))
+        , dm(*db)
+        , lookup(scoped(dm))
+        , window(dm, lookup)
     {
         window.resize(1366, 768);
         window.show();
@@ -77,8 +79,7 @@ static void BM_ExportViewOneWholeTerm(benchmark::State &state)
     r.page->setActiveView(0);
     r.page->table()->collapseAll();
     for (auto _ : state)
-        if (!r.page->exportToExcel())
-            state.SkipWithError("export failed");
+        if (!r.page->exportToExcel()) state.SkipWithError("export failed");
     state.counters["rows"] = double(r.page->activeSheet().rows.size());
     state.counters["kB"] = double(QFileInfo(r.page->exportFile()).size()) / 1024.0;
 }

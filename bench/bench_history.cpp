@@ -14,7 +14,8 @@ static void BM_ChangesElsewhereCheck(benchmark::State &state)
     const qint64 seen = newestHistoryId(*db, term.thnAjar, term.smtAjar);
     for (auto _ : state) {
         qint64 newest = seen;
-        benchmark::DoNotOptimize(classesChangedElsewhere(*db, term.thnAjar, term.smtAjar, seen, &newest));
+        benchmark::DoNotOptimize(
+            classesChangedElsewhere(*db, term.thnAjar, term.smtAjar, seen, &newest));
     }
 }
 BENCHMARK(BM_ChangesElsewhereCheck)->Unit(benchmark::kMicrosecond);

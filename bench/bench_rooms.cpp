@@ -37,8 +37,7 @@ struct Rooms
         dm->context().ThnAjar = term.thnAjar;
         dm->context().SmtAjar = term.smtAjar;
         dm->context().KodePst = QStringLiteral("ZOB");
-        if (!rt::loadHeader(*dm, &header))
-            qFatal("bench rooms: no header");
+        if (!rt::loadHeader(*dm, &header)) qFatal("bench rooms: no header");
     }
 
     std::unique_ptr<Database> db;
@@ -115,13 +114,12 @@ static void BM_RoomsReadOneStatementPerRoom(benchmark::State &state)
     r.statements = 0;
     for (auto _ : state) {
         classes = 0;
-        QSet<QString> seen;   // a code listed in both room sets is counted once
+        QSet<QString> seen; // a code listed in both room sets is counted once
         rt::loadRoomList(*r.dm, QStringLiteral("ZOB"), &list);
         for (const RoomListEntry &room : list) {
             RoomWeek week;
             rt::loadRoom(*r.dm, r.header, room.kodeRuang, &week);
-            if (!seen.contains(room.kodeRuang))
-                classes += week.cells.size();
+            if (!seen.contains(room.kodeRuang)) classes += week.cells.size();
             seen.insert(room.kodeRuang);
         }
     }
@@ -183,8 +181,8 @@ static void BM_RoomsBuildEveryGrid(benchmark::State &state)
     for (auto _ : state) {
         QWidget host;
         for (const RoomListEntry &room : list) {
-            auto *box = new RoomBox(rt::roomKey(room.kodeFak, room.kodeRuang), room.kodeRuang,
-                                    &r.header, size, &host);
+            auto *box = new RoomBox(
+                rt::roomKey(room.kodeFak, room.kodeRuang), room.kodeRuang, &r.header, size, &host);
             box->setWeek(weeks.value(room.kodeRuang));
             benchmark::DoNotOptimize(box->grid());
         }

@@ -101,8 +101,7 @@ struct StoreSetup
         const Statement remove = code.isEmpty()
             ? Statement("DELETE FROM KELAS WHERE NAMAKELAS = 'BENCH'")
             : Statement("DELETE FROM KELAS WHERE KODEKLS = ?").add(code);
-        if (!db->run(q, remove, &error))
-            qFatal("bench store: %s", qPrintable(error));
+        if (!db->run(q, remove, &error)) qFatal("bench store: %s", qPrintable(error));
     }
 
 #ifndef KIDORA_BENCH_FULL_DATABASE
@@ -119,8 +118,7 @@ StoreSetup &setup(int size)
 {
     static std::map<int, StoreSetup *> setups;
     StoreSetup *&s = setups[size];
-    if (!s)
-        s = new StoreSetup(size);
+    if (!s) s = new StoreSetup(size);
     return *s;
 }
 
@@ -143,7 +141,7 @@ static void BM_StoreNewClass(benchmark::State &state)
     c.ThnKur = curriculum;
     c.KodeFak = s.model.value("KODEFAK");
     dm.SetFakultas(curriculum);
-    dm.setClassEditAllowed(true);   // an open term and curriculum
+    dm.setClassEditAllowed(true); // an open term and curriculum
     TdmLookUp lookup(dm);
     if (!OpenSQL(dm.qryKelas, TermFilters(dm, lookup).classStatement(curriculum))) {
         state.SkipWithError("class list");

@@ -20,9 +20,18 @@ TUniv &univRecord()
 }
 } // namespace
 
-TApp &App() { return appRecord(); }
-TUser &User() { return userRecord(); }
-TUniv &Univ() { return univRecord(); }
+TApp &App()
+{
+    return appRecord();
+}
+TUser &User()
+{
+    return userRecord();
+}
+TUniv &Univ()
+{
+    return univRecord();
+}
 
 void resetGlobals()
 {

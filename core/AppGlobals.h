@@ -19,8 +19,8 @@ struct TApp
     QString Ver;
     QString Ver2;
     QString Ver12;
-    QString Dir;             // program folder, with a trailing "/"
-    QString ApData;          // user data folder + "QEL/"
+    QString Dir; // program folder, with a trailing "/"
+    QString ApData; // user data folder + "QEL/"
     QString IniFileNm = QStringLiteral("QELZOB.ini");
     QString IniFileNmDir;
     QString LogFileNm = QStringLiteral("QELZOB.txt");

@@ -13,15 +13,15 @@ namespace kidora {
 // the calendar writer in export/.
 struct CalendarEvent
 {
-    QString uid;              // stable per class and term: a re-import updates the event
-    QDate firstDate;          // the first meeting
+    QString uid; // stable per class and term: a re-import updates the event
+    QDate firstDate; // the first meeting
     QTime start;
     QTime end;
-    QDate lastDate;           // the series runs weekly up to and including this date
-    QVector<QDate> skipped;   // meetings left out (holidays), on the series' weekday
+    QDate lastDate; // the series runs weekly up to and including this date
+    QVector<QDate> skipped; // meetings left out (holidays), on the series' weekday
     QString summary;
     QString location;
-    QString description;      // lines separated by '\n'
+    QString description; // lines separated by '\n'
 };
 
 // A whole calendar file: its name, its time zone (an IANA name such as
@@ -30,7 +30,7 @@ struct CalendarDocument
 {
     QString name;
     QString timeZone;
-    QDateTime stamp;          // DTSTAMP of every event; now when invalid
+    QDateTime stamp; // DTSTAMP of every event; now when invalid
     QVector<CalendarEvent> events;
 };
 

@@ -25,7 +25,7 @@ void WriteLog(const QString &fileName, const QString &text)
     ensureDir(QFileInfo(fileName).absolutePath());
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;   // a log that cannot be written must not stop the work it records
+        return; // a log that cannot be written must not stop the work it records
     const QString stamp = QDateTime::currentDateTime().toString(QLatin1String(kLogTimeFormat));
     QString entry = stamp + QStringLiteral(" -> ") + toCrLf(text) + QStringLiteral("\r\n");
     entry += QString(100, QLatin1Char('-')) + QStringLiteral("\r\n");

@@ -15,16 +15,14 @@ QString &programDirOverride()
 
 QString withSlash(QString dir)
 {
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     return dir;
 }
 } // namespace
 
 QString programDir()
 {
-    if (!programDirOverride().isEmpty())
-        return programDirOverride();
+    if (!programDirOverride().isEmpty()) return programDirOverride();
     return withSlash(QCoreApplication::applicationDirPath());
 }
 
@@ -42,16 +40,15 @@ QString userDataDirFor(const QString &base)
 
 QString userDataDir()
 {
-    const QString dir =
-            userDataDirFor(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QString dir
+        = userDataDirFor(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     ensureDir(dir);
     return dir;
 }
 
 bool ensureDir(const QString &path)
 {
-    if (path.isEmpty())
-        return true;
+    if (path.isEmpty()) return true;
     return QDir().mkpath(path);
 }
 

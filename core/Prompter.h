@@ -19,7 +19,7 @@ public:
         Q_UNUSED(caption);
         info(text);
     }
-    virtual bool ask(const QString &text) = 0;   // Yes/No question; true for Yes
+    virtual bool ask(const QString &text) = 0; // Yes/No question; true for Yes
     virtual void clashReport(const QString &text) = 0;
     // A Yes/No question with its own caption, No the default.
     virtual bool askWithCaption(const QString &text, const QString &caption)
@@ -31,7 +31,10 @@ public:
     virtual bool confirmWarning(const QString &text) { return ask(text); }
     // A Yes/No/Cancel question, Cancel the default (Escape answers Cancel).
     enum class Answer { Yes, No, Cancel };
-    virtual Answer askYesNoCancel(const QString &text) { return ask(text) ? Answer::Yes : Answer::Cancel; }
+    virtual Answer askYesNoCancel(const QString &text)
+    {
+        return ask(text) ? Answer::Yes : Answer::Cancel;
+    }
 };
 
 // Moves the keyboard focus to a named field after a refusal ("THNAJAR",

@@ -11,8 +11,7 @@ bool Command::execute()
     lastError_.clear();
     rowsAffected_ = -1;
     QSqlQuery query = database_->makeQuery();
-    if (!database_->run(query, statement_, &lastError_))
-        return false;
+    if (!database_->run(query, statement_, &lastError_)) return false;
     rowsAffected_ = query.numRowsAffected();
     return true;
 }

@@ -12,14 +12,17 @@ class Database;
 class Command
 {
 public:
-    Command(Database *database, const QString &name) : database_(database), name_(name) { }
+    Command(Database *database, const QString &name)
+        : database_(database)
+        , name_(name)
+    { }
 
     Database *database() const { return database_; }
     QString name() const { return name_; }
     const Statement &statement() const { return statement_; }
     void setStatement(const Statement &statement) { statement_ = statement; }
 
-    bool execute();                   // silent; lastError() tells why it failed
+    bool execute(); // silent; lastError() tells why it failed
     int rowsAffected() const { return rowsAffected_; }
     QString lastError() const { return lastError_; }
 

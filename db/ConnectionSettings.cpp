@@ -28,8 +28,9 @@ ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QStri
         probe.close();
         QSettings ini(path, QSettings::IniFormat);
         if (ini.status() != QSettings::NoError) {
-            s.problem = QStringLiteral("File %1 tidak dapat dibaca (isinya bukan pengaturan yang sah).")
-                                .arg(name);
+            s.problem
+                = QStringLiteral("File %1 tidak dapat dibaca (isinya bukan pengaturan yang sah).")
+                      .arg(name);
             return s;
         }
         ini.beginGroup(QStringLiteral("Database"));
@@ -39,9 +40,11 @@ ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QStri
         } else if (backend == QLatin1String("sqlite")) {
             s.backend = Backend::Sqlite;
         } else {
-            s.problem = QStringLiteral("File %1 menyebut jenis database yang tidak dikenal: \"%2\".")
-                                .arg(name, backend)
-                    + QStringLiteral("\r\n") + QStringLiteral("Isi backend=sqlserver atau backend=sqlite.");
+            s.problem
+                = QStringLiteral("File %1 menyebut jenis database yang tidak dikenal: \"%2\".")
+                      .arg(name, backend)
+                + QStringLiteral("\r\n")
+                + QStringLiteral("Isi backend=sqlserver atau backend=sqlite.");
             return s;
         }
         s.server = ini.value(QStringLiteral("server"), s.server).toString().trimmed();
@@ -51,17 +54,16 @@ ConnectionSettings ConnectionSettings::loadFile(const QString &path, const QStri
         s.password = ini.value(QStringLiteral("password")).toString();
         s.odbcDriver = ini.value(QStringLiteral("odbc_driver"), s.odbcDriver).toString().trimmed();
         s.tdsVersion = ini.value(QStringLiteral("tds_version"), s.tdsVersion).toString().trimmed();
-        s.statementTimeoutSec = qMax(1, ini.value(QStringLiteral("statement_timeout"), s.statementTimeoutSec).toInt());
+        s.statementTimeoutSec = qMax(
+            1, ini.value(QStringLiteral("statement_timeout"), s.statementTimeoutSec).toInt());
         const QString file = ini.value(QStringLiteral("sqlite_file")).toString().trimmed();
-        if (!file.isEmpty())
-            s.sqliteFile = QFileInfo(file).isRelative() ? programDir + file : file;
+        if (!file.isEmpty()) s.sqliteFile = QFileInfo(file).isRelative() ? programDir + file : file;
         ini.endGroup();
         const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
         s.passwordFileOpen = !s.password.isEmpty() && (QFileInfo(path).permissions() & others);
     }
     const QByteArray envPassword = qgetenv("KIDORA_DB_PASSWORD");
-    if (!envPassword.isEmpty())
-        s.password = QString::fromUtf8(envPassword);
+    if (!envPassword.isEmpty()) s.password = QString::fromUtf8(envPassword);
     return s;
 }
 
@@ -77,9 +79,9 @@ QString ConnectionSettings::odbcConnectionString() const
     // Timeout is FreeTDS's statement time-out in seconds.
     return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=%7;"
                           "ClientCharset=UTF-8;Timeout=%8")
-            .arg(braced(odbcDriver), braced(server), QString::number(port), braced(database),
-                 braced(user), braced(password), braced(tdsVersion),
-                 QString::number(statementTimeoutSec));
+        .arg(braced(odbcDriver), braced(server), QString::number(port), braced(database),
+            braced(user), braced(password), braced(tdsVersion),
+            QString::number(statementTimeoutSec));
 }
 
 } // namespace kidora

@@ -15,7 +15,7 @@ namespace kidora {
 struct ConnectionSettings
 {
     Backend backend = Backend::Sqlite;
-    QString server;               // SQL Server host name or address
+    QString server; // SQL Server host name or address
     int port = 1433;
     QString database = QStringLiteral("QELKIDORA");
     QString user = QStringLiteral("pulvkidora");
@@ -26,8 +26,8 @@ struct ConnectionSettings
     // (a statement blocked by another workstation's locks); the connection
     // raises it above the store lock's wait when it is shorter.
     int statementTimeoutSec = 30;
-    QString sqliteFile;           // the embedded database file
-    bool fromFile = false;        // true when kidora-db.ini was found
+    QString sqliteFile; // the embedded database file
+    bool fromFile = false; // true when kidora-db.ini was found
     // The file holds a password but others than its owner may read it.
     bool passwordFileOpen = false;
     // Why the settings file could not be used; the editor shows it and ends.

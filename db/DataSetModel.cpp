@@ -8,12 +8,12 @@
 namespace kidora {
 
 DataSetModel::DataSetModel(QueryDataSet *dataSet, QObject *parent)
-    : QAbstractTableModel(parent), dataSet_(dataSet)
+    : QAbstractTableModel(parent)
+    , dataSet_(dataSet)
 {
     exposed_ = qMin(available(), kChunk);
     columns_ = dataSet_ ? dataSet_->fieldCount() : 0;
-    if (!dataSet_)
-        return;
+    if (!dataSet_) return;
     connect(dataSet_, &QueryDataSet::aboutToReset, this, [this] { beginResetModel(); });
     connect(dataSet_, &QueryDataSet::resetDone, this, [this] {
         exposed_ = qMin(available(), kChunk);
@@ -21,8 +21,7 @@ DataSetModel::DataSetModel(QueryDataSet *dataSet, QObject *parent)
         endResetModel();
     });
     connect(dataSet_, &QueryDataSet::rowAboutToBeInserted, this, [this](int row) {
-        if (row <= exposed_)
-            beginInsertRows({}, row, row);
+        if (row <= exposed_) beginInsertRows({}, row, row);
     });
     connect(dataSet_, &QueryDataSet::rowInserted, this, [this](int row) {
         if (row <= exposed_) {
@@ -31,8 +30,7 @@ DataSetModel::DataSetModel(QueryDataSet *dataSet, QObject *parent)
         }
     });
     connect(dataSet_, &QueryDataSet::rowAboutToBeRemoved, this, [this](int row) {
-        if (row < exposed_)
-            beginRemoveRows({}, row, row);
+        if (row < exposed_) beginRemoveRows({}, row, row);
     });
     connect(dataSet_, &QueryDataSet::rowRemoved, this, [this](int row) {
         if (row < exposed_) {
@@ -41,8 +39,7 @@ DataSetModel::DataSetModel(QueryDataSet *dataSet, QObject *parent)
         }
     });
     connect(dataSet_, &QueryDataSet::rowChanged, this, [this](int row) {
-        if (row < exposed_)
-            emit dataChanged(index(row, 0), index(row, columns_ - 1));
+        if (row < exposed_) emit dataChanged(index(row, 0), index(row, columns_ - 1));
     });
 }
 
@@ -68,11 +65,9 @@ bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 
 void DataSetModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid())
-        return;
+    if (parent.isValid()) return;
     const int more = qMin(kChunk, available() - exposed_);
-    if (more <= 0)
-        return;
+    if (more <= 0) return;
     beginInsertRows({}, exposed_, exposed_ + more - 1);
     exposed_ += more;
     endInsertRows();
@@ -91,10 +86,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!editable_ || !dataSet_ || !index.isValid() || role != Qt::EditRole
         || dataSet_->isCalculated(index.column()))
         return false;
-    if (dataSet_->currentRow() != index.row() && !dataSet_->moveTo(index.row()))
-        return false;
-    if (!dataSet_->isEditing() && !dataSet_->edit())
-        return false;
+    if (dataSet_->currentRow() != index.row() && !dataSet_->moveTo(index.row())) return false;
+    if (!dataSet_->isEditing() && !dataSet_->edit()) return false;
     return dataSet_->setValue(dataSet_->fieldNames().value(index.column()), value);
 }
 
@@ -105,8 +98,7 @@ int DataSetModel::column(const QString &field) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!dataSet_ || !index.isValid())
-        return {};
+    if (!dataSet_ || !index.isValid()) return {};
     const QVariant v = dataSet_->valueAt(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -133,8 +125,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return dataSet_->fieldNames().value(section);
     if (role != Qt::DisplayRole || !dataSet_)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal)
-        return dataSet_->displayLabel(section);
+    if (orientation == Qt::Horizontal) return dataSet_->displayLabel(section);
     return section + 1;
 }
 

@@ -7,7 +7,6 @@
 
 namespace kidora {
 
-
 // A table model over a data set: every grid shows the data set's own rows
 // through it, nothing is copied. Rows are handed to views in chunks so that a
 // data set of tens of thousands of rows does not make a view lay out every row

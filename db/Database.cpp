@@ -25,10 +25,11 @@ int waitWhileBusy(void *database, int attempt)
 } // namespace
 
 Database::Database(ConnectionSettings settings, const QString &connectionName)
-    : settings_(std::move(settings)), connectionName_(connectionName)
+    : settings_(std::move(settings))
+    , connectionName_(connectionName)
 {
     const QString driver = settings_.backend == Backend::Sqlite ? QStringLiteral("QSQLITE")
-                                                                 : QStringLiteral("QODBC");
+                                                                : QStringLiteral("QODBC");
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName_);
     if (settings_.backend == Backend::Sqlite) {
         // Another workstation (or the demo tool) may hold the write lock for a
@@ -40,7 +41,8 @@ Database::Database(ConnectionSettings settings, const QString &connectionName)
         // would append its own user and password fields unescaped. The string
         // is set again at each open, with the statement time-out of that moment.
         db.setDatabaseName(settings_.odbcConnectionString());
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+        db.setConnectOptions(
+            QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
     }
 }
 
@@ -48,8 +50,7 @@ Database::~Database()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        if (db.isOpen())
-            db.close();
+        if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -62,14 +63,12 @@ QSqlDatabase Database::connection() const
 bool Database::open(QString *error)
 {
     if (serverDown_) {
-        if (error)
-            *error = lostLinkText_;
+        if (error) *error = lostLinkText_;
         return false;
     }
     lostLinkText_.clear();
     QSqlDatabase db = connection();
-    if (db.isOpen())
-        return true;
+    if (db.isOpen()) return true;
     if (settings_.backend == Backend::SqlServer) {
         ConnectionSettings now = settings_;
         now.statementTimeoutSec = statementTimeoutSec();
@@ -78,15 +77,14 @@ bool Database::open(QString *error)
     mayHoldTransaction_ = false;
     inTransaction_ = false;
     if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
+        if (error) *error = db.lastError().text();
         return false;
     }
     if (!registerServerSide()) {
         if (error)
             *error = settings_.backend == Backend::Sqlite
-                    ? QStringLiteral("Server functions could not be registered.")
-                    : lastFailure_.text;
+                ? QStringLiteral("Server functions could not be registered.")
+                : lastFailure_.text;
         db.close();
         return false;
     }
@@ -95,22 +93,19 @@ bool Database::open(QString *error)
 
 bool Database::registerServerSide()
 {
-    if (settings_.backend != Backend::Sqlite)
-        return startServerSession();
+    if (settings_.backend != Backend::Sqlite) return startServerSession();
     QSqlDatabase db = connection();
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    if (sqlite3 *handle = sqliteHandle(db))
-        sqlite3_busy_handler(handle, &waitWhileBusy, this);
+    if (sqlite3 *handle = sqliteHandle(db)) sqlite3_busy_handler(handle, &waitWhileBusy, this);
     return registerServerFunctions(db);
 }
 
 void Database::close()
 {
     QSqlDatabase db = connection();
-    if (db.isOpen())
-        db.close();
+    if (db.isOpen()) db.close();
     // A closed connection holds no transaction any more: the server rolls back
     // what a session leaves open when its link ends.
     inTransaction_ = false;
@@ -122,7 +117,8 @@ QString Database::noteFailure(const Statement &statement, const QSqlError &error
     lastFailure_.statement = statement;
     lastFailure_.text = error.text();
     lastFailure_.nativeCode = error.nativeErrorCode();
-    lastFailure_.kind = classifyFailure(settings_.backend, lastFailure_.nativeCode, lastFailure_.text);
+    lastFailure_.kind
+        = classifyFailure(settings_.backend, lastFailure_.nativeCode, lastFailure_.text);
     return lastFailure_.text;
 }
 
@@ -141,16 +137,14 @@ bool Database::keepWaiting(int attempt)
             busy_->waitStarted(busyWaitStatus());
         }
     }
-    if (now - waitStartedAt_ >= busyTimeoutMs_)
-        return false;
+    if (now - waitStartedAt_ >= busyTimeoutMs_) return false;
     QThread::msleep(20);
     return true;
 }
 
 void Database::endBusyWait()
 {
-    if (!waiting_)
-        return;
+    if (!waiting_) return;
     waiting_ = false;
     busy_->waitEnded();
 }
@@ -168,23 +162,19 @@ QSqlQuery Database::makeQuery() const
 QString Database::adapted(const QString &text)
 {
     auto it = adaptedCache_.constFind(text);
-    if (it != adaptedCache_.constEnd())
-        return it.value();
+    if (it != adaptedCache_.constEnd()) return it.value();
     const QString result = adaptStatement(text, settings_.backend);
-    if (adaptedCache_.size() > 2000)
-        adaptedCache_.clear();
+    if (adaptedCache_.size() > 2000) adaptedCache_.clear();
     adaptedCache_.insert(text, result);
     return result;
 }
 
 bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
 {
-    if (observer_)
-        observer_(statement);
+    if (observer_) observer_(statement);
     if (!lostLinkText_.isEmpty()) {
         const QString text = noteFailure(statement, QSqlError(QString(), lostLinkText_));
-        if (error)
-            *error = text;
+        if (error) *error = text;
         return false;
     }
     const QString text = adapted(statement.text);
@@ -193,8 +183,7 @@ bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
     const QString problem = statementProblem(text, statement);
     if (!problem.isEmpty()) {
         noteFailure(statement, QSqlError(QString(), problem));
-        if (error)
-            *error = problem;
+        if (error) *error = problem;
         return false;
     }
     query.setForwardOnly(true);
@@ -216,8 +205,7 @@ bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
     endBusyWait();
     if (!ok) {
         const QString failed = noteFailure(statement, query.lastError());
-        if (error)
-            *error = failed;
+        if (error) *error = failed;
     }
     return ok;
 }
@@ -226,8 +214,7 @@ bool Database::beginStoreLock(QString *error)
 {
     QSqlQuery query = makeQuery();
     if (settings_.backend == Backend::Sqlite) {
-        if (!run(query, Statement(QStringLiteral("BEGIN IMMEDIATE")), error))
-            return false;
+        if (!run(query, Statement(QStringLiteral("BEGIN IMMEDIATE")), error)) return false;
     } else {
         mayHoldTransaction_ = true;
         if (!run(query, Statement(QStringLiteral("BEGIN TRANSACTION")), error)) {
@@ -247,8 +234,9 @@ bool Database::beginStoreLock(QString *error)
 bool Database::commit(QString *error)
 {
     QSqlQuery query = makeQuery();
-    const QString text = settings_.backend == Backend::Sqlite ? QStringLiteral("COMMIT")
-                                                               : QStringLiteral("COMMIT TRANSACTION");
+    const QString text = settings_.backend == Backend::Sqlite
+        ? QStringLiteral("COMMIT")
+        : QStringLiteral("COMMIT TRANSACTION");
     const bool ok = run(query, Statement(text), error);
     if (ok) {
         inTransaction_ = false;
@@ -265,8 +253,7 @@ void Database::rollback()
         rollbackServer();
         return;
     }
-    if (!inTransaction_)
-        return;
+    if (!inTransaction_) return;
     // The failure that led here stays the one to report.
     const DbFailure failure = lastFailure_;
     QSqlQuery query = makeQuery();

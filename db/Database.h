@@ -24,8 +24,8 @@ namespace kidora {
 class Database
 {
 public:
-    explicit Database(ConnectionSettings settings,
-                      const QString &connectionName = QStringLiteral("cnKIDO"));
+    explicit Database(
+        ConnectionSettings settings, const QString &connectionName = QStringLiteral("cnKIDO"));
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -70,7 +70,10 @@ public:
     // While another workstation holds the write lock a statement waits up to
     // the busy time-out; the indicator is told when such a wait starts and ends.
     BusyIndicator *busyIndicator() const { return busy_; }
-    void setBusyIndicator(BusyIndicator *indicator) { busy_ = indicator ? indicator : &silentBusy_; }
+    void setBusyIndicator(BusyIndicator *indicator)
+    {
+        busy_ = indicator ? indicator : &silentBusy_;
+    }
     int busyTimeoutMs() const { return busyTimeoutMs_; }
     void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
     // The statement time-out on SQL Server: the settings' value, but always

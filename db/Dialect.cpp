@@ -23,8 +23,7 @@ QVector<Segment> splitLiterals(const QString &text)
         const QChar c = text.at(i);
         if (!inLiteral) {
             if (c == QLatin1Char('\'')) {
-                if (!current.isEmpty())
-                    segments.append({ false, current });
+                if (!current.isEmpty()) segments.append({ false, current });
                 current = c;
                 inLiteral = true;
             } else {
@@ -35,7 +34,7 @@ QVector<Segment> splitLiterals(const QString &text)
         current += c;
         if (c == QLatin1Char('\'')) {
             if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\'')) {
-                current += text.at(++i);   // doubled quote stays inside the literal
+                current += text.at(++i); // doubled quote stays inside the literal
             } else {
                 segments.append({ true, current });
                 current.clear();
@@ -43,8 +42,7 @@ QVector<Segment> splitLiterals(const QString &text)
             }
         }
     }
-    if (!current.isEmpty())
-        segments.append({ inLiteral, current });
+    if (!current.isEmpty()) segments.append({ inLiteral, current });
     return segments;
 }
 
@@ -64,9 +62,10 @@ QString concatenationPlus(const QVector<Segment> &segments, int index)
             out += code.at(i);
             continue;
         }
-        const bool literalBefore = index > 0 && segments.at(index - 1).literal && isBlank(code.left(i));
+        const bool literalBefore
+            = index > 0 && segments.at(index - 1).literal && isBlank(code.left(i));
         const bool literalAfter = index + 1 < segments.size() && segments.at(index + 1).literal
-                && isBlank(code.mid(i + 1));
+            && isBlank(code.mid(i + 1));
         out += (literalBefore || literalAfter) ? QStringLiteral("||") : QStringLiteral("+");
     }
     return out;
@@ -75,18 +74,18 @@ QString concatenationPlus(const QVector<Segment> &segments, int index)
 QString rewriteCode(QString code)
 {
     static const QRegularExpression prefixes(
-            QStringLiteral("\\b(?:(?:LATIHAN|QELWALIKK)\\.)?dbo\\."),
-            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression smallint(QStringLiteral("\\bAS\\s+SMALLINT\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression len(QStringLiteral("\\bLEN\\s*\\("),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tryCast(QStringLiteral("\\bTRY_CAST\\s*\\("),
-                                            QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("\\b(?:(?:LATIHAN|QELWALIKK)\\.)?dbo\\."),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression smallint(
+        QStringLiteral("\\bAS\\s+SMALLINT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression isnull(
+        QStringLiteral("\\bISNULL\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression len(
+        QStringLiteral("\\bLEN\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tryCast(
+        QStringLiteral("\\bTRY_CAST\\s*\\("), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nolock(QStringLiteral("\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     code.replace(prefixes, QString());
     code.replace(smallint, QStringLiteral("AS INTEGER"));
     code.replace(isnull, QStringLiteral("IFNULL("));
@@ -101,10 +100,9 @@ QString rewriteCode(QString code)
 QString moveTopToLimit(QVector<Segment> &segments)
 {
     static const QRegularExpression top(QStringLiteral("\\b(SELECT\\s+)TOP\\s+(\\d+)\\s+"),
-                                        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     for (auto &segment : segments) {
-        if (segment.literal)
-            continue;
+        if (segment.literal) continue;
         const QRegularExpressionMatch match = top.match(segment.text);
         if (match.hasMatch()) {
             segment.text.replace(match.capturedStart(), match.capturedLength(), match.captured(1));
@@ -118,8 +116,7 @@ QString moveTopToLimit(QVector<Segment> &segments)
 
 QString adaptStatement(const QString &text, Backend backend)
 {
-    if (backend == Backend::SqlServer)
-        return text;
+    if (backend == Backend::SqlServer) return text;
 
     QVector<Segment> segments = splitLiterals(text);
     // N'..' literals: drop the N that stands right before the quote.
@@ -132,8 +129,7 @@ QString adaptStatement(const QString &text, Backend backend)
     const QString limit = moveTopToLimit(segments);
     QVector<Segment> rewritten = segments;
     for (int i = 0; i < segments.size(); ++i) {
-        if (segments[i].literal)
-            continue;
+        if (segments[i].literal) continue;
         rewritten[i].text = rewriteCode(concatenationPlus(segments, i));
     }
     QString out;

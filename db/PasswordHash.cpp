@@ -14,12 +14,11 @@ bool sodiumReady()
 
 QString hashPassword(const QString &password)
 {
-    if (!sodiumReady())
-        return QString();
+    if (!sodiumReady()) return QString();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         return QString();
     return QString::fromLatin1(out);
@@ -32,22 +31,19 @@ bool isPasswordHash(const QString &stored)
 
 bool verifyPassword(const QString &stored, const QString &typed, bool *needsRehash)
 {
-    if (needsRehash)
-        *needsRehash = false;
+    if (needsRehash) *needsRehash = false;
     if (!isPasswordHash(stored)) {
         // An older row in plain text: exact comparison, then the caller rehashes.
         const bool match = !stored.isEmpty() && stored == typed;
-        if (needsRehash)
-            *needsRehash = match;
+        if (needsRehash) *needsRehash = match;
         return match;
     }
-    if (!sodiumReady())
-        return false;
+    if (!sodiumReady()) return false;
     const QByteArray hash = stored.toLatin1();
     const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size()))
-            == 0;
+    return crypto_pwhash_str_verify(
+               hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()))
+        == 0;
 }
 
 } // namespace kidora

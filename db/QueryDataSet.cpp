@@ -4,14 +4,15 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace kidora {
 
 QueryDataSet::QueryDataSet(Database *database, const QString &name, QObject *parent)
-    : QObject(parent), database_(database)
+    : QObject(parent)
+    , database_(database)
 {
     setObjectName(name);
 }
@@ -55,14 +56,12 @@ Statement QueryDataSet::expandedStatement() const
 // ---------------------------------------------------------------------------
 void QueryDataSet::disableControls()
 {
-    if (controlsDisabled_++ == 0)
-        emit aboutToReset();
+    if (controlsDisabled_++ == 0) emit aboutToReset();
 }
 
 void QueryDataSet::enableControls()
 {
-    if (controlsDisabled_ == 0)
-        return;
+    if (controlsDisabled_ == 0) return;
     if (--controlsDisabled_ == 0) {
         emit resetDone();
         emit currentRowChanged(current_);
@@ -83,7 +82,7 @@ bool QueryDataSet::fetch(const Statement &statement)
     {
         Database *db;
         ~WaitEnd() { db->endBusyWait(); }
-    } waitEnd{ database_ };
+    } waitEnd { database_ };
     const QSqlRecord record = query.record();
     QStringList names;
     QVector<QMetaType> types;
@@ -119,11 +118,9 @@ bool QueryDataSet::fetch(const Statement &statement)
 
 bool QueryDataSet::open()
 {
-    if (isOpen())
-        return true;
+    if (isOpen()) return true;
     lastError_.clear();
-    if (controlsDisabled_ == 0)
-        emit aboutToReset();
+    if (controlsDisabled_ == 0) emit aboutToReset();
     const bool ok = fetch(expandedStatement());
     current_ = ok && !rows_.isEmpty() ? 0 : -1;
     state_ = ok ? State::Browse : State::Inactive;
@@ -131,49 +128,42 @@ bool QueryDataSet::open()
         emit resetDone();
         emit currentRowChanged(current_);
     }
-    if (!ok)
-        return false;
+    if (!ok) return false;
     emit stateChanged(state_);
-    if (events.afterOpen)
-        events.afterOpen(*this);
+    if (events.afterOpen) events.afterOpen(*this);
     return true;
 }
 
 void QueryDataSet::close()
 {
-    if (!isOpen() && rows_.isEmpty())
-        return;
-    if (controlsDisabled_ == 0)
-        emit aboutToReset();
+    if (!isOpen() && rows_.isEmpty()) return;
+    if (controlsDisabled_ == 0) emit aboutToReset();
     rows_.clear();
     current_ = -1;
     insertedAt_ = -1;
     oldRow_.clear();
     state_ = State::Inactive;
-    if (controlsDisabled_ == 0)
-        emit resetDone();
+    if (controlsDisabled_ == 0) emit resetDone();
     emit stateChanged(state_);
 }
 
 bool QueryDataSet::refresh()
 {
-    if (!checkBrowseMode())
-        return false;
+    if (!checkBrowseMode()) return false;
     const QStringList keys = keyFields_.isEmpty() && !fieldNames_.isEmpty()
-            ? QStringList{ fieldNames_.first() } : keyFields_;
+        ? QStringList { fieldNames_.first() }
+        : keyFields_;
     QVariantList keyValues;
     const bool hadRow = current_ >= 0;
     if (hadRow)
         for (const QString &key : keys)
             keyValues << value(key);
     const int oldRow = current_;
-    if (controlsDisabled_ == 0)
-        emit aboutToReset();
+    if (controlsDisabled_ == 0) emit aboutToReset();
     const bool ok = fetch(expandedStatement());
     if (ok) {
         int row = hadRow ? findRow(keys, keyValues) : -1;
-        if (row < 0 && !rows_.isEmpty())
-            row = qBound(0, oldRow, rows_.size() - 1);
+        if (row < 0 && !rows_.isEmpty()) row = qBound(0, oldRow, rows_.size() - 1);
         current_ = row;
         state_ = State::Browse;
     } else {
@@ -185,8 +175,7 @@ bool QueryDataSet::refresh()
         emit resetDone();
         emit currentRowChanged(current_);
     }
-    if (ok && events.afterRefresh)
-        events.afterRefresh(*this);
+    if (ok && events.afterRefresh) events.afterRefresh(*this);
     return ok;
 }
 
@@ -199,11 +188,11 @@ int QueryDataSet::fieldIndex(const QString &name) const
 void QueryDataSet::addCalculatedField(const QString &name, Calculator calculator, int maxLength)
 {
     Calculator bounded = maxLength > 0
-            ? Calculator([calculator, maxLength](const QueryDataSet &ds, int row) {
-                  const QVariant v = calculator(ds, row);
-                  return v.typeId() == QMetaType::QString ? QVariant(v.toString().left(maxLength)) : v;
-              })
-            : calculator;
+        ? Calculator([calculator, maxLength](const QueryDataSet &ds, int row) {
+              const QVariant v = calculator(ds, row);
+              return v.typeId() == QMetaType::QString ? QVariant(v.toString().left(maxLength)) : v;
+          })
+        : calculator;
     calculators_.append({ name, bounded });
     if (!fieldNames_.isEmpty() || storedFieldCount_ > 0) {
         fieldNames_ << name;
@@ -214,8 +203,7 @@ void QueryDataSet::addCalculatedField(const QString &name, Calculator calculator
 void QueryDataSet::setDisplayLabel(const QString &field, const QString &label)
 {
     const int column = fieldIndex(field);
-    if (column >= 0)
-        labels_.insert(column, label);
+    if (column >= 0) labels_.insert(column, label);
 }
 
 QString QueryDataSet::displayLabel(int column) const
@@ -226,17 +214,14 @@ QString QueryDataSet::displayLabel(int column) const
 QVariant QueryDataSet::calculated(int row, int column) const
 {
     const int index = column - storedFieldCount_;
-    if (index < 0 || index >= calculators_.size())
-        return {};
+    if (index < 0 || index >= calculators_.size()) return {};
     return calculators_.at(index).second(*this, row);
 }
 
 QVariant QueryDataSet::valueAt(int row, int column) const
 {
-    if (row < 0 || row >= rows_.size() || column < 0)
-        return {};
-    if (column >= storedFieldCount_)
-        return calculated(row, column);
+    if (row < 0 || row >= rows_.size() || column < 0) return {};
+    if (column >= storedFieldCount_) return calculated(row, column);
     return rows_.at(row).value(column);
 }
 
@@ -268,31 +253,24 @@ bool QueryDataSet::boolean(const QString &field) const
 
 bool QueryDataSet::moveTo(int row)
 {
-    if (row < 0 || row >= rows_.size())
-        return false;
-    if (row == current_)
-        return true;
+    if (row < 0 || row >= rows_.size()) return false;
+    if (row == current_) return true;
     const int target = row;
-    if (!checkBrowseMode())
-        return false;
-    if (events.beforeScroll && !events.beforeScroll(*this))
-        return false;
+    if (!checkBrowseMode()) return false;
+    if (events.beforeScroll && !events.beforeScroll(*this)) return false;
     current_ = qBound(0, target, rows_.size() - 1);
-    if (controlsDisabled_ == 0)
-        emit currentRowChanged(current_);
-    if (events.afterScroll)
-        events.afterScroll(*this);
+    if (controlsDisabled_ == 0) emit currentRowChanged(current_);
+    if (events.afterScroll) events.afterScroll(*this);
     return true;
 }
 
-int QueryDataSet::findRow(const QStringList &fields, const QVariantList &values,
-                          bool caseInsensitive) const
+int QueryDataSet::findRow(
+    const QStringList &fields, const QVariantList &values, bool caseInsensitive) const
 {
     QVector<int> columns;
     for (const QString &field : fields) {
         const int column = fieldIndex(field);
-        if (column < 0)
-            return -1;
+        if (column < 0) return -1;
         columns << column;
     }
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -301,25 +279,26 @@ int QueryDataSet::findRow(const QStringList &fields, const QVariantList &values,
         for (int i = 0; i < columns.size() && match; ++i) {
             const QVariant v = valueAt(row, columns.at(i));
             const QVariant want = values.value(i);
-            if (v.isNull() != want.isNull() && !(v.toString().isEmpty() && want.toString().isEmpty()))
+            if (v.isNull() != want.isNull()
+                && !(v.toString().isEmpty() && want.toString().isEmpty()))
                 match = false;
             else
                 match = v.toString().compare(want.toString(), cs) == 0;
         }
-        if (match)
-            return row;
+        if (match) return row;
     }
     return -1;
 }
 
-bool QueryDataSet::locate(const QStringList &fields, const QVariantList &values, bool caseInsensitive)
+bool QueryDataSet::locate(
+    const QStringList &fields, const QVariantList &values, bool caseInsensitive)
 {
     const int row = findRow(fields, values, caseInsensitive);
     return row >= 0 && moveTo(row);
 }
 
-QVariant QueryDataSet::lookup(const QString &keyField, const QVariant &key,
-                              const QString &resultField) const
+QVariant QueryDataSet::lookup(
+    const QString &keyField, const QVariant &key, const QString &resultField) const
 {
     const int row = findRow({ keyField }, { key });
     return row >= 0 ? valueAt(row, resultField) : QVariant();
@@ -328,8 +307,7 @@ QVariant QueryDataSet::lookup(const QString &keyField, const QVariant &key,
 // ---------------------------------------------------------------------------
 void QueryDataSet::setState(State state)
 {
-    if (state_ == state)
-        return;
+    if (state_ == state) return;
     state_ = state;
     emit stateChanged(state_);
 }

@@ -38,7 +38,7 @@ public:
     {
         Guard beforeInsert, beforeEdit, beforePost, beforeDelete, beforeScroll;
         Notify onNewRecord, afterInsert, afterEdit, afterPost, afterCancel, afterDelete,
-                afterScroll, afterOpen, afterRefresh;
+            afterScroll, afterOpen, afterRefresh;
         WriteWrapper aroundWrite;
         // Runs the row's delete statement inside whatever the owner needs
         // around it (dependent rows removed in the same transaction).
@@ -62,9 +62,9 @@ public:
     Statement expandedStatement() const;
 
     // --- open / close ------------------------------------------------------------
-    bool open();                     // silent; lastError() tells why it failed
+    bool open(); // silent; lastError() tells why it failed
     void close();
-    bool refresh();                  // reruns the statement, keeps the current row by key
+    bool refresh(); // reruns the statement, keeps the current row by key
     bool isOpen() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Insert || state_ == State::Edit; }
@@ -78,7 +78,7 @@ public:
     // --- fields --------------------------------------------------------------------
     int fieldCount() const { return fieldNames_.size(); }
     QStringList fieldNames() const { return fieldNames_; }
-    int fieldIndex(const QString &name) const;     // -1 when absent; case-insensitive
+    int fieldIndex(const QString &name) const; // -1 when absent; case-insensitive
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     void addCalculatedField(const QString &name, Calculator calculator, int maxLength = 0);
     bool isCalculated(int column) const { return column >= storedFieldCount_; }
@@ -92,9 +92,9 @@ public:
     QVariant valueAt(int row, int column) const;
     QVariant valueAt(int row, const QString &field) const;
     QVariant value(const QString &field) const { return valueAt(current_, field); }
-    QString text(const QString &field) const;      // null reads as ""
+    QString text(const QString &field) const; // null reads as ""
     int integer(const QString &field) const;
-    bool boolean(const QString &field) const;      // bit columns: 1/true
+    bool boolean(const QString &field) const; // bit columns: 1/true
     bool moveTo(int row);
     bool first() { return moveTo(0); }
     bool next() { return moveTo(current_ + 1); }
@@ -104,9 +104,14 @@ public:
 
     // Moves to the first row whose fields equal the values (text comparison when
     // caseInsensitive). False and no move when none matches.
-    bool locate(const QStringList &fields, const QVariantList &values, bool caseInsensitive = false);
-    bool locate(const QString &field, const QVariant &value) { return locate(QStringList{ field }, { value }); }
-    int findRow(const QStringList &fields, const QVariantList &values, bool caseInsensitive = false) const;
+    bool locate(
+        const QStringList &fields, const QVariantList &values, bool caseInsensitive = false);
+    bool locate(const QString &field, const QVariant &value)
+    {
+        return locate(QStringList { field }, { value });
+    }
+    int findRow(
+        const QStringList &fields, const QVariantList &values, bool caseInsensitive = false) const;
     // The value of resultField in the first row whose keyField equals key.
     QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
 
@@ -118,14 +123,14 @@ public:
     void setRequiredFields(const QStringList &fields) { requiredFields_ = fields; }
     bool isWritable() const { return !insertSql_.isEmpty() || !updateSql_.isEmpty(); }
 
-    bool insert();                    // new row before the current one
-    bool append();                    // new row at the end
+    bool insert(); // new row before the current one
+    bool append(); // new row at the end
     bool edit();
     bool setValue(const QString &field, const QVariant &value);
-    bool post();                      // false: refused or failed, the row stays in editing
+    bool post(); // false: refused or failed, the row stays in editing
     void cancel();
-    bool remove();                    // the current row
-    QVariant oldValue(const QString &field) const;   // as read from the database
+    bool remove(); // the current row
+    QVariant oldValue(const QString &field) const; // as read from the database
     // While editing: whether the row differs from how it was read (an edited
     // row) or from its defaults (a new row), that is, whether the user typed.
     bool isModified() const;
@@ -170,7 +175,7 @@ private:
     bool resetPending_ = false;
 
     QStringList fieldNames_;
-    QVector<QMetaType> fieldTypes_;   // of the stored fields, as the driver reported them
+    QVector<QMetaType> fieldTypes_; // of the stored fields, as the driver reported them
     QHash<QString, int> fieldIndex_;
     QHash<int, QString> labels_;
     int storedFieldCount_ = 0;
@@ -178,8 +183,8 @@ private:
     QVector<QVector<QVariant>> rows_;
     int current_ = -1;
 
-    QVector<QVariant> oldRow_;       // the row as read, while editing
-    QVector<QVariant> newRowDefaults_;   // a new row right after its defaults were set
+    QVector<QVariant> oldRow_; // the row as read, while editing
+    QVector<QVariant> newRowDefaults_; // a new row right after its defaults were set
     int insertedAt_ = -1;
     QString insertSql_, updateSql_, deleteSql_;
     QStringList keyFields_, requiredFields_;

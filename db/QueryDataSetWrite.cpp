@@ -13,26 +13,19 @@ namespace kidora {
 
 bool QueryDataSet::beginNewRow(int position)
 {
-    if (!isOpen() || !checkBrowseMode())
-        return false;
-    if (events.beforeInsert && !events.beforeInsert(*this))
-        return false;
+    if (!isOpen() || !checkBrowseMode()) return false;
+    if (events.beforeInsert && !events.beforeInsert(*this)) return false;
     position = qBound(0, position, rows_.size());
-    if (controlsDisabled_ == 0)
-        emit rowAboutToBeInserted(position);
+    if (controlsDisabled_ == 0) emit rowAboutToBeInserted(position);
     rows_.insert(position, QVector<QVariant>(storedFieldCount_));
-    if (controlsDisabled_ == 0)
-        emit rowInserted(position);
+    if (controlsDisabled_ == 0) emit rowInserted(position);
     insertedAt_ = position;
     current_ = position;
     oldRow_.clear();
     setState(State::Insert);
-    if (controlsDisabled_ == 0)
-        emit currentRowChanged(current_);
-    if (events.onNewRecord)
-        events.onNewRecord(*this);
-    if (events.afterInsert)
-        events.afterInsert(*this);
+    if (controlsDisabled_ == 0) emit currentRowChanged(current_);
+    if (events.onNewRecord) events.onNewRecord(*this);
+    if (events.afterInsert) events.afterInsert(*this);
     newRowDefaults_ = rows_.at(current_);
     return true;
 }
@@ -49,46 +42,36 @@ bool QueryDataSet::append()
 
 bool QueryDataSet::edit()
 {
-    if (isEditing())
-        return true;
-    if (state_ != State::Browse || current_ < 0)
-        return false;
-    if (events.beforeEdit && !events.beforeEdit(*this))
-        return false;
+    if (isEditing()) return true;
+    if (state_ != State::Browse || current_ < 0) return false;
+    if (events.beforeEdit && !events.beforeEdit(*this)) return false;
     oldRow_ = rows_.at(current_);
     setState(State::Edit);
-    if (events.afterEdit)
-        events.afterEdit(*this);
+    if (events.afterEdit) events.afterEdit(*this);
     return true;
 }
 
 bool QueryDataSet::setValue(const QString &field, const QVariant &value)
 {
     const int column = fieldIndex(field);
-    if (!isEditing() || column < 0 || column >= storedFieldCount_ || current_ < 0)
-        return false;
+    if (!isEditing() || column < 0 || column >= storedFieldCount_ || current_ < 0) return false;
     rows_[current_][column] = value;
-    if (controlsDisabled_ == 0)
-        emit rowChanged(current_);
+    if (controlsDisabled_ == 0) emit rowChanged(current_);
     return true;
 }
 
 QVariant QueryDataSet::oldValue(const QString &field) const
 {
     const int column = fieldIndex(field);
-    if (column < 0 || column >= storedFieldCount_)
-        return {};
-    if (state_ == State::Edit)
-        return oldRow_.value(column);
-    if (state_ == State::Insert)
-        return {};
+    if (column < 0 || column >= storedFieldCount_) return {};
+    if (state_ == State::Edit) return oldRow_.value(column);
+    if (state_ == State::Insert) return {};
     return valueAt(current_, column);
 }
 
 bool QueryDataSet::isModified() const
 {
-    if (!isEditing() || current_ < 0)
-        return false;
+    if (!isEditing() || current_ < 0) return false;
     const QVector<QVariant> &before = state_ == State::Insert ? newRowDefaults_ : oldRow_;
     const QVector<QVariant> &now = rows_.at(current_);
     for (int column = 0; column < now.size(); ++column) {
@@ -97,27 +80,22 @@ bool QueryDataSet::isModified() const
         // An emptied field equals a field never filled.
         const bool wasEmpty = was.isNull() || was.toString().isEmpty();
         const bool isEmpty = is.isNull() || is.toString().isEmpty();
-        if (wasEmpty != isEmpty || (!isEmpty && was.toString() != is.toString()))
-            return true;
+        if (wasEmpty != isEmpty || (!isEmpty && was.toString() != is.toString())) return true;
     }
     return false;
 }
 
 bool QueryDataSet::rebaseEdit(const QHash<QString, QVariant> &fresh)
 {
-    if (state_ != State::Edit || current_ < 0)
-        return false;
+    if (state_ != State::Edit || current_ < 0) return false;
     for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
         const int column = fieldIndex(it.key());
-        if (column < 0 || column >= storedFieldCount_)
-            continue;
+        if (column < 0 || column >= storedFieldCount_) continue;
         QVariant &now = rows_[current_][column];
-        if (now == oldRow_.value(column))
-            now = it.value();
+        if (now == oldRow_.value(column)) now = it.value();
         oldRow_[column] = it.value();
     }
-    if (controlsDisabled_ == 0)
-        emit rowChanged(current_);
+    if (controlsDisabled_ == 0) emit rowChanged(current_);
     return true;
 }
 
@@ -146,8 +124,7 @@ bool QueryDataSet::writeRow(const QString &text)
         reportWriteError(QStringLiteral("The data set %1 cannot be changed.").arg(name()));
         return false;
     }
-    if (!database_->inTransaction())
-        EnsureConnected(*database_);
+    if (!database_->inTransaction()) EnsureConnected(*database_);
     QSqlQuery query = database_->makeQuery();
     if (!database_->run(query, withRowParameters(text), &lastError_)) {
         // The same path as every failing statement: message, reconnect, log.
@@ -165,10 +142,8 @@ void QueryDataSet::reportWriteError(const QString &error)
 
 bool QueryDataSet::post()
 {
-    if (!isEditing())
-        return true;
-    if (events.beforePost && !events.beforePost(*this))
-        return false;
+    if (!isEditing()) return true;
+    if (events.beforePost && !events.beforePost(*this)) return false;
     const QString writeSql = state_ == State::Insert ? insertSql_ : updateSql_;
     // Required values are checked right before the statement, after whatever
     // the write wrapper filled in (a new class takes its code there).
@@ -182,28 +157,22 @@ bool QueryDataSet::post()
         }
         return writeRow(writeSql);
     };
-    if (!(events.aroundWrite ? events.aroundWrite(*this, write) : write()))
-        return false;
+    if (!(events.aroundWrite ? events.aroundWrite(*this, write) : write())) return false;
     insertedAt_ = -1;
     oldRow_.clear();
     setState(State::Browse);
-    if (controlsDisabled_ == 0)
-        emit rowChanged(current_);
-    if (events.afterPost)
-        events.afterPost(*this);
+    if (controlsDisabled_ == 0) emit rowChanged(current_);
+    if (events.afterPost) events.afterPost(*this);
     return true;
 }
 
 void QueryDataSet::dropRow(int row)
 {
-    if (controlsDisabled_ == 0)
-        emit rowAboutToBeRemoved(row);
+    if (controlsDisabled_ == 0) emit rowAboutToBeRemoved(row);
     rows_.removeAt(row);
-    if (controlsDisabled_ == 0)
-        emit rowRemoved(row);
+    if (controlsDisabled_ == 0) emit rowRemoved(row);
     current_ = rows_.isEmpty() ? -1 : qMin(row, rows_.size() - 1);
-    if (controlsDisabled_ == 0)
-        emit currentRowChanged(current_);
+    if (controlsDisabled_ == 0) emit currentRowChanged(current_);
 }
 
 void QueryDataSet::cancel()
@@ -212,16 +181,14 @@ void QueryDataSet::cancel()
         dropRow(insertedAt_);
     } else if (state_ == State::Edit && current_ >= 0) {
         rows_[current_] = oldRow_;
-        if (controlsDisabled_ == 0)
-            emit rowChanged(current_);
+        if (controlsDisabled_ == 0) emit rowChanged(current_);
     } else {
         return;
     }
     insertedAt_ = -1;
     oldRow_.clear();
     setState(State::Browse);
-    if (events.afterCancel)
-        events.afterCancel(*this);
+    if (events.afterCancel) events.afterCancel(*this);
 }
 
 bool QueryDataSet::remove()
@@ -230,18 +197,13 @@ bool QueryDataSet::remove()
         cancel();
         return true;
     }
-    if (state_ == State::Edit)
-        cancel();
-    if (state_ != State::Browse || current_ < 0)
-        return false;
-    if (events.beforeDelete && !events.beforeDelete(*this))
-        return false;
+    if (state_ == State::Edit) cancel();
+    if (state_ != State::Browse || current_ < 0) return false;
+    if (events.beforeDelete && !events.beforeDelete(*this)) return false;
     const auto write = [this] { return writeRow(deleteSql_); };
-    if (!(events.aroundDelete ? events.aroundDelete(*this, write) : write()))
-        return false;
+    if (!(events.aroundDelete ? events.aroundDelete(*this, write) : write())) return false;
     dropRow(current_);
-    if (events.afterDelete)
-        events.afterDelete(*this);
+    if (events.afterDelete) events.afterDelete(*this);
     return true;
 }
 

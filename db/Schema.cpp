@@ -94,8 +94,7 @@ bool createSchema(Database &db, QString *error)
 
 bool upgradeSchema(Database &db, QString *error)
 {
-    if (db.backend() != Backend::Sqlite)
-        return true; // the server's indexes come with its scripts
+    if (db.backend() != Backend::Sqlite) return true; // the server's indexes come with its scripts
     sqlite3 *handle = sqliteHandle(db.connection());
     if (!handle) {
         setError(error, QStringLiteral("The database is not open."));

@@ -330,8 +330,7 @@ void concat(sqlite3_context *context, int argc, sqlite3_value **argv)
     QByteArray out;
     for (int i = 0; i < argc; ++i) {
         const unsigned char *text = sqlite3_value_text(argv[i]);
-        if (text)
-            out.append(reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[i]));
+        if (text) out.append(reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[i]));
     }
     sqlite3_result_text(context, out.constData(), out.size(), SQLITE_TRANSIENT);
 }

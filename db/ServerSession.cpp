@@ -24,8 +24,7 @@ QVariant firstValue(QSqlQuery &query, bool *found)
     QVariant value;
     do {
         while (query.isSelect() && query.next()) {
-            if (!*found)
-                value = query.value(0);
+            if (!*found) value = query.value(0);
             *found = true;
         }
     } while (query.nextResult());
@@ -36,9 +35,10 @@ QVariant firstValue(QSqlQuery &query, bool *found)
 
 QString Database::serverStoreLockText()
 {
-    return QStringLiteral("DECLARE @granted INT; EXEC @granted = sp_getapplock @Resource = 'KIDORA_KELAS_STORE', "
-                          "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = :LOCKWAIT; "
-                          "SELECT @granted AS GRANTED");
+    return QStringLiteral(
+        "DECLARE @granted INT; EXEC @granted = sp_getapplock @Resource = 'KIDORA_KELAS_STORE', "
+        "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = :LOCKWAIT; "
+        "SELECT @granted AS GRANTED");
 }
 
 // NOCOUNT keeps row counts of inner statements from standing in for results;
@@ -60,12 +60,10 @@ bool Database::takeServerStoreLock(QString *error)
     if (result == -1) {
         waiting_ = true;
         busy_->waitStarted(busyWaitStatus());
-        result = askServerLock(busyTimeoutMs_, error);   // run() ends the wait
+        result = askServerLock(busyTimeoutMs_, error); // run() ends the wait
     }
-    if (result >= 0)
-        return true;
-    if (result != kNoAnswer)
-        noteLockRefused(result, error);
+    if (result >= 0) return true;
+    if (result != kNoAnswer) noteLockRefused(result, error);
     return false;
 }
 
@@ -74,21 +72,20 @@ bool Database::takeServerStoreLock(QString *error)
 int Database::askServerLock(int timeoutMs, QString *error)
 {
     QSqlQuery query = makeQuery();
-    const Statement statement =
-            Statement(serverStoreLockText()).bind(QStringLiteral("LOCKWAIT"), QVariant(timeoutMs));
-    if (!run(query, statement, error))
-        return kNoAnswer;
+    const Statement statement
+        = Statement(serverStoreLockText()).bind(QStringLiteral("LOCKWAIT"), QVariant(timeoutMs));
+    if (!run(query, statement, error)) return kNoAnswer;
     bool found = false;
     const QVariant value = firstValue(query, &found);
     bool isNumber = false;
     const int result = value.toInt(&isNumber);
     if (!found || !isNumber) {
-        const QString text = QStringLiteral("Kunci penyimpanan kelas tidak dapat dipastikan: server tidak "
-                                            "mengirim hasil sp_getapplock.");
+        const QString text
+            = QStringLiteral("Kunci penyimpanan kelas tidak dapat dipastikan: server tidak "
+                             "mengirim hasil sp_getapplock.");
         noteFailure(statement, QSqlError(QString(), text));
         lastFailure_.kind = FailureKind::Other;
-        if (error)
-            *error = text;
+        if (error) *error = text;
         return kNoAnswer;
     }
     lastFailure_.statement = statement;
@@ -100,12 +97,12 @@ void Database::noteLockRefused(int result, QString *error)
     // A time-out, a cancel or a deadlock all mean another workstation was
     // storing: the user is told so in words; anything else is a fault.
     const bool busy = result == -1 || result == -2 || result == -3;
-    lastFailure_.text = busy ? QStringLiteral("Kunci penyimpanan kelas tidak didapat (sp_getapplock %1).").arg(result)
-                             : QStringLiteral("Kunci penyimpanan kelas ditolak server (sp_getapplock %1).").arg(result);
+    lastFailure_.text = busy
+        ? QStringLiteral("Kunci penyimpanan kelas tidak didapat (sp_getapplock %1).").arg(result)
+        : QStringLiteral("Kunci penyimpanan kelas ditolak server (sp_getapplock %1).").arg(result);
     lastFailure_.nativeCode.clear();
     lastFailure_.kind = busy ? FailureKind::Busy : FailureKind::Other;
-    if (error)
-        *error = failureMessage(lastFailure_.kind, lastFailure_.text);
+    if (error) *error = failureMessage(lastFailure_.kind, lastFailure_.text);
 }
 
 // Rolls back whatever the server still holds: this side may have missed the
@@ -114,14 +111,14 @@ void Database::noteLockRefused(int result, QString *error)
 // afterwards the link is closed: the server rolls back a session that ends.
 void Database::rollbackServer()
 {
-    if (!inTransaction_ && !mayHoldTransaction_)
-        return;
-    const DbFailure failure = lastFailure_;   // the failure that led here stays the one to report
+    if (!inTransaction_ && !mayHoldTransaction_) return;
+    const DbFailure failure = lastFailure_; // the failure that led here stays the one to report
     bool settled = false;
     if (isOpen()) {
         QSqlQuery query = makeQuery();
-        if (run(query, Statement(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; "
-                                                "SELECT @@TRANCOUNT AS TRANCOUNT")),
+        if (run(query,
+                Statement(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; "
+                                         "SELECT @@TRANCOUNT AS TRANCOUNT")),
                 nullptr)) {
             bool found = false;
             const QVariant count = firstValue(query, &found);
@@ -131,8 +128,7 @@ void Database::rollbackServer()
     lastFailure_ = failure;
     inTransaction_ = false;
     mayHoldTransaction_ = false;
-    if (!settled)
-        close();
+    if (!settled) close();
 }
 
 } // namespace kidora

@@ -15,8 +15,8 @@ QString logTarget(const Database &database, const QString &logFile)
 }
 
 // Reports a failure with the statement as it is to be logged.
-bool reportFailure(Database &database, const Statement &forLog, const QString &logFile,
-                   FailureNotice notice)
+bool reportFailure(
+    Database &database, const Statement &forLog, const QString &logFile, FailureNotice notice)
 {
     const DbFailure failure = database.lastFailure();
     if (notice == FailureNotice::Shown)
@@ -26,19 +26,23 @@ bool reportFailure(Database &database, const Statement &forLog, const QString &l
         database.close();
         reconnected = database.open();
     }
-    WriteLog(logTarget(database, logFile), describeForLog(forLog) + QStringLiteral(" -> ") + failure.text);
+    WriteLog(logTarget(database, logFile),
+        describeForLog(forLog) + QStringLiteral(" -> ") + failure.text);
     return reconnected;
 }
 
 class ControlsSuspended
 {
 public:
-    explicit ControlsSuspended(QueryDataSet &dataSet) : dataSet_(dataSet) { dataSet_.disableControls(); }
+    explicit ControlsSuspended(QueryDataSet &dataSet)
+        : dataSet_(dataSet)
+    {
+        dataSet_.disableControls();
+    }
     ~ControlsSuspended() { release(); }
     void release()
     {
-        if (held_)
-            dataSet_.enableControls();
+        if (held_) dataSet_.enableControls();
         held_ = false;
     }
     ControlsSuspended(const ControlsSuspended &) = delete;
@@ -52,16 +56,14 @@ private:
 // Opens the data set while its controls are still suspended, resumes them and
 // reports a failure.
 bool openReporting(QueryDataSet &dataSet, ControlsSuspended &suspended, const QString &logText,
-                   const QString &logFile)
+    const QString &logFile)
 {
     Database &database = *dataSet.database();
     const bool opened = dataSet.open();
     suspended.release();
-    if (opened)
-        return true;
+    if (opened) return true;
     Statement forLog = database.lastFailure().statement;
-    if (!logText.isEmpty())
-        forLog.text = logText;
+    if (!logText.isEmpty()) forLog.text = logText;
     if (!reportFailure(database, forLog, logFile, FailureNotice::Shown))
         database.prompter()->error(QStringLiteral("Error"), QStringLiteral("Error"));
     return false;
@@ -80,19 +82,21 @@ bool IsLostConnection(const QString &errorText)
     // others are what FreeTDS reports on the first statement after the link
     // dropped (it says "Communication link failure" only from the second on).
     static const char *const fragments[] = {
-        "No process is on the other", "Communication link failure", "Lost connection",
-        "Unexpected EOF from the server", "Read from the server failed", "Write to the server failed",
+        "No process is on the other",
+        "Communication link failure",
+        "Lost connection",
+        "Unexpected EOF from the server",
+        "Read from the server failed",
+        "Write to the server failed",
     };
     for (const char *fragment : fragments)
-        if (errorText.contains(QLatin1String(fragment)))
-            return true;
+        if (errorText.contains(QLatin1String(fragment))) return true;
     return false;
 }
 
 bool ConnectDatabase(Database &database)
 {
-    if (database.isOpen())
-        return true;
+    if (database.isOpen()) return true;
     if (!database.open()) {
         database.prompter()->error(QStringLiteral("Gagal koneksi ke Database."));
         return false;
@@ -102,8 +106,7 @@ bool ConnectDatabase(Database &database)
 
 void EnsureConnected(Database &database)
 {
-    if (!database.isOpen())
-        database.open();
+    if (!database.isOpen()) database.open();
 }
 
 bool OpenSQL(QueryDataSet &dataSet, const Statement &statement, const QString &logFile)
@@ -115,14 +118,13 @@ bool OpenSQL(QueryDataSet &dataSet, const Statement &statement, const QString &l
     return openReporting(dataSet, suspended, QString(), logFile);
 }
 
-bool ExecSQL(Command &command, const Statement &statement, const QString &logFile,
-             FailureNotice notice)
+bool ExecSQL(
+    Command &command, const Statement &statement, const QString &logFile, FailureNotice notice)
 {
     Database &database = *command.database();
     EnsureConnected(database);
     command.setStatement(statement);
-    if (command.execute())
-        return true;
+    if (command.execute()) return true;
     ReportFailure(database, logFile, notice);
     return false;
 }
@@ -140,23 +142,21 @@ bool ReopenSQL(QueryDataSet &dataSet)
 
 bool OpenList(QueryDataSet &dataSet)
 {
-    if (dataSet.isOpen())
-        return true;
+    if (dataSet.isOpen()) return true;
     EnsureConnected(*dataSet.database());
-    if (dataSet.open())
-        return true;
+    if (dataSet.open()) return true;
     ReportFailure(*dataSet.database());
     return false;
 }
 
 QDateTime ServerNow(QueryDataSet &scratch)
 {
-    if (!OpenSQL(scratch, Statement(QStringLiteral("SELECT ") + QStringLiteral("GETDATE()")
-                                    + QStringLiteral(" AS TGLJAM"))))
+    if (!OpenSQL(scratch,
+            Statement(QStringLiteral("SELECT ") + QStringLiteral("GETDATE()")
+                + QStringLiteral(" AS TGLJAM"))))
         return {};
     const QVariant v = scratch.value(QStringLiteral("TGLJAM"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
     return QDateTime::fromString(v.toString(), Qt::ISODate);
 }
 

@@ -20,14 +20,14 @@ class QueryDataSet;
 // The helper then answers false.
 
 enum class FailureNotice {
-    Shown,     // message to the user, then the log
-    LogOnly,   // the log alone: a background step the user did not ask for
+    Shown, // message to the user, then the log
+    LogOnly, // the log alone: a background step the user did not ask for
 };
 
 // Reports the database's last failure (Database::lastFailure) as above.
 // False when a lost connection could not be opened again.
 bool ReportFailure(Database &database, const QString &logFile = QString(),
-                   FailureNotice notice = FailureNotice::Shown);
+    FailureNotice notice = FailureNotice::Shown);
 
 // Opens the connection; shows "Gagal koneksi ke Database." when it cannot.
 bool ConnectDatabase(Database &database);
@@ -40,7 +40,7 @@ void EnsureConnected(Database &database);
 bool OpenSQL(QueryDataSet &dataSet, const Statement &statement, const QString &logFile = QString());
 // Replaces the command's statement and runs it.
 bool ExecSQL(Command &command, const Statement &statement, const QString &logFile = QString(),
-             FailureNotice notice = FailureNotice::Shown);
+    FailureNotice notice = FailureNotice::Shown);
 // Closes and opens the data set again with the statement it holds; logs to ErrorSQL.txt.
 bool ReopenSQL(QueryDataSet &dataSet);
 // The server's current date and time ("SELECT GETDATE() AS TGLJAM"); the data

@@ -14,13 +14,17 @@ namespace kidora {
 struct Statement
 {
     QString text;
-    QVector<QPair<QString, QVariant>> named;   // name without ':' -> value
+    QVector<QPair<QString, QVariant>> named; // name without ':' -> value
     QVariantList positional;
-    QSet<QString> secret;   // names whose values never reach a log (password hashes)
+    QSet<QString> secret; // names whose values never reach a log (password hashes)
 
     Statement() = default;
-    Statement(const QString &sql) : text(sql) { }   // NOLINT: a bare text is a statement
-    Statement(const char *sql) : text(QString::fromUtf8(sql)) { }
+    Statement(const QString &sql)
+        : text(sql)
+    { } // NOLINT: a bare text is a statement
+    Statement(const char *sql)
+        : text(QString::fromUtf8(sql))
+    { }
 
     Statement &bind(const QString &name, const QVariant &value)
     {
@@ -58,8 +62,7 @@ struct Statement
     QVariant value(const QString &name) const
     {
         for (const auto &entry : named)
-            if (entry.first == name)
-                return entry.second;
+            if (entry.first == name) return entry.second;
         return {};
     }
 };

@@ -52,7 +52,7 @@ Placeholders placeholdersOf(const QString &text)
             ++found.positional;
             ++i;
         } else if (c == QLatin1Char(':') && isNameStart(next)
-                   && (i == 0 || (!isNameChar(text.at(i - 1)) && text.at(i - 1) != QLatin1Char(':')))) {
+            && (i == 0 || (!isNameChar(text.at(i - 1)) && text.at(i - 1) != QLatin1Char(':')))) {
             int j = i + 1;
             while (j < n && isNameChar(text.at(j)))
                 ++j;
@@ -71,23 +71,26 @@ QString statementProblem(const QString &text, const Statement &statement)
     for (const QString &name : used.named) {
         bool bound = false;
         for (const auto &entry : statement.named) {
-            if (entry.first != name)
-                continue;
+            if (entry.first != name) continue;
             bound = true;
             if (!entry.second.metaType().isValid())
-                return QStringLiteral("Perintah SQL tidak dikirim: nilai parameter :%1 tidak bertipe.")
-                        .arg(name);
+                return QStringLiteral(
+                    "Perintah SQL tidak dikirim: nilai parameter :%1 tidak bertipe.")
+                    .arg(name);
         }
         if (!bound)
-            return QStringLiteral("Perintah SQL tidak dikirim: parameter :%1 belum diberi nilai.").arg(name);
+            return QStringLiteral("Perintah SQL tidak dikirim: parameter :%1 belum diberi nilai.")
+                .arg(name);
     }
     if (used.positional != statement.positional.size())
         return QStringLiteral("Perintah SQL tidak dikirim: %1 parameter ? diberi %2 nilai.")
-                .arg(used.positional)
-                .arg(statement.positional.size());
+            .arg(used.positional)
+            .arg(statement.positional.size());
     for (int i = 0; i < statement.positional.size(); ++i) {
         if (!statement.positional.at(i).metaType().isValid())
-            return QStringLiteral("Perintah SQL tidak dikirim: nilai parameter ke-%1 tidak bertipe.").arg(i + 1);
+            return QStringLiteral(
+                "Perintah SQL tidak dikirim: nilai parameter ke-%1 tidak bertipe.")
+                .arg(i + 1);
     }
     return QString();
 }

@@ -11,8 +11,8 @@ namespace kidora {
 // and "?" outside string literals, quoted or bracketed names and comments.
 struct Placeholders
 {
-    QStringList named;     // without ':' in the order met, repeats kept
-    int positional = 0;    // how many "?"
+    QStringList named; // without ':' in the order met, repeats kept
+    int positional = 0; // how many "?"
     bool any() const { return !named.isEmpty() || positional > 0; }
 };
 Placeholders placeholdersOf(const QString &text);

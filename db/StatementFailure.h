@@ -15,9 +15,9 @@ enum class FailureKind { Other, LostLink, Busy, ReadOnly, DiskFull };
 
 struct DbFailure
 {
-    Statement statement;     // in the server's dialect, with its bound values
-    QString text;            // the driver's text
-    QString nativeCode;      // the back end's error number(s), ";"-separated
+    Statement statement; // in the server's dialect, with its bound values
+    QString text; // the driver's text
+    QString nativeCode; // the back end's error number(s), ";"-separated
     FailureKind kind = FailureKind::Other;
 };
 

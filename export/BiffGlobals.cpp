@@ -5,8 +5,8 @@ namespace kidora::biff {
 namespace {
 
 // The institution's date and time formats as workbook number formats.
-const std::pair<uint16_t, const char *> kFormats[] = {
-    { 164, "dd/mm/yyyy" }, { 165, "dd/mm/yyyy hh:mm" }, { 166, "hh:mm" } };
+const std::pair<uint16_t, const char *> kFormats[]
+    = { { 164, "dd/mm/yyyy" }, { 165, "dd/mm/yyyy hh:mm" }, { 166, "hh:mm" } };
 
 void writeFont(BiffStream &s, bool bold)
 {

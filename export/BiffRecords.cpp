@@ -20,8 +20,7 @@ int stringsPerBucket(int unique)
 bool fitsLatin1(const QString &s)
 {
     for (QChar c : s)
-        if (c.unicode() > 0xFF)
-            return false;
+        if (c.unicode() > 0xFF) return false;
     return true;
 }
 
@@ -30,8 +29,7 @@ void appendChars(QByteArray &out, const QString &s, int from, int count, bool wi
     for (int i = from; i < from + count; ++i) {
         const char16_t u = s.at(i).unicode();
         out.append(char(u & 0xFF));
-        if (wide)
-            out.append(char(u >> 8));
+        if (wide) out.append(char(u >> 8));
     }
 }
 
@@ -97,8 +95,7 @@ uint32_t SharedStrings::add(const QString &text)
 {
     ++total_;
     const auto found = index_.constFind(text);
-    if (found != index_.constEnd())
-        return found.value();
+    if (found != index_.constEnd()) return found.value();
     const auto index = uint32_t(strings_.size());
     strings_.append(text);
     index_.insert(text, index);
@@ -128,8 +125,7 @@ void SharedStrings::write(BiffStream &stream) const
         const bool wide = !fitsLatin1(s);
         const int charSize = wide ? 2 : 1;
         // The count and flags never part from the first character.
-        if (current.size() + 3 + (s.isEmpty() ? 0 : charSize) > limit)
-            flush();
+        if (current.size() + 3 + (s.isEmpty() ? 0 : charSize) > limit) flush();
         if (i % bucket == 0) {
             ext.u32(uint32_t(stream.position() + 4 + current.size()));
             ext.u16(uint16_t(4 + current.size()));
@@ -141,8 +137,7 @@ void SharedStrings::write(BiffStream &stream) const
         while (done < s.size()) {
             int n = qMin(int(s.size()) - done, (limit - int(current.size())) / charSize);
             // Never split a surrogate pair between two records.
-            if (n > 0 && done + n < s.size() && s.at(done + n - 1).isHighSurrogate())
-                --n;
+            if (n > 0 && done + n < s.size() && s.at(done + n - 1).isHighSurrogate()) --n;
             if (n <= 0) {
                 flush();
                 current.append(char(wide ? 1 : 0));

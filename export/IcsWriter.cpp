@@ -19,8 +19,7 @@ using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 icaltimezone *zoneNamed(const QString &name)
 {
-    if (name.trimmed().isEmpty())
-        return nullptr;
+    if (name.trimmed().isEmpty()) return nullptr;
     // A libical error must come back as a null zone, never end the program.
     icalerror_set_errors_are_fatal(0);
     return icaltimezone_get_builtin_timezone(name.trimmed().toUtf8().constData());
@@ -66,14 +65,16 @@ icalcomponent *timeZoneComponent(icaltimezone *zone, const QByteArray &tzid)
     return vtimezone;
 }
 
-icalcomponent *eventComponent(const CalendarEvent &e, icaltimezone *zone, const QByteArray &tzid,
-                              const icaltimetype &stamp)
+icalcomponent *eventComponent(
+    const CalendarEvent &e, icaltimezone *zone, const QByteArray &tzid, const icaltimetype &stamp)
 {
     icalcomponent *event = icalcomponent_new_vevent();
     icalcomponent_add_property(event, icalproperty_new_uid(e.uid.toUtf8().constData()));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event, withZone(icalproperty_new_dtstart(localTime(e.firstDate, e.start)), tzid));
-    icalcomponent_add_property(event, withZone(icalproperty_new_dtend(localTime(e.firstDate, e.end)), tzid));
+    icalcomponent_add_property(
+        event, withZone(icalproperty_new_dtstart(localTime(e.firstDate, e.start)), tzid));
+    icalcomponent_add_property(
+        event, withZone(icalproperty_new_dtend(localTime(e.firstDate, e.end)), tzid));
 
     // UNTIL is the last meeting's start in UTC, as the standard asks when
     // DTSTART carries a time zone.
@@ -87,14 +88,16 @@ icalcomponent *eventComponent(const CalendarEvent &e, icaltimezone *zone, const 
     rule.until = until;
     icalcomponent_add_property(event, icalproperty_new_rrule(rule));
     for (const QDate &day : e.skipped)
-        icalcomponent_add_property(event, withZone(icalproperty_new_exdate(localTime(day, e.start)), tzid));
+        icalcomponent_add_property(
+            event, withZone(icalproperty_new_exdate(localTime(day, e.start)), tzid));
 
     icalcomponent_add_property(event, icalproperty_new_summary(e.summary.toUtf8().constData()));
     if (!e.location.isEmpty())
-        icalcomponent_add_property(event, icalproperty_new_location(e.location.toUtf8().constData()));
+        icalcomponent_add_property(
+            event, icalproperty_new_location(e.location.toUtf8().constData()));
     if (!e.description.isEmpty())
-        icalcomponent_add_property(event,
-                                   icalproperty_new_description(e.description.toUtf8().constData()));
+        icalcomponent_add_property(
+            event, icalproperty_new_description(e.description.toUtf8().constData()));
     return event;
 }
 
@@ -114,9 +117,10 @@ QByteArray IcsWriter::toIcs(const CalendarDocument &calendar, QString *error)
         return QByteArray();
     }
     const QByteArray tzid = calendar.timeZone.trimmed().toUtf8();
-    const QDateTime now = calendar.stamp.isValid() ? calendar.stamp : QDateTime::currentDateTimeUtc();
+    const QDateTime now
+        = calendar.stamp.isValid() ? calendar.stamp : QDateTime::currentDateTimeUtc();
     const icaltimetype stamp = icaltime_from_timet_with_zone(
-            time_t(now.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+        time_t(now.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
 
     Component root(icalcomponent_new_vcalendar());
     icalcomponent *cal = root.get();
@@ -137,7 +141,7 @@ QByteArray IcsWriter::toIcs(const CalendarDocument &calendar, QString *error)
     if (!text) {
         if (error)
             *error = QStringLiteral("Kalender tidak dapat disusun: %1")
-                             .arg(QString::fromUtf8(icalerror_strerror(icalerrno)));
+                         .arg(QString::fromUtf8(icalerror_strerror(icalerrno)));
         return QByteArray();
     }
     QByteArray out(text);
@@ -148,12 +152,12 @@ QByteArray IcsWriter::toIcs(const CalendarDocument &calendar, QString *error)
 bool IcsWriter::writeFile(const CalendarDocument &calendar, const QString &path, QString *error)
 {
     const QByteArray text = toIcs(calendar, error);
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path, file.errorString());
+            *error
+                = QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path, file.errorString());
         return false;
     }
     return true;

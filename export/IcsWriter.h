@@ -20,8 +20,8 @@ public:
     // libical refuses a value.
     static QByteArray toIcs(const CalendarDocument &calendar, QString *error = nullptr);
     // Writes the file in one go (a half-written file never replaces an old one).
-    static bool writeFile(const CalendarDocument &calendar, const QString &path,
-                          QString *error = nullptr);
+    static bool writeFile(
+        const CalendarDocument &calendar, const QString &path, QString *error = nullptr);
 };
 
 } // namespace kidora

@@ -30,11 +30,11 @@ struct XlsSheet
 
     void addRow(const QVariantList &cells, bool bold = false)
     {
-        rows.append(XlsRow{ cells, false, bold });
+        rows.append(XlsRow { cells, false, bold });
     }
     void addGroupRow(const QString &caption)
     {
-        rows.append(XlsRow{ QVariantList{ caption }, true, true });
+        rows.append(XlsRow { QVariantList { caption }, true, true });
     }
 };
 

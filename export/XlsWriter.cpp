@@ -27,9 +27,16 @@ using namespace biff;
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;
@@ -52,28 +59,33 @@ QString cellText(const QVariant &v)
 int displayWidth(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate: return 10;
-    case QMetaType::QDateTime: return 16;
-    case QMetaType::QTime: return 5;
-    default: return int(cellText(v).size());
+    case QMetaType::QDate:
+        return 10;
+    case QMetaType::QDateTime:
+        return 16;
+    case QMetaType::QTime:
+        return 5;
+    default:
+        return int(cellText(v).size());
     }
 }
 
 class SheetWriter
 {
 public:
-    SheetWriter(BiffStream &out, SharedStrings &strings) : out_(out), strings_(strings) {}
+    SheetWriter(BiffStream &out, SharedStrings &strings)
+        : out_(out)
+        , strings_(strings)
+    { }
 
     void cell(int row, int column, const QVariant &v, bool bold)
     {
-        if (v.isNull() || !v.isValid())
-            return;
+        if (v.isNull() || !v.isValid()) return;
         BiffBuffer b;
         b.u16(uint16_t(row));
         b.u16(uint16_t(column));
         if (isNumber(v)) {
-            if (!std::isfinite(v.toDouble()))
-                return; // no cell holds an infinity or NaN
+            if (!std::isfinite(v.toDouble())) return; // no cell holds an infinity or NaN
             b.u16(bold ? kXfBold : kXfDefault);
             b.f64(v.toDouble());
             out_.record(kNumber, b);
@@ -105,8 +117,7 @@ public:
             out_.record(kBoolErr, b);
         } else {
             const QString text = cellText(v);
-            if (text.isEmpty())
-                return;
+            if (text.isEmpty()) return;
             b.u16(bold ? kXfBold : kXfDefault);
             b.u32(strings_.add(text));
             out_.record(kLabelSst, b);
@@ -124,8 +135,7 @@ QVector<int> columnWidths(const XlsSheet &sheet, int columns)
     for (int c = 0; c < columns; ++c)
         widths[c] = int(sheet.headers.value(c).size());
     for (const XlsRow &row : sheet.rows) {
-        if (row.group)
-            continue; // a group caption runs on over the empty cells beside it
+        if (row.group) continue; // a group caption runs on over the empty cells beside it
         for (int c = 0; c < row.cells.size() && c < columns; ++c)
             widths[c] = qMax(widths[c], displayWidth(row.cells.at(c)));
     }
@@ -219,10 +229,11 @@ QByteArray XlsWriter::workbookStream(const XlsSheet &sheet, QString *error)
     if (rows > kMaxRows || columns > kMaxColumns) {
         if (error) {
             const QLocale id(QLocale::Indonesian, QLocale::Indonesia);
-            *error = QStringLiteral("Data terlalu besar untuk file Excel (.xls): %1 baris dan %2 kolom, "
-                                    "sedangkan satu lembar paling banyak %3 baris dan %4 kolom.")
+            *error = QStringLiteral(
+                "Data terlalu besar untuk file Excel (.xls): %1 baris dan %2 kolom, "
+                "sedangkan satu lembar paling banyak %3 baris dan %4 kolom.")
                          .arg(id.toString(qlonglong(rows)), id.toString(columns),
-                              id.toString(kMaxRows), id.toString(kMaxColumns));
+                             id.toString(kMaxRows), id.toString(kMaxColumns));
         }
         return {};
     }
@@ -239,16 +250,14 @@ QByteArray XlsWriter::workbookStream(const XlsSheet &sheet, QString *error)
     QByteArray stream = globals.bytes() + body.bytes();
     // Excel wants a workbook stream of at least 4096 bytes (outside the
     // compound file's mini stream); the padding lies after the last EOF.
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    if (stream.size() < 4096) stream.append(QByteArray(4096 - stream.size(), '\0'));
     return stream;
 }
 
 QByteArray XlsWriter::toXls(const XlsSheet &sheet, QString *error)
 {
     const QByteArray stream = workbookStream(sheet, error);
-    if (stream.isEmpty())
-        return {};
+    if (stream.isEmpty()) return {};
     static std::once_flag gsfReady;
     std::call_once(gsfReady, [] { gsf_init(); });
 
@@ -258,11 +267,10 @@ QByteArray XlsWriter::toXls(const XlsSheet &sheet, QString *error)
         gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
     const bool written = workbook
         && gsf_output_write(workbook.get(), size_t(stream.size()),
-                            reinterpret_cast<const guint8 *>(stream.constData()))
+            reinterpret_cast<const guint8 *>(stream.constData()))
         && gsf_output_close(workbook.get()) && gsf_output_close(GSF_OUTPUT(ole.get()));
     if (!written) {
-        if (error)
-            *error = QStringLiteral("Dokumen Excel tidak dapat disusun.");
+        if (error) *error = QStringLiteral("Dokumen Excel tidak dapat disusun.");
         return {};
     }
     const auto *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
@@ -274,13 +282,11 @@ QByteArray XlsWriter::toXls(const XlsSheet &sheet, QString *error)
 bool XlsWriter::writeFile(const XlsSheet &sheet, const QString &path, QString *error)
 {
     const QByteArray file = toXls(sheet, error);
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty()) return false;
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     const QString shown = QDir::toNativeSeparators(path);
     const auto fail = [error](const QString &text) {
-        if (error)
-            *error = text;
+        if (error) *error = text;
         return false;
     };
     // A file the spreadsheet program still holds (or one made read-only)
@@ -288,20 +294,25 @@ bool XlsWriter::writeFile(const XlsSheet &sheet, const QString &path, QString *e
     if (QFileInfo::exists(path)) {
         QFile old(path);
         if (!QFileInfo(path).isFile() || !old.open(QIODevice::ReadWrite))
-            return fail(QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
-                                       "spreadsheet. Tutup file itu lalu ulangi eksport.").arg(shown));
+            return fail(
+                QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
+                               "spreadsheet. Tutup file itu lalu ulangi eksport.")
+                    .arg(shown));
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Folder program %1 tidak dapat ditulis; file %2 tidak dapat dibuat.")
-                        .arg(folder, QFileInfo(path).fileName()));
+        return fail(
+            QStringLiteral("Folder program %1 tidak dapat ditulis; file %2 tidak dapat dibuat.")
+                .arg(folder, QFileInfo(path).fileName()));
     if (out.write(file) != file.size()) {
         out.cancelWriting();
-        return fail(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(shown, out.errorString()));
+        return fail(
+            QStringLiteral("File %1 tidak dapat ditulis: %2").arg(shown, out.errorString()));
     }
     if (!out.commit())
         return fail(QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
-                                   "spreadsheet. Tutup file itu lalu ulangi eksport.").arg(shown));
+                                   "spreadsheet. Tutup file itu lalu ulangi eksport.")
+                        .arg(shown));
     return true;
 }
 

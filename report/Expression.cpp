@@ -22,8 +22,7 @@ struct ExpressionNode
         if (kind == Kind::Variable && name.compare(variableName, Qt::CaseInsensitive) == 0)
             return true;
         for (const auto &arg : args)
-            if (arg->mentions(variableName))
-                return true;
+            if (arg->mentions(variableName)) return true;
         return false;
     }
 };
@@ -34,7 +33,9 @@ namespace {
 class Parser
 {
 public:
-    explicit Parser(const QString &text) : text_(text) { }
+    explicit Parser(const QString &text)
+        : text_(text)
+    { }
 
     std::shared_ptr<ExpressionNode> parseWhole()
     {
@@ -49,7 +50,10 @@ private:
         while (pos_ < text_.size() && text_.at(pos_).isSpace())
             ++pos_;
     }
-    bool isNameChar(QChar c) const { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
+    bool isNameChar(QChar c) const
+    {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#');
+    }
 
     QString parseName()
     {
@@ -62,8 +66,7 @@ private:
     std::shared_ptr<ExpressionNode> parseExpression()
     {
         skipSpace();
-        if (pos_ >= text_.size())
-            return nullptr;
+        if (pos_ >= text_.size()) return nullptr;
         auto node = std::make_shared<ExpressionNode>();
         const QChar c = text_.at(pos_);
         if (c == QLatin1Char('\'')) {
@@ -82,7 +85,7 @@ private:
                 }
                 value += text_.at(pos_++);
             }
-            return nullptr;   // unterminated text
+            return nullptr; // unterminated text
         }
         if (c == QLatin1Char('<')) {
             ++pos_;
@@ -95,18 +98,17 @@ private:
         }
         if (c.isDigit() || c == QLatin1Char('-')) {
             const int start = pos_++;
-            while (pos_ < text_.size() && (text_.at(pos_).isDigit() || text_.at(pos_) == QLatin1Char('.')))
+            while (pos_ < text_.size()
+                && (text_.at(pos_).isDigit() || text_.at(pos_) == QLatin1Char('.')))
                 ++pos_;
             bool ok = false;
             const double number = text_.mid(start, pos_ - start).toDouble(&ok);
-            if (!ok)
-                return nullptr;
+            if (!ok) return nullptr;
             node->constant = number;
             return node;
         }
         node->name = parseName();
-        if (node->name.isEmpty())
-            return nullptr;
+        if (node->name.isEmpty()) return nullptr;
         skipSpace();
         if (pos_ < text_.size() && text_.at(pos_) == QLatin1Char('(')) {
             node->kind = ExpressionNode::Kind::Call;
@@ -118,12 +120,10 @@ private:
             }
             for (;;) {
                 auto arg = parseExpression();
-                if (!arg)
-                    return nullptr;
+                if (!arg) return nullptr;
                 node->args << arg;
                 skipSpace();
-                if (pos_ >= text_.size())
-                    return nullptr;
+                if (pos_ >= text_.size()) return nullptr;
                 if (text_.at(pos_) == QLatin1Char(',')) {
                     ++pos_;
                     continue;
@@ -146,17 +146,19 @@ private:
 QVariant callFunction(const ExpressionNode &node, const ExpressionContext &context)
 {
     const QString fn = node.name.toLower();
-    auto arg = [&](int i) { return i < node.args.size() ? node.args.at(i)->evaluate(context) : QVariant(); };
+    auto arg = [&](int i) {
+        return i < node.args.size() ? node.args.at(i)->evaluate(context) : QVariant();
+    };
     auto fieldArg = [&](int i) {
         return i < node.args.size() && node.args.at(i)->kind == ExpressionNode::Kind::Variable
-                ? node.args.at(i)->name
-                : QString();
+            ? node.args.at(i)->name
+            : QString();
     };
     if (fn == QLatin1String("formatdatetime")) {
         QVariant value = arg(1);
         const QDate date = value.canConvert<QDateTime>() && value.toDateTime().isValid()
-                ? value.toDateTime().date()
-                : value.toDate();
+            ? value.toDateTime().date()
+            : value.toDate();
         return formatIndonesianDate(date, arg(0).toString());
     }
     if (fn == QLatin1String("formatnumber")) {
@@ -168,20 +170,16 @@ QVariant callFunction(const ExpressionNode &node, const ExpressionContext &conte
         const QString value = arg(0).toString();
         int i = 1;
         for (; i + 1 < node.args.size(); i += 2)
-            if (arg(i).toString() == value)
-                return arg(i + 1);
+            if (arg(i).toString() == value) return arg(i + 1);
         return i < node.args.size() ? arg(i) : QVariant();
     }
-    if (fn == QLatin1String("upper"))
-        return arg(0).toString().toUpper();
-    if (fn == QLatin1String("trim"))
-        return arg(0).toString().trimmed();
+    if (fn == QLatin1String("upper")) return arg(0).toString().toUpper();
+    if (fn == QLatin1String("trim")) return arg(0).toString().trimmed();
     if (fn == QLatin1String("lines")) {
         QStringList parts;
         for (int i = 0; i < node.args.size(); ++i) {
             const QString part = displayText(arg(i)).trimmed();
-            if (!part.isEmpty())
-                parts << part;
+            if (!part.isEmpty()) parts << part;
         }
         return parts.join(QLatin1Char('\n'));
     }
@@ -191,8 +189,9 @@ QVariant callFunction(const ExpressionNode &node, const ExpressionContext &conte
             out += displayText(arg(i));
         return out;
     }
-    if (fn == QLatin1String("sum") || fn == QLatin1String("count") || fn == QLatin1String("countdistinct")
-        || fn == QLatin1String("min") || fn == QLatin1String("max"))
+    if (fn == QLatin1String("sum") || fn == QLatin1String("count")
+        || fn == QLatin1String("countdistinct") || fn == QLatin1String("min")
+        || fn == QLatin1String("max"))
         return context.aggregate(fn, fieldArg(0));
     return QVariant();
 }
@@ -254,8 +253,7 @@ CompiledText CompiledText::compile(const QString &source)
         }
         i = j + 1;
     }
-    if (!literal.isEmpty() || out.segments_.isEmpty())
-        out.segments_.append({ literal, nullptr });
+    if (!literal.isEmpty() || out.segments_.isEmpty()) out.segments_.append({ literal, nullptr });
     return out;
 }
 
@@ -264,8 +262,7 @@ QString CompiledText::evaluate(const ExpressionContext &context) const
     QString out;
     for (const Segment &segment : segments_) {
         out += segment.literal;
-        if (segment.node)
-            out += displayText(segment.node->evaluate(context));
+        if (segment.node) out += displayText(segment.node->evaluate(context));
     }
     return out;
 }
@@ -273,15 +270,13 @@ QString CompiledText::evaluate(const ExpressionContext &context) const
 bool CompiledText::mentions(const QString &variableName) const
 {
     for (const Segment &segment : segments_)
-        if (segment.node && segment.node->mentions(variableName))
-            return true;
+        if (segment.node && segment.node->mentions(variableName)) return true;
     return false;
 }
 
 QString formatIndonesianDate(const QDate &date, const QString &pattern)
 {
-    if (!date.isValid())
-        return QString();
+    if (!date.isValid()) return QString();
     // Month letters are "m" in the pattern; minutes ("n") are not needed for dates.
     QString qtPattern;
     for (int i = 0; i < pattern.size();) {
@@ -305,14 +300,12 @@ QString formatIndonesianDate(const QDate &date, const QString &pattern)
 
 QString displayText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
+    if (!value.isValid() || value.isNull()) return QString();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (std::abs(d - std::round(d)) < 1e-9)
-            return QString::number(qlonglong(std::llround(d)));
+        if (std::abs(d - std::round(d)) < 1e-9) return QString::number(qlonglong(std::llround(d)));
         return formatNumber(d, 2);
     }
     case QMetaType::Int:

@@ -35,14 +35,14 @@ void paintPage(QPainter &painter, const ReportPage &page)
             break;
         case PageItem::Kind::Picture:
             if (!item.image.isNull()) {
-                const QSizeF fitted = QSizeF(item.image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+                const QSizeF fitted
+                    = QSizeF(item.image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
                 const QRectF target(item.rect.topLeft(), fitted);
                 painter.drawImage(target, item.image);
             }
             break;
         case PageItem::Kind::Text: {
-            if (item.fill.isValid())
-                painter.fillRect(item.rect, item.fill);
+            if (item.fill.isValid()) painter.fillRect(item.rect, item.fill);
             if (item.border) {
                 pen.setWidthF(item.penWidth * 0.6);
                 painter.setPen(pen);
@@ -54,9 +54,9 @@ void paintPage(QPainter &painter, const ReportPage &page)
             painter.setFont(font);
             painter.setPen(Qt::black);
             int flags = item.align;
-            if (item.wrap)
-                flags |= Qt::TextWordWrap;
-            painter.drawText(item.rect.adjusted(kPadding, kPadding, -kPadding, -kPadding), flags, item.text);
+            if (item.wrap) flags |= Qt::TextWordWrap;
+            painter.drawText(
+                item.rect.adjusted(kPadding, kPadding, -kPadding, -kPadding), flags, item.text);
             break;
         }
         }
@@ -66,19 +66,16 @@ void paintPage(QPainter &painter, const ReportPage &page)
 
 bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last)
 {
-    if (report.isEmpty())
-        return false;
+    if (report.isEmpty()) return false;
     first = first <= 0 ? 1 : first;
     last = last <= 0 || last > report.pageCount() ? report.pageCount() : last;
     QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+    if (!painter.begin(&device)) return false;
     // The device's page rectangle starts at its own margins; report margins
     // are already part of the page model, so the device should have none.
     const double scale = device.logicalDpiX() / kUnitsPerInch;
     for (int p = first; p <= last; ++p) {
-        if (p > first)
-            device.newPage();
+        if (p > first) device.newPage();
         painter.save();
         painter.scale(scale, device.logicalDpiY() / kUnitsPerInch);
         paintPage(painter, report.pages.at(p - 1));

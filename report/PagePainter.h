@@ -14,6 +14,7 @@ void paintPage(QPainter &painter, const ReportPage &page);
 
 // Prints every page (first..last, 1-based; 0 for all) on a paged device whose
 // page size and margins were set by the caller; scales units to its resolution.
-bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first = 0, int last = 0);
+bool paintPages(
+    QPagedPaintDevice &device, const PreparedReport &report, int first = 0, int last = 0);
 
 } // namespace kidora::report

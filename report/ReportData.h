@@ -17,7 +17,7 @@ class ReportRows
 public:
     virtual ~ReportRows() = default;
     virtual int rowCount() const = 0;
-    virtual int fieldIndex(const QString &field) const = 0;   // -1 when absent
+    virtual int fieldIndex(const QString &field) const = 0; // -1 when absent
     virtual QVariant value(int row, int column) const = 0;
 };
 

@@ -12,8 +12,7 @@ ReportEngine::ReportEngine() = default;
 bool ReportEngine::loadFromFile(const QString &fileName)
 {
     lastError_.clear();
-    if (!QFileInfo::exists(fileName))
-        return true;
+    if (!QFileInfo::exists(fileName)) return true;
     ReportTemplate loaded;
     const TemplateReadResult result = readTemplate(fileName, &loaded);
     if (!result.ok) {
@@ -32,8 +31,7 @@ void ReportEngine::setDataSet(const QString &name, const ReportRows *rows)
 const ReportRows *ReportEngine::masterRows()
 {
     const QString name = design_.masterDataSet();
-    if (name.isEmpty())
-        return nullptr;
+    if (name.isEmpty()) return nullptr;
     if (ReportQuery *query = design_.findQuery(name)) {
         if (!query->active || !queryRows_) {
             queryRows_ = runner_ ? runner_(*query) : nullptr;
@@ -50,12 +48,11 @@ bool ReportEngine::prepare(const ProgressCallback &progress)
     const QDate today = today_.isValid() ? today_ : QDate::currentDate();
     if (design_.bands.isEmpty()) {
         // Nothing designed yet: one blank page, as an empty report.
-        prepared_.pages.append(ReportPage{ design_.pageSize, {} });
+        prepared_.pages.append(ReportPage { design_.pageSize, {} });
         return true;
     }
     PreparedReport result = prepareReport(design_, masterRows(), today, progress, variables_);
-    if (result.cancelled)
-        return false;
+    if (result.cancelled) return false;
     prepared_ = std::move(result);
     return true;
 }

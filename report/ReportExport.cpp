@@ -20,8 +20,7 @@ bool save(const QString &fileName, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+        if (error) *error = file.errorString();
         return false;
     }
     return true;
@@ -36,7 +35,8 @@ QByteArray html(const PreparedReport &report)
 {
     QString out;
     QTextStream s(&out);
-    s << "<!DOCTYPE html>\n<html lang=\"id\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>kidora</title>\n"
+    s << "<!DOCTYPE html>\n<html lang=\"id\">\n<head>\n<meta "
+         "charset=\"utf-8\"/>\n<title>kidora</title>\n"
       << "<style>body{font-family:'DejaVu Sans',sans-serif;font-size:9pt}"
          "table{border-collapse:collapse;margin-bottom:2em}td{padding:1px 6px;vertical-align:top}"
          "section{page-break-after:always}</style>\n</head>\n<body>\n";
@@ -45,7 +45,8 @@ QByteArray html(const PreparedReport &report)
         for (const QStringList &line : pageLines(report.pages.at(p))) {
             s << "<tr>";
             for (const QString &cell : line)
-                s << "<td>" << xmlEscape(cell).replace(QLatin1Char('\n'), QStringLiteral("<br/>")) << "</td>";
+                s << "<td>" << xmlEscape(cell).replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
+                  << "</td>";
             s << "</tr>\n";
         }
         s << "</table>\n</section>\n";
@@ -73,10 +74,10 @@ QString rtfEscape(const QString &text)
 
 QByteArray rtf(const PreparedReport &report)
 {
-    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n");
+    QString out
+        = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n");
     for (int p = 0; p < report.pageCount(); ++p) {
-        if (p > 0)
-            out += QStringLiteral("\\page\n");
+        if (p > 0) out += QStringLiteral("\\page\n");
         for (const QStringList &line : pageLines(report.pages.at(p))) {
             QStringList cells;
             for (const QString &cell : line)
@@ -102,8 +103,8 @@ QByteArray spreadsheetXml(const PreparedReport &report)
             for (const QString &cell : line) {
                 bool number = false;
                 cell.toLongLong(&number);
-                s << "<Cell><Data ss:Type=\"" << (number ? "Number" : "String") << "\">" << xmlEscape(cell)
-                  << "</Data></Cell>";
+                s << "<Cell><Data ss:Type=\"" << (number ? "Number" : "String") << "\">"
+                  << xmlEscape(cell) << "</Data></Cell>";
             }
             s << "</Row>\n";
         }
@@ -149,11 +150,9 @@ QVector<QStringList> pageLines(const ReportPage &page)
     // Texts whose tops lie within a few units of each other form one line.
     QVector<const PageItem *> texts;
     for (const PageItem &item : page.items)
-        if (item.kind == PageItem::Kind::Text && !item.text.trimmed().isEmpty())
-            texts << &item;
-    std::stable_sort(texts.begin(), texts.end(), [](const PageItem *a, const PageItem *b) {
-        return a->rect.top() < b->rect.top();
-    });
+        if (item.kind == PageItem::Kind::Text && !item.text.trimmed().isEmpty()) texts << &item;
+    std::stable_sort(texts.begin(), texts.end(),
+        [](const PageItem *a, const PageItem *b) { return a->rect.top() < b->rect.top(); });
     QVector<QStringList> lines;
     int i = 0;
     while (i < texts.size()) {
@@ -161,9 +160,8 @@ QVector<QStringList> pageLines(const ReportPage &page)
         QVector<const PageItem *> line;
         while (i < texts.size() && texts.at(i)->rect.top() - top < 3.0)
             line << texts.at(i++);
-        std::stable_sort(line.begin(), line.end(), [](const PageItem *a, const PageItem *b) {
-            return a->rect.left() < b->rect.left();
-        });
+        std::stable_sort(line.begin(), line.end(),
+            [](const PageItem *a, const PageItem *b) { return a->rect.left() < b->rect.left(); });
         QStringList cells;
         for (const PageItem *item : line)
             cells << item->text.trimmed();
@@ -175,8 +173,7 @@ QVector<QStringList> pageLines(const ReportPage &page)
 bool writePdf(const PreparedReport &report, const QString &fileName, QString *error)
 {
     if (report.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Laporan kosong.");
+        if (error) *error = QStringLiteral("Laporan kosong.");
         return false;
     }
     QPdfWriter writer(fileName);
@@ -184,18 +181,18 @@ bool writePdf(const PreparedReport &report, const QString &fileName, QString *er
     writer.setTitle(QStringLiteral("kidora"));
     writer.setResolution(int(kUnitsPerInch));
     const QSizeF size = report.pages.first().size;
-    const QPageSize pageSize(QSizeF(size.width() / kUnitsPerMm, size.height() / kUnitsPerMm),
-                             QPageSize::Millimeter);
+    const QPageSize pageSize(
+        QSizeF(size.width() / kUnitsPerMm, size.height() / kUnitsPerMm), QPageSize::Millimeter);
     writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     if (!paintPages(writer, report)) {
-        if (error)
-            *error = QStringLiteral("Berkas %1 tidak dapat ditulis.").arg(fileName);
+        if (error) *error = QStringLiteral("Berkas %1 tidak dapat ditulis.").arg(fileName);
         return false;
     }
     return QFile::exists(fileName);
 }
 
-bool exportReport(const PreparedReport &report, ExportFormat format, const QString &fileName, QString *error)
+bool exportReport(
+    const PreparedReport &report, ExportFormat format, const QString &fileName, QString *error)
 {
     switch (format) {
     case ExportFormat::Pdf:

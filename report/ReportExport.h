@@ -11,12 +11,12 @@ namespace kidora::report {
 // The formats a prepared report is saved in.
 enum class ExportFormat { Pdf, Html, Rtf, SpreadsheetXml };
 
-QString exportSuffix(ExportFormat format);           // "pdf", "html", "rtf", "xml"
-QString exportFilter(ExportFormat format);           // for a file dialog
+QString exportSuffix(ExportFormat format); // "pdf", "html", "rtf", "xml"
+QString exportFilter(ExportFormat format); // for a file dialog
 
 // Writes the prepared report; false with the reason in *error.
 bool exportReport(const PreparedReport &report, ExportFormat format, const QString &fileName,
-                  QString *error = nullptr);
+    QString *error = nullptr);
 bool writePdf(const PreparedReport &report, const QString &fileName, QString *error = nullptr);
 
 // The texts of one page as lines read top to bottom, each line's cells left to

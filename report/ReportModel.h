@@ -35,16 +35,20 @@ struct ReportObject
     QStringList lines;
     QFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;     // wrap long text inside the width (the band grows when it stretches)
-    bool border = false;   // a box around the text, for table cells
-    QColor fill;           // invalid: no background
+    bool wrap = false; // wrap long text inside the width (the band grows when it stretches)
+    bool border = false; // a box around the text, for table cells
+    QColor fill; // invalid: no background
     double penWidth = 1.0; // lines, frames and borders
 
     // Picture: the image read from the file named in the template.
     QImage image;
     QString imageFile;
 
-    void setLines(const QStringList &newLines) { lines = newLines; compiled.reset(); }
+    void setLines(const QStringList &newLines)
+    {
+        lines = newLines;
+        compiled.reset();
+    }
     // The compiled text, built on first use and dropped when the lines change.
     const CompiledText &text() const;
 
@@ -57,7 +61,7 @@ struct ReportQuery
 {
     QString name;
     QString sql;
-    QVector<QPair<QString, QVariant>> params;   // bound values, never pasted into sql
+    QVector<QPair<QString, QVariant>> params; // bound values, never pasted into sql
     bool active = false;
 
     void close() { active = false; }
@@ -71,16 +75,24 @@ struct ReportQuery
 
 struct ReportBand
 {
-    enum class Kind { PageHeader, Title, GroupHeader, MasterData, GroupFooter, Summary, PageFooter };
+    enum class Kind {
+        PageHeader,
+        Title,
+        GroupHeader,
+        MasterData,
+        GroupFooter,
+        Summary,
+        PageFooter
+    };
     Kind kind = Kind::MasterData;
     QString name;
     double height = 20;
-    bool stretch = false;     // grows to fit wrapped text
-    QString field;            // group bands: the field whose change starts a new group
-    bool newPage = false;     // group header: each group starts on a new page
-    bool repeat = false;      // group header: printed again at the top of a continued page
-    QString outline;          // group header: the outline entry text (may hold [expressions])
-    QString dataSet;          // master band: the bound data set or query by name
+    bool stretch = false; // grows to fit wrapped text
+    QString field; // group bands: the field whose change starts a new group
+    bool newPage = false; // group header: each group starts on a new page
+    bool repeat = false; // group header: printed again at the top of a continued page
+    QString outline; // group header: the outline entry text (may hold [expressions])
+    QString dataSet; // master band: the bound data set or query by name
     QVector<ReportObject> objects;
 };
 
@@ -88,8 +100,8 @@ struct ReportTemplate
 {
     QString name;
     QString fileName;
-    QSizeF pageSize{ 210 * kUnitsPerMm, 297 * kUnitsPerMm };
-    QMarginsF margins{ 38, 38, 38, 38 };
+    QSizeF pageSize { 210 * kUnitsPerMm, 297 * kUnitsPerMm };
+    QMarginsF margins { 38, 38, 38, 38 };
     bool landscape = false;
     QVector<ReportQuery> queries;
     QVector<ReportBand> bands;

@@ -31,16 +31,18 @@ class Preparer : public ExpressionContext
 {
 public:
     Preparer(const ReportTemplate &design, const ReportRows *rows, const QDate &today,
-             const QHash<QString, QVariant> &variables)
-        : design_(design), rows_(rows), today_(today), variables_(variables)
+        const QHash<QString, QVariant> &variables)
+        : design_(design)
+        , rows_(rows)
+        , today_(today)
+        , variables_(variables)
     {
         rowCount_ = rows_ ? rows_->rowCount() : 0;
         headers_ = design_.bandsOf(ReportBand::Kind::GroupHeader);
         for (const ReportBand *header : headers_) {
             const ReportBand *footer = nullptr;
             for (const ReportBand *f : design_.bandsOf(ReportBand::Kind::GroupFooter))
-                if (f->field.compare(header->field, Qt::CaseInsensitive) == 0)
-                    footer = f;
+                if (f->field.compare(header->field, Qt::CaseInsensitive) == 0) footer = f;
             footers_ << footer;
             groupColumns_ << (rows_ ? rows_->fieldIndex(header->field) : -1);
         }
@@ -92,8 +94,7 @@ public:
             QString &text = out_.pages[ref.first].items[ref.second].text;
             text.replace(kPagesToken, pages);
         }
-        if (progress)
-            progress(rowCount_, rowCount_);
+        if (progress) progress(rowCount_, rowCount_);
         return out_;
     }
 
@@ -108,59 +109,48 @@ public:
             } else {
                 column = *it;
             }
-            if (column >= 0)
-                return rows_->value(row_, column);
+            if (column >= 0) return rows_->value(row_, column);
         }
         const auto given = variables_.constFind(name);
-        if (given != variables_.constEnd())
-            return *given;
+        if (given != variables_.constEnd()) return *given;
         const QString lower = name.toLower();
-        if (lower == QLatin1String("date"))
-            return today_;
-        if (lower == QLatin1String("page") || lower == QLatin1String("page#"))
-            return pageNumber_;
+        if (lower == QLatin1String("date")) return today_;
+        if (lower == QLatin1String("page") || lower == QLatin1String("page#")) return pageNumber_;
         if (lower == QLatin1String("pages") || lower == QLatin1String("totalpages#"))
             return kPagesToken;
-        if (lower == QLatin1String("line") || lower == QLatin1String("line#"))
-            return lineNumber_;
-        if (lower == QLatin1String("rows"))
-            return rowCount_;
+        if (lower == QLatin1String("line") || lower == QLatin1String("line#")) return lineNumber_;
+        if (lower == QLatin1String("rows")) return rowCount_;
         return QVariant();
     }
 
     QVariant aggregate(const QString &function, const QString &field) const override
     {
         const int column = rows_ && !field.isEmpty() ? rows_->fieldIndex(field) : -1;
-        if (function == QLatin1String("count") && column < 0)
-            return aggEnd_ - aggStart_;
-        if (column < 0)
-            return QVariant();
+        if (function == QLatin1String("count") && column < 0) return aggEnd_ - aggStart_;
+        if (column < 0) return QVariant();
         double sum = 0;
         int count = 0;
         QVariant min, max;
         QSet<QString> distinct;
         for (int r = aggStart_; r < aggEnd_; ++r) {
             const QVariant v = rows_->value(r, column);
-            if (v.isNull())
-                continue;
+            if (v.isNull()) continue;
             ++count;
             if (function == QLatin1String("sum"))
                 sum += v.toDouble();
             else if (function == QLatin1String("countdistinct"))
                 distinct.insert(v.toString());
-            else if (function == QLatin1String("min") && (!min.isValid() || QVariant::compare(v, min) < 0))
+            else if (function == QLatin1String("min")
+                && (!min.isValid() || QVariant::compare(v, min) < 0))
                 min = v;
-            else if (function == QLatin1String("max") && (!max.isValid() || QVariant::compare(v, max) > 0))
+            else if (function == QLatin1String("max")
+                && (!max.isValid() || QVariant::compare(v, max) > 0))
                 max = v;
         }
-        if (function == QLatin1String("sum"))
-            return sum;
-        if (function == QLatin1String("countdistinct"))
-            return int(distinct.size());
-        if (function == QLatin1String("min"))
-            return min;
-        if (function == QLatin1String("max"))
-            return max;
+        if (function == QLatin1String("sum")) return sum;
+        if (function == QLatin1String("countdistinct")) return int(distinct.size());
+        if (function == QLatin1String("min")) return min;
+        if (function == QLatin1String("max")) return max;
         return count;
     }
 
@@ -194,8 +184,7 @@ private:
             int end = rowCount_;
             for (int r = rowCount_ - 1; r >= 0; --r) {
                 groupEnd_[l][r] = end;
-                if (newLevel_[r] <= l)
-                    end = r;
+                if (newLevel_[r] <= l) end = r;
             }
         }
     }
@@ -221,15 +210,14 @@ private:
 
     void startPage()
     {
-        out_.pages.append(ReportPage{ design_.pageSize, {} });
+        out_.pages.append(ReportPage { design_.pageSize, {} });
         pageNumber_ = out_.pages.size();
         y_ = design_.margins.top();
         contentOnPage_ = false;
         if (const ReportBand *header = design_.band(ReportBand::Kind::PageHeader))
             emitBand(*header);
         if (pageNumber_ == 1)
-            if (const ReportBand *title = design_.band(ReportBand::Kind::Title))
-                emitBand(*title);
+            if (const ReportBand *title = design_.band(ReportBand::Kind::Title)) emitBand(*title);
     }
 
     void finishPage()
@@ -247,8 +235,7 @@ private:
         startPage();
         if (repeatHeaders && row_ >= 0) {
             for (int l = 0; l < headers_.size(); ++l) {
-                if (!headers_[l]->repeat)
-                    continue;
+                if (!headers_[l]->repeat) continue;
                 setAggregateRange(l);
                 emitBand(*headers_[l]);
             }
@@ -261,16 +248,14 @@ private:
     {
         const ReportBand &band = *headers_[level];
         setAggregateRange(level);
-        if (band.newPage && contentOnPage_)
-            newPage(false);
+        if (band.newPage && contentOnPage_) newPage(false);
         // A header is kept with at least one row below it.
         const ReportBand *master = design_.band(ReportBand::Kind::MasterData);
         const double keep = bandHeight(band) + (master ? master->height : 0);
-        if (contentOnPage_ && y_ + keep > pageBottom())
-            newPage(false);
+        if (contentOnPage_ && y_ + keep > pageBottom()) newPage(false);
         if (!band.outline.isEmpty())
             out_.outline.append({ level, CompiledText::compile(band.outline).evaluate(*this),
-                                  int(out_.pages.size()) - 1, y_ });
+                int(out_.pages.size()) - 1, y_ });
         placeBand(band, false);
     }
 
@@ -288,11 +273,11 @@ private:
         double height = band.height;
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject &object = band.objects.at(i);
-            if (object.kind != ReportObject::Kind::Text || !object.visible)
-                continue;
+            if (object.kind != ReportObject::Kind::Text || !object.visible) continue;
             evaluated_[i] = object.text().evaluate(*this);
             if (band.stretch && object.wrap) {
-                const double needed = textHeight(evaluated_[i], object.font, object.rect.width(), true);
+                const double needed
+                    = textHeight(evaluated_[i], object.font, object.rect.width(), true);
                 height = std::max(height, object.rect.top() + needed);
             }
         }
@@ -304,7 +289,7 @@ private:
         double height = bandHeight(band);
         if (y_ + height > pageBottom() && contentOnPage_) {
             newPage(repeatHeaders);
-            height = bandHeight(band);   // the page number may have changed
+            height = bandHeight(band); // the page number may have changed
         }
         emitEvaluated(band, height);
         contentOnPage_ = true;
@@ -319,8 +304,7 @@ private:
         const double grow = height - band.height;
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject &object = band.objects.at(i);
-            if (!object.visible)
-                continue;
+            if (!object.visible) continue;
             PageItem item;
             QRectF rect = object.rect;
             // Objects reaching the band's bottom grow with it, so table cells stay aligned.
@@ -385,13 +369,13 @@ double textHeight(const QString &text, const QFont &font, double width, bool wra
 {
     const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(unitDevice()));
     const int flags = wrap ? Qt::TextWordWrap : 0;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * kTextPadding), 1e6),
-                                               flags, text);
+    const QRectF bounds = metrics.boundingRect(
+        QRectF(0, 0, std::max(1.0, width - 2 * kTextPadding), 1e6), flags, text);
     return bounds.height() + 2 * kTextPadding;
 }
 
-PreparedReport prepareReport(const ReportTemplate &design, const ReportRows *rows, const QDate &today,
-                             const ProgressCallback &progress, const QHash<QString, QVariant> &variables)
+PreparedReport prepareReport(const ReportTemplate &design, const ReportRows *rows,
+    const QDate &today, const ProgressCallback &progress, const QHash<QString, QVariant> &variables)
 {
     return Preparer(design, rows, today, variables).run(progress);
 }

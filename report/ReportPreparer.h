@@ -12,9 +12,9 @@ namespace kidora::report {
 // Lays a template's bands out over the rows into pages, in two passes: the
 // first places every band (page breaks, groups, their totals) and counts the
 // pages; the second fills in what needs the page count ("page N of M").
-PreparedReport prepareReport(const ReportTemplate &design, const ReportRows *rows, const QDate &today,
-                             const ProgressCallback &progress = {},
-                             const QHash<QString, QVariant> &variables = {});
+PreparedReport prepareReport(const ReportTemplate &design, const ReportRows *rows,
+    const QDate &today, const ProgressCallback &progress = {},
+    const QHash<QString, QVariant> &variables = {});
 
 // The height a text needs inside the given width, in report units.
 double textHeight(const QString &text, const QFont &font, double width, bool wrap);

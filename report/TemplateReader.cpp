@@ -18,8 +18,7 @@ struct Defaults
 bool flag(const QXmlStreamAttributes &a, const char *name, bool fallback = false)
 {
     const QStringView v = a.value(QLatin1String(name));
-    if (v.isEmpty())
-        return fallback;
+    if (v.isEmpty()) return fallback;
     return v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("yes");
 }
 
@@ -51,11 +50,13 @@ Qt::Alignment alignment(QStringView text)
 
 bool bandKind(QStringView text, ReportBand::Kind *kind)
 {
-    static const QPair<const char *, ReportBand::Kind> kinds[] = {
-        { "page-header", ReportBand::Kind::PageHeader }, { "title", ReportBand::Kind::Title },
-        { "group-header", ReportBand::Kind::GroupHeader }, { "master", ReportBand::Kind::MasterData },
-        { "group-footer", ReportBand::Kind::GroupFooter }, { "summary", ReportBand::Kind::Summary },
-        { "page-footer", ReportBand::Kind::PageFooter } };
+    static const QPair<const char *, ReportBand::Kind> kinds[]
+        = { { "page-header", ReportBand::Kind::PageHeader }, { "title", ReportBand::Kind::Title },
+              { "group-header", ReportBand::Kind::GroupHeader },
+              { "master", ReportBand::Kind::MasterData },
+              { "group-footer", ReportBand::Kind::GroupFooter },
+              { "summary", ReportBand::Kind::Summary },
+              { "page-footer", ReportBand::Kind::PageFooter } };
     for (const auto &entry : kinds) {
         if (text == QLatin1String(entry.first)) {
             *kind = entry.second;
@@ -69,7 +70,10 @@ class Reader
 {
 public:
     Reader(QIODevice &device, const QString &fileName, const QString &baseDir)
-        : xml_(&device), fileName_(fileName), baseDir_(baseDir) { }
+        : xml_(&device)
+        , fileName_(fileName)
+        , baseDir_(baseDir)
+    { }
 
     TemplateReadResult read(ReportTemplate *out)
     {
@@ -84,9 +88,9 @@ public:
                 const QXmlStreamAttributes a = xml_.attributes();
                 if (tag == QLatin1String("page")) {
                     design.pageSize = QSizeF(number(a, "width", design.pageSize.width()),
-                                             number(a, "height", design.pageSize.height()));
+                        number(a, "height", design.pageSize.height()));
                     design.margins = QMarginsF(number(a, "left", 38), number(a, "top", 38),
-                                               number(a, "right", 38), number(a, "bottom", 38));
+                        number(a, "right", 38), number(a, "bottom", 38));
                     xml_.skipCurrentElement();
                 } else if (tag == QLatin1String("defaults")) {
                     defaults_.family = a.value(QLatin1String("font")).toString();
@@ -101,16 +105,14 @@ public:
                     design.queries << query;
                 } else if (tag == QLatin1String("band")) {
                     ReportBand band;
-                    if (!readBand(&band))
-                        return result_;
+                    if (!readBand(&band)) return result_;
                     design.bands << band;
                 } else {
                     return fail(QStringLiteral("unsur tidak dikenal <%1>").arg(tag));
                 }
             }
         }
-        if (xml_.hasError())
-            return fail(xml_.errorString());
+        if (xml_.hasError()) return fail(xml_.errorString());
         *out = design;
         result_.ok = true;
         return result_;
@@ -122,9 +124,9 @@ private:
         result_.ok = false;
         result_.line = int(xml_.lineNumber());
         result_.error = QStringLiteral("Template laporan \"%1\" tidak dapat dibaca, baris %2: %3")
-                                .arg(QDir::toNativeSeparators(fileName_))
-                                .arg(result_.line)
-                                .arg(why);
+                            .arg(QDir::toNativeSeparators(fileName_))
+                            .arg(result_.line)
+                            .arg(why);
         return result_;
     }
 
@@ -132,7 +134,8 @@ private:
     {
         const QXmlStreamAttributes a = xml_.attributes();
         if (!bandKind(a.value(QLatin1String("kind")), &band->kind)) {
-            fail(QStringLiteral("jenis band tidak dikenal \"%1\"").arg(a.value(QLatin1String("kind"))));
+            fail(QStringLiteral("jenis band tidak dikenal \"%1\"")
+                     .arg(a.value(QLatin1String("kind"))));
             return false;
         }
         band->name = a.value(QLatin1String("name")).toString();
@@ -144,15 +147,14 @@ private:
         band->outline = a.value(QLatin1String("outline")).toString();
         band->dataSet = a.value(QLatin1String("dataset")).toString();
         const bool grouped = band->kind == ReportBand::Kind::GroupHeader
-                || band->kind == ReportBand::Kind::GroupFooter;
+            || band->kind == ReportBand::Kind::GroupFooter;
         if (grouped && band->field.isEmpty()) {
             fail(QStringLiteral("band kelompok tanpa field"));
             return false;
         }
         while (xml_.readNextStartElement()) {
             ReportObject object;
-            if (!readObject(&object))
-                return false;
+            if (!readObject(&object)) return false;
             band->objects << object;
         }
         if (xml_.hasError()) {
@@ -172,7 +174,7 @@ private:
         if (tag == QLatin1String("line")) {
             object->kind = ReportObject::Kind::Line;
             object->rect = QRectF(QPointF(number(a, "x1"), number(a, "y1")),
-                                  QPointF(number(a, "x2"), number(a, "y2")));
+                QPointF(number(a, "x2"), number(a, "y2")));
             xml_.skipCurrentElement();
             return true;
         }
@@ -231,8 +233,8 @@ private:
 
 } // namespace
 
-TemplateReadResult readTemplate(QIODevice &device, const QString &fileName, const QString &baseDir,
-                                ReportTemplate *out)
+TemplateReadResult readTemplate(
+    QIODevice &device, const QString &fileName, const QString &baseDir, ReportTemplate *out)
 {
     return Reader(device, fileName, baseDir).read(out);
 }
@@ -243,7 +245,7 @@ TemplateReadResult readTemplate(const QString &fileName, ReportTemplate *out)
     if (!file.open(QIODevice::ReadOnly)) {
         TemplateReadResult result;
         result.error = QStringLiteral("Template laporan \"%1\" tidak dapat dibuka: %2")
-                               .arg(QDir::toNativeSeparators(fileName), file.errorString());
+                           .arg(QDir::toNativeSeparators(fileName), file.errorString());
         return result;
     }
     return readTemplate(file, fileName, QFileInfo(fileName).absolutePath(), out);

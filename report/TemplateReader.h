@@ -32,12 +32,12 @@ namespace kidora::report {
 struct TemplateReadResult
 {
     bool ok = false;
-    QString error;   // names the file and the line
+    QString error; // names the file and the line
     int line = 0;
 };
 
 TemplateReadResult readTemplate(const QString &fileName, ReportTemplate *out);
-TemplateReadResult readTemplate(QIODevice &device, const QString &fileName, const QString &baseDir,
-                                ReportTemplate *out);
+TemplateReadResult readTemplate(
+    QIODevice &device, const QString &fileName, const QString &baseDir, ReportTemplate *out);
 
 } // namespace kidora::report

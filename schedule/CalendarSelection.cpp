@@ -1,8 +1,8 @@
 #include "schedule/CalendarSelection.h"
 
+#include "db/Database.h"
 #include "db/QueryDataSet.h"
 #include "db/SqlHelpers.h"
-#include "db/Database.h"
 #include "schedule/DataModule.h"
 #include "schedule/Settings.h"
 
@@ -12,17 +12,14 @@ namespace kidora {
 
 bool CalendarChoice::isComplete() const
 {
-    if (code.trimmed().isEmpty())
-        return false;
-    if (scope != CalendarScope::StudentGroup)
-        return true;
+    if (code.trimmed().isEmpty()) return false;
+    if (scope != CalendarScope::StudentGroup) return true;
     return !kodePstk.isEmpty() && !tahunMsk.trimmed().isEmpty() && !namaKelas.trimmed().isEmpty();
 }
 
 QString CalendarChoice::fileCode() const
 {
-    if (scope != CalendarScope::StudentGroup)
-        return code.trimmed();
+    if (scope != CalendarScope::StudentGroup) return code.trimmed();
     QStringList parts { code.trimmed() };
     if (!kodePstk.trimmed().isEmpty() && kodePstk.trimmed() != QLatin1String("-"))
         parts << kodePstk.trimmed();
@@ -57,16 +54,14 @@ QString textAt(const QueryDataSet &ds, int row, const char *field)
 QString summaryOf(const QueryDataSet &ds, int r)
 {
     QString course = textAt(ds, r, "COURSENAME");
-    if (course.isEmpty())
-        course = textAt(ds, r, "KODEMK");
+    if (course.isEmpty()) course = textAt(ds, r, "KODEMK");
     return course + QStringLiteral(" - Kelas ") + textAt(ds, r, "NAMAKELAS");
 }
 
 QString locationOf(const QueryDataSet &ds, int r)
 {
     QString room = textAt(ds, r, "NAMARUANG");
-    if (room.isEmpty())
-        room = textAt(ds, r, "KODERUANG");
+    if (room.isEmpty()) room = textAt(ds, r, "KODERUANG");
     const QString building = textAt(ds, r, "KODELOKASI");
     return building.isEmpty() || room.isEmpty() ? room + building
                                                 : room + QStringLiteral(", ") + building;
@@ -76,21 +71,19 @@ QString descriptionOf(const QueryDataSet &ds, int r)
 {
     QStringList lines;
     const char *const lecturerFields[][2] = { { "KODEDSN", "NAMADSN" }, { "KODEDSN2", "NAMADSN2" },
-                                     { "KODEDSN3", "NAMADSN3" }, { "KODEDSN4", "NAMADSN4" } };
+        { "KODEDSN3", "NAMADSN3" }, { "KODEDSN4", "NAMADSN4" } };
     for (const auto &slot : lecturerFields) {
         const QString code = textAt(ds, r, slot[0]);
-        if (code.isEmpty())
-            continue;
+        if (code.isEmpty()) continue;
         const QString name = textAt(ds, r, slot[1]);
-        lines << QStringLiteral("Dosen: ") + (name.isEmpty() ? code : name + QStringLiteral(" (") + code + QLatin1Char(')'));
+        lines << QStringLiteral("Dosen: ")
+                + (name.isEmpty() ? code : name + QStringLiteral(" (") + code + QLatin1Char(')'));
     }
     QString programme = textAt(ds, r, "KODEPST");
     const QString name = textAt(ds, r, "NAMAPST");
-    if (!name.isEmpty())
-        programme += QStringLiteral(" - ") + name;
+    if (!name.isEmpty()) programme += QStringLiteral(" - ") + name;
     const QString level = textAt(ds, r, "JENJANG");
-    if (!level.isEmpty())
-        programme += QStringLiteral(" (") + level + QLatin1Char(')');
+    if (!level.isEmpty()) programme += QStringLiteral(" (") + level + QLatin1Char(')');
     lines << QStringLiteral("Program Studi: ") + programme;
     lines << QStringLiteral("Kode Kelas: ") + textAt(ds, r, "KODEKLS");
     return lines.join(QLatin1Char('\n'));
@@ -100,9 +93,11 @@ QString descriptionOf(const QueryDataSet &ds, int r)
 
 QString proposedFileName(const CalendarChoice &choice, const QString &termText)
 {
-    QString name = QStringLiteral("kidora-") + choice.fileCode() + QLatin1Char('-') + termText.trimmed();
+    QString name
+        = QStringLiteral("kidora-") + choice.fileCode() + QLatin1Char('-') + termText.trimmed();
     for (QChar &c : name)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('_'))
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-')
+            && c != QLatin1Char('_'))
             c = QLatin1Char('-');
     return name + QStringLiteral(".ics");
 }
@@ -111,13 +106,13 @@ QString uidFor(const QString &kodeKls, const QString &thnAjar, const QString &sm
 {
     QString term = thnAjar.trimmed() + QLatin1Char('-') + smtAjar.trimmed();
     term.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QStringLiteral("kelas-") + kodeKls.trimmed() + QLatin1Char('-') + term + QStringLiteral("@kidora");
+    return QStringLiteral("kelas-") + kodeKls.trimmed() + QLatin1Char('-') + term
+        + QStringLiteral("@kidora");
 }
 
 QDate firstMeeting(const QDate &termStart, int kodeHr)
 {
-    if (!termStart.isValid() || kodeHr < 1 || kodeHr > 7)
-        return QDate();
+    if (!termStart.isValid() || kodeHr < 1 || kodeHr > 7) return QDate();
     const QDate monday = termStart.addDays(1 - termStart.dayOfWeek());
     const QDate day = monday.addDays(kodeHr - 1);
     // A class day before the term's first day would put a meeting ahead of
@@ -127,10 +122,8 @@ QDate firstMeeting(const QDate &termStart, int kodeHr)
 
 QDate dateOf(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QDate) return value.toDate();
     return QDate::fromString(value.toString().trimmed().left(10), Qt::ISODate);
 }
 
@@ -139,14 +132,13 @@ QTime timeOf(const QString &text)
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(':'));
     QTime time = QTime::fromString(t, QStringLiteral("H:mm"));
-    if (!time.isValid())
-        time = QTime::fromString(t, QStringLiteral("H:mm:ss"));
+    if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("H:mm:ss"));
     return time;
 }
 
 QVector<CalendarEvent> eventsFrom(const QueryDataSet &rows, const TermDates &term,
-                                  const QVector<QDate> &holidays, const QString &thnAjar,
-                                  const QString &smtAjar, QStringList *leftOut)
+    const QVector<QDate> &holidays, const QString &thnAjar, const QString &smtAjar,
+    QStringList *leftOut)
 {
     QVector<CalendarEvent> events;
     events.reserve(rows.rowCount());
@@ -154,8 +146,7 @@ QVector<CalendarEvent> eventsFrom(const QueryDataSet &rows, const TermDates &ter
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString kodeKls = textAt(rows, r, "KODEKLS");
         // A room code found in two faculties' lists joins twice; one event.
-        if (seen.contains(kodeKls))
-            continue;
+        if (seen.contains(kodeKls)) continue;
         seen.insert(kodeKls);
         bool dayOk = false;
         const int day = textAt(rows, r, "KODEHR").toInt(&dayOk);
@@ -165,8 +156,7 @@ QVector<CalendarEvent> eventsFrom(const QueryDataSet &rows, const TermDates &ter
         e.end = timeOf(textAt(rows, r, "JAMSELESAI"));
         if (!e.firstDate.isValid() || e.firstDate > term.end || !e.start.isValid()
             || !e.end.isValid() || e.end <= e.start) {
-            if (leftOut)
-                leftOut->append(kodeKls);
+            if (leftOut) leftOut->append(kodeKls);
             continue;
         }
         e.lastDate = term.end;
@@ -187,20 +177,18 @@ QString timeZoneSetting(TdmData &dm)
     // An unreadable or missing setting gives the default zone: it decides how
     // times are written, never who may do what.
     QString zone;
-    if (!ReadSetting(dm, QString::fromLatin1(kTimeZoneKey), &zone))
-        zone.clear();
+    if (!ReadSetting(dm, QString::fromLatin1(kTimeZoneKey), &zone)) zone.clear();
     zone = zone.trimmed();
     return zone.isEmpty() ? QString::fromLatin1(kDefaultTimeZone) : zone;
 }
 
 bool loadCalendar(TdmData &dm, const CalendarChoice &choice, const QString &termText,
-                  const QString &timeZone, CalendarDocument *calendar, CalendarSummary *summary)
+    const QString &timeZone, CalendarDocument *calendar, CalendarSummary *summary)
 {
     TermContext term;
     term.takeTermText(termText.trimmed());
     QueryDataSet query(&dm.database(), QStringLiteral("qryKalender"));
-    if (!OpenSQL(query, termDatesStatement(term.ThnAjar, term.SmtAjar)))
-        return false;
+    if (!OpenSQL(query, termDatesStatement(term.ThnAjar, term.SmtAjar))) return false;
     TermDates dates;
     if (query.rowCount() > 0) {
         dates.start = dateOf(query.valueAt(0, QStringLiteral("STARTDATE")));
@@ -208,42 +196,43 @@ bool loadCalendar(TdmData &dm, const CalendarChoice &choice, const QString &term
     }
     if (!dates.isValid()) {
         dm.database().prompter()->error(
-                QStringLiteral("Tanggal mulai dan selesai semester %1 tidak ada di kalender akademik.")
-                        .arg(termText.trimmed()));
+            QStringLiteral("Tanggal mulai dan selesai semester %1 tidak ada di kalender akademik.")
+                .arg(termText.trimmed()));
         return false;
     }
-    if (!OpenSQL(query, holidaysStatement(dates.start, dates.end)))
-        return false;
+    if (!OpenSQL(query, holidaysStatement(dates.start, dates.end))) return false;
     QVector<QDate> holidays;
     for (int r = 0; r < query.rowCount(); ++r)
         holidays.append(dateOf(query.valueAt(r, QStringLiteral("TANGGAL"))));
-    if (!OpenSQL(query, classesStatement(choice, term.ThnAjar, term.SmtAjar)))
-        return false;
+    if (!OpenSQL(query, classesStatement(choice, term.ThnAjar, term.SmtAjar))) return false;
 
     CalendarSummary result;
-    calendar->name = QStringLiteral("Jadwal Kuliah ") + choice.caption() + QLatin1Char(' ') + termText.trimmed();
+    calendar->name = QStringLiteral("Jadwal Kuliah ") + choice.caption() + QLatin1Char(' ')
+        + termText.trimmed();
     calendar->timeZone = timeZone;
-    calendar->events = eventsFrom(query, dates, holidays, term.ThnAjar, term.SmtAjar, &result.leftOut);
+    calendar->events
+        = eventsFrom(query, dates, holidays, term.ThnAjar, term.SmtAjar, &result.leftOut);
     result.events = calendar->events.size();
-    if (summary)
-        *summary = result;
+    if (summary) *summary = result;
     return true;
 }
 
 QString resultMessage(const CalendarChoice &choice, const QString &termText,
-                      const CalendarSummary &summary, const QString &path)
+    const CalendarSummary &summary, const QString &path)
 {
     QString text = summary.events == 0
-            ? QStringLiteral("Tidak ada kelas untuk %1 pada semester %2.\r\nKalender kosong disimpan di %3.")
-                      .arg(choice.caption(), termText.trimmed(), path)
-            : QStringLiteral("Kalender %1 semester %2 berisi %3 kelas dan disimpan di %4.")
-                      .arg(choice.caption(), termText.trimmed())
-                      .arg(summary.events)
-                      .arg(path);
+        ? QStringLiteral(
+            "Tidak ada kelas untuk %1 pada semester %2.\r\nKalender kosong disimpan di %3.")
+              .arg(choice.caption(), termText.trimmed(), path)
+        : QStringLiteral("Kalender %1 semester %2 berisi %3 kelas dan disimpan di %4.")
+              .arg(choice.caption(), termText.trimmed())
+              .arg(summary.events)
+              .arg(path);
     if (!summary.leftOut.isEmpty())
-        text += QStringLiteral("\r\n%1 kelas tanpa hari atau jam kuliah yang lengkap tidak dimasukkan: %2")
-                        .arg(summary.leftOut.size())
-                        .arg(summary.leftOut.join(QStringLiteral(", ")));
+        text += QStringLiteral(
+            "\r\n%1 kelas tanpa hari atau jam kuliah yang lengkap tidak dimasukkan: %2")
+                    .arg(summary.leftOut.size())
+                    .arg(summary.leftOut.join(QStringLiteral(", ")));
     return text;
 }
 

@@ -19,11 +19,11 @@ enum class CalendarScope { Lecturer, Room, StudentGroup, Programme };
 struct CalendarChoice
 {
     CalendarScope scope = CalendarScope::Lecturer;
-    QString code;       // lecturer number, room code or programme code
-    QString kodePstk;   // student group: concentration ("-" for none)
-    QString tahunMsk;   // student group: intake year
-    QString namaKelas;  // student group: class name
-    QString thnKur;     // curriculum year; empty for every curriculum of the term
+    QString code; // lecturer number, room code or programme code
+    QString kodePstk; // student group: concentration ("-" for none)
+    QString tahunMsk; // student group: intake year
+    QString namaKelas; // student group: class name
+    QString thnKur; // curriculum year; empty for every curriculum of the term
 
     bool isComplete() const;
     // The "<kode>" of the proposed file name: the code, for a student group
@@ -45,7 +45,7 @@ struct TermDates
 struct CalendarSummary
 {
     int events = 0;
-    QStringList leftOut;   // class codes without a usable day or periods
+    QStringList leftOut; // class codes without a usable day or periods
 };
 
 namespace calendarexport {
@@ -59,8 +59,8 @@ Statement termDatesStatement(const QString &thnAjar, const QString &smtAjar);
 // Holidays from start up to and including end.
 Statement holidaysStatement(const QDate &start, const QDate &end);
 // The term's classes of the choice with their names, rooms, days and period times.
-Statement classesStatement(const CalendarChoice &choice, const QString &thnAjar,
-                           const QString &smtAjar);
+Statement classesStatement(
+    const CalendarChoice &choice, const QString &thnAjar, const QString &smtAjar);
 
 // ---- pure rules ------------------------------------------------------------------------
 // "kidora-<kode>-<term>.ics", with characters that file names cannot hold
@@ -79,8 +79,8 @@ QTime timeOf(const QString &text);
 // One event per class row of classesStatement; rows without a usable day or
 // periods, or whose first meeting falls after the term, are listed in leftOut.
 QVector<CalendarEvent> eventsFrom(const QueryDataSet &rows, const TermDates &term,
-                                  const QVector<QDate> &holidays, const QString &thnAjar,
-                                  const QString &smtAjar, QStringList *leftOut);
+    const QVector<QDate> &holidays, const QString &thnAjar, const QString &smtAjar,
+    QStringList *leftOut);
 
 // ---- reading through the database (OpenSQL: failures are reported and logged) -----
 // The time zone setting, or kDefaultTimeZone when it is empty.
@@ -88,12 +88,11 @@ QString timeZoneSetting(TdmData &dm);
 // Reads term dates, holidays and classes and fills the calendar (name, zone
 // and events). A missing term row is told to the user and answers false.
 bool loadCalendar(TdmData &dm, const CalendarChoice &choice, const QString &termText,
-                  const QString &timeZone, CalendarDocument *calendar,
-                  CalendarSummary *summary);
+    const QString &timeZone, CalendarDocument *calendar, CalendarSummary *summary);
 // The message after an export: how many classes were written, or that the
 // choice has no class in the term and the calendar is empty.
 QString resultMessage(const CalendarChoice &choice, const QString &termText,
-                      const CalendarSummary &summary, const QString &path);
+    const CalendarSummary &summary, const QString &path);
 
 } // namespace calendarexport
 

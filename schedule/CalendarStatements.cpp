@@ -10,27 +10,27 @@ namespace {
 QString classesHead()
 {
     return QStringLiteral(
-            "SELECT KELAS.KODEKLS, KELAS.KODEPST, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, KELAS.KODEMK, "
-            "SM17_COURSE.COURSENAME, KELAS.NAMAKELAS, KELAS.KODEHR, KELAS.JAM1, KELAS.JAM2, "
-            "HARIJAMTDET_1.JAM1 AS JAMMULAI, HARIJAMTDET_2.JAM2 AS JAMSELESAI, KELAS.KODERUANG, "
-            "RUANGAN.NAMARUANG, RUANGAN.KODELOKASI, KELAS.KODEDSN, SM31_TEACHER.TEACHERNAME NAMADSN, "
-            "KELAS.KODEDSN2, SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.KODEDSN3, "
-            "SM31_TEACHER_3.TEACHERNAME NAMADSN3, KELAS.KODEDSN4, SM31_TEACHER_4.TEACHERNAME NAMADSN4 "
-            "FROM KELAS LEFT JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
-            "LEFT JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
-            "AND KELAS.THNKUR = SM17_COURSE.THNKUR "
-            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER "
-            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_2 "
-            "ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
-            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_3 "
-            "ON KELAS.KODEDSN3 = SM31_TEACHER_3.TEACHERNUMBER "
-            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_4 "
-            "ON KELAS.KODEDSN4 = SM31_TEACHER_4.TEACHERNUMBER "
-            "LEFT JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG AND RUANGAN.TAHUN = "
-            "CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END "
-            "LEFT JOIN HARIJAMTDET AS HARIJAMTDET_1 ON KELAS.JAM1 = HARIJAMTDET_1.JAMKE "
-            "LEFT JOIN HARIJAMTDET AS HARIJAMTDET_2 ON KELAS.JAM2 = HARIJAMTDET_2.JAMKE "
-            "WHERE KELAS.THNAJAR = :ThnAjar AND KELAS.SMTAJAR = :SmtAjar ");
+        "SELECT KELAS.KODEKLS, KELAS.KODEPST, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, KELAS.KODEMK, "
+        "SM17_COURSE.COURSENAME, KELAS.NAMAKELAS, KELAS.KODEHR, KELAS.JAM1, KELAS.JAM2, "
+        "HARIJAMTDET_1.JAM1 AS JAMMULAI, HARIJAMTDET_2.JAM2 AS JAMSELESAI, KELAS.KODERUANG, "
+        "RUANGAN.NAMARUANG, RUANGAN.KODELOKASI, KELAS.KODEDSN, SM31_TEACHER.TEACHERNAME NAMADSN, "
+        "KELAS.KODEDSN2, SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.KODEDSN3, "
+        "SM31_TEACHER_3.TEACHERNAME NAMADSN3, KELAS.KODEDSN4, SM31_TEACHER_4.TEACHERNAME NAMADSN4 "
+        "FROM KELAS LEFT JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
+        "LEFT JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
+        "AND KELAS.THNKUR = SM17_COURSE.THNKUR "
+        "LEFT JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER "
+        "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_2 "
+        "ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
+        "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_3 "
+        "ON KELAS.KODEDSN3 = SM31_TEACHER_3.TEACHERNUMBER "
+        "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_4 "
+        "ON KELAS.KODEDSN4 = SM31_TEACHER_4.TEACHERNUMBER "
+        "LEFT JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG AND RUANGAN.TAHUN = "
+        "CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END "
+        "LEFT JOIN HARIJAMTDET AS HARIJAMTDET_1 ON KELAS.JAM1 = HARIJAMTDET_1.JAMKE "
+        "LEFT JOIN HARIJAMTDET AS HARIJAMTDET_2 ON KELAS.JAM2 = HARIJAMTDET_2.JAMKE "
+        "WHERE KELAS.THNAJAR = :ThnAjar AND KELAS.SMTAJAR = :SmtAjar ");
 }
 
 Statement scopeCondition(const CalendarChoice &choice)
@@ -52,9 +52,9 @@ Statement scopeCondition(const CalendarChoice &choice)
         s.text = QStringLiteral(" AND KELAS.KODEPST = :KODEPST AND KELAS.KODEPSTK = :KODEPSTK "
                                 "AND KELAS.TAHUNMSK = :TAHUNMSK AND KELAS.NAMAKELAS = :NAMAKELAS ");
         s.bind(QStringLiteral("KODEPST"), choice.code)
-                .bind(QStringLiteral("KODEPSTK"), choice.kodePstk)
-                .bind(QStringLiteral("TAHUNMSK"), choice.tahunMsk)
-                .bind(QStringLiteral("NAMAKELAS"), choice.namaKelas);
+            .bind(QStringLiteral("KODEPSTK"), choice.kodePstk)
+            .bind(QStringLiteral("TAHUNMSK"), choice.tahunMsk)
+            .bind(QStringLiteral("NAMAKELAS"), choice.namaKelas);
         break;
     case CalendarScope::Programme:
         // The programme's own classes and the classes shared with it.
@@ -62,7 +62,7 @@ Statement scopeCondition(const CalendarChoice &choice)
                                 "(SELECT KELASPST.KODEKLS FROM KELASPST "
                                 "WHERE KELASPST.KODEPST = :KODEPSTBAGI)) ");
         s.bind(QStringLiteral("KODEPST"), choice.code)
-                .bind(QStringLiteral("KODEPSTBAGI"), choice.code);
+            .bind(QStringLiteral("KODEPSTBAGI"), choice.code);
         break;
     }
     return s;
@@ -74,8 +74,8 @@ Statement termDatesStatement(const QString &thnAjar, const QString &smtAjar)
 {
     return Statement(QStringLiteral("SELECT STARTDATE, ENDDATE FROM LATIHAN.dbo.SM69_ACADYEARDATES "
                                     "WHERE ACADYEAR = :ThnAjar AND SEMESTER = :SmtAjar"))
-            .bind(QStringLiteral("ThnAjar"), thnAjar)
-            .bind(QStringLiteral("SmtAjar"), smtAjar);
+        .bind(QStringLiteral("ThnAjar"), thnAjar)
+        .bind(QStringLiteral("SmtAjar"), smtAjar);
 }
 
 Statement holidaysStatement(const QDate &start, const QDate &end)
@@ -85,21 +85,22 @@ Statement holidaysStatement(const QDate &start, const QDate &end)
     return Statement(QStringLiteral("SELECT TANGGAL, NAMAHARI FROM HARIRAYA "
                                     "WHERE TANGGAL >= :Mulai AND TANGGAL < :SesudahAkhir "
                                     "ORDER BY TANGGAL"))
-            .bind(QStringLiteral("Mulai"), start)
-            .bind(QStringLiteral("SesudahAkhir"), end.addDays(1));
+        .bind(QStringLiteral("Mulai"), start)
+        .bind(QStringLiteral("SesudahAkhir"), end.addDays(1));
 }
 
-Statement classesStatement(const CalendarChoice &choice, const QString &thnAjar,
-                           const QString &smtAjar)
+Statement classesStatement(
+    const CalendarChoice &choice, const QString &thnAjar, const QString &smtAjar)
 {
     Statement s(classesHead());
     s.bind(QStringLiteral("ThnAjar"), thnAjar).bind(QStringLiteral("SmtAjar"), smtAjar);
     if (!choice.thnKur.isEmpty())
         s.append(Statement(QStringLiteral(" AND KELAS.THNKUR = :ThnKur "))
-                         .bind(QStringLiteral("ThnKur"), choice.thnKur));
+                     .bind(QStringLiteral("ThnKur"), choice.thnKur));
     s.append(scopeCondition(choice));
-    s.text += QStringLiteral("ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS, CAST(KELAS.KODEHR AS SMALLINT), "
-                             "CAST(KELAS.JAM1 AS SMALLINT), KELAS.KODEKLS");
+    s.text += QStringLiteral(
+        "ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS, CAST(KELAS.KODEHR AS SMALLINT), "
+        "CAST(KELAS.JAM1 AS SMALLINT), KELAS.KODEKLS");
     return s;
 }
 

@@ -31,7 +31,10 @@ ClashCategory leadingCategory(const ClashFlags &flags);
 class ClashReport
 {
 public:
-    ClashReport(TdmData &dm, TdmLookUp &lookup) : dm_(dm), lookup_(lookup) { }
+    ClashReport(TdmData &dm, TdmLookUp &lookup)
+        : dm_(dm)
+        , lookup_(lookup)
+    { }
 
     QString BuildClashReport(const ClashFlags &flags, const ClassRow &row);
     // One stored class of the term that clashes with the row in the given

@@ -6,10 +6,11 @@ namespace kidora {
 
 Statement nextClassNumberStatement(const QString &thnAjar, const QString &smtAjar)
 {
-    return Statement(QStringLiteral("SELECT COALESCE(TRY_CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 "
-                                    "KLS FROM KELAS  WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"))
-            .bind(QStringLiteral("ThnAjar"), thnAjar)
-            .bind(QStringLiteral("SmtAjar"), smtAjar);
+    return Statement(
+        QStringLiteral("SELECT COALESCE(TRY_CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 "
+                       "KLS FROM KELAS  WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"))
+        .bind(QStringLiteral("ThnAjar"), thnAjar)
+        .bind(QStringLiteral("SmtAjar"), smtAjar);
 }
 
 QString classCodeOf(const QString &thnAjar, const QString &smtAjar, int number)

@@ -25,8 +25,8 @@ struct ClassConflict
 // One statement for every kind whose values are typed. Nothing is asked
 // while the day or the periods are missing. A failing statement is reported
 // and logged through the statement helpers; *ok is then false.
-QVector<ClassConflict> findClassConflicts(Database &db, const TermContext &term, const ClassRow &row,
-                                          bool *ok = nullptr);
+QVector<ClassConflict> findClassConflicts(
+    Database &db, const TermContext &term, const ClassRow &row, bool *ok = nullptr);
 
 // What the panel shows when the list is empty.
 QString noConflictText();

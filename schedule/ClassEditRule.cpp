@@ -13,8 +13,7 @@ QString classChangeRefusal()
 
 bool classChangeAllowed(TdmData &dm)
 {
-    if (dm.classEditAllowed())
-        return true;
+    if (dm.classEditAllowed()) return true;
     dm.database().prompter()->warning(classChangeRefusal());
     return false;
 }
@@ -28,8 +27,7 @@ QString pendingClassEditQuestion()
 
 bool settlePendingClassEdit(QueryDataSet &classes, Prompter &prompter)
 {
-    if (!classes.isEditing())
-        return true;
+    if (!classes.isEditing()) return true;
     switch (prompter.askYesNoCancel(pendingClassEditQuestion())) {
     case Prompter::Answer::Yes:
         // A refused or failed store has said why; the row stays as typed.

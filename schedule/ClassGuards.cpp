@@ -9,19 +9,18 @@ namespace kidora {
 
 const QStringList &ClassGuards::coordinators()
 {
-    static const QStringList codes{ QStringLiteral("OPR039"), QStringLiteral("PULV002"),
-                                    QStringLiteral("PULV024") };
+    static const QStringList codes { QStringLiteral("OPR039"), QStringLiteral("PULV002"),
+        QStringLiteral("PULV024") };
     return codes;
 }
 
-bool ClassGuards::count(const QString &sql, const QStringList &names, const QStringList &values,
-                        int *jml)
+bool ClassGuards::count(
+    const QString &sql, const QStringList &names, const QStringList &values, int *jml)
 {
     Statement s(sql);
     for (int i = 0; i < names.size(); ++i)
         s.bind(names.at(i), values.value(i));
-    if (!OpenSQL(dm_.QueryGen, s))
-        return false;
+    if (!OpenSQL(dm_.QueryGen, s)) return false;
     *jml = dm_.QueryGen.integer(QStringLiteral("JML"));
     return true;
 }
@@ -33,22 +32,22 @@ bool ClassGuards::CheckClassNotTaken(const QString &kodeKls)
     int jml = 0;
     if (!count(QStringLiteral("SELECT COUNT(*) JML FROM QELWALIKK.dbo.MAHASISWAMK  WHERE THNAJAR = "
                               ":ThnAjar AND SMTAJAR = :SmtAjar AND NAMAKLS = :KODEKLS"),
-               { QStringLiteral("ThnAjar"), QStringLiteral("SmtAjar"), QStringLiteral("KODEKLS") },
-               { c.ThnAjar, c.SmtAjar, kodeKls }, &jml))
+            { QStringLiteral("ThnAjar"), QStringLiteral("SmtAjar"), QStringLiteral("KODEKLS") },
+            { c.ThnAjar, c.SmtAjar, kodeKls }, &jml))
         return false;
     if (jml > 0) {
         prompter.warning(QStringLiteral("Kelas sudah diambil ") + QString::number(jml)
-                         + QStringLiteral(" mahasiswa"));
+            + QStringLiteral(" mahasiswa"));
         return false;
     }
     if (!count(QStringLiteral("SELECT COUNT(*) JML FROM LATIHAN.dbo.SM06_STUDENT_COURSE  WHERE "
                               "ACADYEAR = :ThnAjar AND [LEVEL] = :SmtAjar AND KODEKLS = :KODEKLS"),
-               { QStringLiteral("ThnAjar"), QStringLiteral("SmtAjar"), QStringLiteral("KODEKLS") },
-               { c.ThnAjar, c.SmtAjar, kodeKls }, &jml))
+            { QStringLiteral("ThnAjar"), QStringLiteral("SmtAjar"), QStringLiteral("KODEKLS") },
+            { c.ThnAjar, c.SmtAjar, kodeKls }, &jml))
         return false;
     if (jml > 0) {
         prompter.warning(QStringLiteral("Kelas sudah dikontrak ") + QString::number(jml)
-                         + QStringLiteral(" mahasiswa"));
+            + QStringLiteral(" mahasiswa"));
         return false;
     }
     return true;
@@ -57,18 +56,17 @@ bool ClassGuards::CheckClassNotTaken(const QString &kodeKls)
 bool ClassGuards::CheckGeneralCourseRights(const QString &thnKur, const QString &kodeMk)
 {
     const TermContext &c = dm_.context();
-    if (isWholeInstitution(User().ActiveUserGroup) || c.KodeFak.isEmpty())
-        return true;
+    if (isWholeInstitution(User().ActiveUserGroup) || c.KodeFak.isEmpty()) return true;
     const QChar first = c.KodeFak.at(0);
-    if (first >= QLatin1Char('G') && first <= QLatin1Char('K'))
-        return true;
+    if (first >= QLatin1Char('G') && first <= QLatin1Char('K')) return true;
     int jml = 0;
     if (!count(QStringLiteral("SELECT COUNT(*) JML FROM LATIHAN.dbo.SM17_COURSE  WHERE THNKUR = "
                               ":THNKUR AND COURSECODE = :KODEMK AND UMUM = 1"),
-               { QStringLiteral("THNKUR"), QStringLiteral("KODEMK") }, { thnKur, kodeMk }, &jml))
+            { QStringLiteral("THNKUR"), QStringLiteral("KODEMK") }, { thnKur, kodeMk }, &jml))
         return false;
     if (jml > 0 && !coordinators().contains(User().ActiveUserKode) && !c.UmumSaja) {
-        dm_.database().prompter()->warning(QStringLiteral("Kelas MKU hanya bisa diubah oleh koordinator"));
+        dm_.database().prompter()->warning(
+            QStringLiteral("Kelas MKU hanya bisa diubah oleh koordinator"));
         return false;
     }
     return true;

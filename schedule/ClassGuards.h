@@ -13,7 +13,9 @@ class TdmData;
 class ClassGuards
 {
 public:
-    explicit ClassGuards(TdmData &dm) : dm_(dm) { }
+    explicit ClassGuards(TdmData &dm)
+        : dm_(dm)
+    { }
 
     bool CheckClassNotTaken(const QString &kodeKls);
     bool CheckGeneralCourseRights(const QString &thnKur, const QString &kodeMk);

@@ -18,8 +18,7 @@ namespace {
 // booleans as 0/1, null as empty.
 QString asText(const QVariant &value)
 {
-    if (value.isNull())
-        return QString();
+    if (value.isNull()) return QString();
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
@@ -45,10 +44,8 @@ QVector<ColumnChange> decode(const QString &text)
 
 HistoryKind kindOf(const QString &text)
 {
-    if (text == QLatin1String("BARU"))
-        return HistoryKind::New;
-    if (text == QLatin1String("HAPUS"))
-        return HistoryKind::Delete;
+    if (text == QLatin1String("BARU")) return HistoryKind::New;
+    if (text == QLatin1String("HAPUS")) return HistoryKind::Delete;
     return HistoryKind::Change;
 }
 
@@ -74,21 +71,21 @@ QString HistoryEntry::line() const
         if (kind == HistoryKind::Change)
             parts << QStringLiteral("%1: %2 → %3").arg(c.column, c.before, c.after);
         else
-            parts << QStringLiteral("%1: %2").arg(c.column, kind == HistoryKind::New ? c.after : c.before);
+            parts << QStringLiteral("%1: %2").arg(
+                c.column, kind == HistoryKind::New ? c.after : c.before);
     }
-    return QStringLiteral("%1, %2, %3 %4").arg(when, who, historyKindText(kind), parts.join(QStringLiteral("; ")));
+    return QStringLiteral("%1, %2, %3 %4")
+        .arg(when, who, historyKindText(kind), parts.join(QStringLiteral("; ")));
 }
 
 QVector<ColumnChange> rowChanges(const QueryDataSet &ds, HistoryKind kind)
 {
     QVector<ColumnChange> changes;
     for (const QString &column : classWrittenColumns()) {
-        if (column == QLatin1String("KODEKLS"))
-            continue;
+        if (column == QLatin1String("KODEKLS")) continue;
         const QString before = kind == HistoryKind::New ? QString() : asText(ds.oldValue(column));
         const QString after = kind == HistoryKind::Delete ? QString() : asText(ds.value(column));
-        if (before != after)
-            changes.append({ column, before, after });
+        if (before != after) changes.append({ column, before, after });
     }
     return changes;
 }
@@ -102,29 +99,31 @@ QString historySession()
 QString workstationName()
 {
     // Host and address as the start-up found them for the session.
-    const QString host = User().ActiveUserHost.isEmpty() ? QSysInfo::machineHostName() : User().ActiveUserHost;
+    const QString host
+        = User().ActiveUserHost.isEmpty() ? QSysInfo::machineHostName() : User().ActiveUserHost;
     const QString address = User().ActiveUserIP;
     return address.isEmpty() ? host : host + QStringLiteral(" (") + address + QLatin1Char(')');
 }
 
-bool writeHistory(TdmData &dm, const QString &kodeKls, HistoryKind kind, const QVector<ColumnChange> &changes)
+bool writeHistory(
+    TdmData &dm, const QString &kodeKls, HistoryKind kind, const QVector<ColumnChange> &changes)
 {
-    if (changes.isEmpty())
-        return true;
+    if (changes.isEmpty()) return true;
     const TermContext &c = dm.context();
     return ExecSQL(dm.SQLGenU,
-                   Statement(QStringLiteral(
-                                     "INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI,"
-                                     " JENIS, PERUBAHAN) VALUES (:KODEKLS, :THNAJAR, :SMTAJAR, GETDATE(), :USERID,"
-                                     " :KOMPUTER, :SESI, :JENIS, :PERUBAHAN)"))
-                           .bind(QStringLiteral("KODEKLS"), kodeKls)
-                           .bind(QStringLiteral("THNAJAR"), c.ThnAjar)
-                           .bind(QStringLiteral("SMTAJAR"), c.SmtAjar)
-                           .bind(QStringLiteral("USERID"), User().ActiveUserKode)
-                           .bind(QStringLiteral("KOMPUTER"), workstationName())
-                           .bind(QStringLiteral("SESI"), historySession())
-                           .bind(QStringLiteral("JENIS"), historyKindText(kind))
-                           .bind(QStringLiteral("PERUBAHAN"), encode(changes)));
+        Statement(
+            QStringLiteral(
+                "INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI,"
+                " JENIS, PERUBAHAN) VALUES (:KODEKLS, :THNAJAR, :SMTAJAR, GETDATE(), :USERID,"
+                " :KOMPUTER, :SESI, :JENIS, :PERUBAHAN)"))
+            .bind(QStringLiteral("KODEKLS"), kodeKls)
+            .bind(QStringLiteral("THNAJAR"), c.ThnAjar)
+            .bind(QStringLiteral("SMTAJAR"), c.SmtAjar)
+            .bind(QStringLiteral("USERID"), User().ActiveUserKode)
+            .bind(QStringLiteral("KOMPUTER"), workstationName())
+            .bind(QStringLiteral("SESI"), historySession())
+            .bind(QStringLiteral("JENIS"), historyKindText(kind))
+            .bind(QStringLiteral("PERUBAHAN"), encode(changes)));
 }
 
 namespace {
@@ -136,7 +135,9 @@ QVector<HistoryEntry> readEntries(QueryDataSet &ds)
         HistoryEntry e;
         e.id = ds.valueAt(r, QStringLiteral("ID")).toLongLong();
         e.code = ds.valueAt(r, QStringLiteral("KODEKLS")).toString();
-        e.when = ds.valueAt(r, QStringLiteral("WAKTU")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        e.when = ds.valueAt(r, QStringLiteral("WAKTU"))
+                     .toDateTime()
+                     .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
         e.who = ds.valueAt(r, QStringLiteral("USERID")).toString();
         e.workstation = ds.valueAt(r, QStringLiteral("KOMPUTER")).toString();
         e.session = ds.valueAt(r, QStringLiteral("SESI")).toString();
@@ -154,20 +155,21 @@ const char *const kHistoryColumns = "ID, KODEKLS, WAKTU, USERID, KOMPUTER, SESI,
 QVector<HistoryEntry> classHistory(Database &db, const QString &kodeKls, bool *ok)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHist"));
-    const bool read = OpenSQL(ds, Statement(QStringLiteral("SELECT ") + QLatin1String(kHistoryColumns)
-                                            + QStringLiteral(" FROM KELASHIST WHERE KODEKLS = :KODEKLS"
-                                                             " ORDER BY ID DESC"))
-                                          .bind(QStringLiteral("KODEKLS"), kodeKls));
-    if (ok)
-        *ok = read;
+    const bool read = OpenSQL(ds,
+        Statement(QStringLiteral("SELECT ") + QLatin1String(kHistoryColumns)
+            + QStringLiteral(" FROM KELASHIST WHERE KODEKLS = :KODEKLS"
+                             " ORDER BY ID DESC"))
+            .bind(QStringLiteral("KODEKLS"), kodeKls));
+    if (ok) *ok = read;
     return read ? readEntries(ds) : QVector<HistoryEntry>();
 }
 
 QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QString &smtAjar,
-                                  const QString &user, const QDate &day, int limit, bool *ok)
+    const QString &user, const QDate &day, int limit, bool *ok)
 {
-    Statement s(QStringLiteral("SELECT TOP %1 ").arg(qMax(1, limit)) + QLatin1String(kHistoryColumns)
-                + QStringLiteral(" FROM KELASHIST WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"));
+    Statement s(QStringLiteral("SELECT TOP %1 ").arg(qMax(1, limit))
+        + QLatin1String(kHistoryColumns)
+        + QStringLiteral(" FROM KELASHIST WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"));
     s.bind(QStringLiteral("ThnAjar"), thnAjar).bind(QStringLiteral("SmtAjar"), smtAjar);
     if (!user.trimmed().isEmpty()) {
         s.text += QStringLiteral(" AND USERID = :UserId");
@@ -180,35 +182,37 @@ QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QS
     s.text += QStringLiteral(" ORDER BY ID DESC");
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistTerm"));
     const bool read = OpenSQL(ds, s);
-    if (ok)
-        *ok = read;
+    if (ok) *ok = read;
     return read ? readEntries(ds) : QVector<HistoryEntry>();
 }
 
 qint64 newestHistoryId(Database &db, const QString &thnAjar, const QString &smtAjar)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistAkhir"));
-    if (!OpenSQL(ds, Statement(QStringLiteral("SELECT MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"
-                                              " AND SMTAJAR = :SmtAjar"))
-                             .bind(QStringLiteral("ThnAjar"), thnAjar)
-                             .bind(QStringLiteral("SmtAjar"), smtAjar))
+    if (!OpenSQL(ds,
+            Statement(
+                QStringLiteral("SELECT MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"
+                               " AND SMTAJAR = :SmtAjar"))
+                .bind(QStringLiteral("ThnAjar"), thnAjar)
+                .bind(QStringLiteral("SmtAjar"), smtAjar))
         || ds.isEmpty())
         return -1;
     return ds.valueAt(0, QStringLiteral("IDAKHIR")).toLongLong();
 }
 
-int classesChangedElsewhere(Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId,
-                            qint64 *newestId)
+int classesChangedElsewhere(
+    Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId, qint64 *newestId)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistBaru"));
-    if (!OpenSQL(ds, Statement(QStringLiteral(
-                                       "SELECT COUNT(DISTINCT CASE WHEN SESI <> :Sesi THEN KODEKLS END) AS JML,"
-                                       " MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"
-                                       " AND SMTAJAR = :SmtAjar AND ID > :SejakId"))
-                             .bind(QStringLiteral("SejakId"), sinceId)
-                             .bind(QStringLiteral("Sesi"), historySession())
-                             .bind(QStringLiteral("ThnAjar"), thnAjar)
-                             .bind(QStringLiteral("SmtAjar"), smtAjar))
+    if (!OpenSQL(ds,
+            Statement(QStringLiteral(
+                          "SELECT COUNT(DISTINCT CASE WHEN SESI <> :Sesi THEN KODEKLS END) AS JML,"
+                          " MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"
+                          " AND SMTAJAR = :SmtAjar AND ID > :SejakId"))
+                .bind(QStringLiteral("SejakId"), sinceId)
+                .bind(QStringLiteral("Sesi"), historySession())
+                .bind(QStringLiteral("ThnAjar"), thnAjar)
+                .bind(QStringLiteral("SmtAjar"), smtAjar))
         || ds.isEmpty())
         return -1;
     if (newestId) {

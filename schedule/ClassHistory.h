@@ -50,7 +50,8 @@ QString workstationName();
 
 // Writes one history row for the class; nothing (and true) when there are no
 // changes. A failing statement is reported and logged; then false.
-bool writeHistory(TdmData &dm, const QString &kodeKls, HistoryKind kind, const QVector<ColumnChange> &changes);
+bool writeHistory(
+    TdmData &dm, const QString &kodeKls, HistoryKind kind, const QVector<ColumnChange> &changes);
 
 // The class's history, newest first; *ok false when the read failed.
 QVector<HistoryEntry> classHistory(Database &db, const QString &kodeKls, bool *ok = nullptr);
@@ -58,7 +59,7 @@ QVector<HistoryEntry> classHistory(Database &db, const QString &kodeKls, bool *o
 // The latest changes of a term, newest first, at most `limit` rows, kept to
 // one user and one day when those are given; *ok false when the read failed.
 QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QString &smtAjar,
-                                  const QString &user, const QDate &day, int limit, bool *ok = nullptr);
+    const QString &user, const QDate &day, int limit, bool *ok = nullptr);
 
 // The newest history row of the term (0 when none), read when the lists are
 // read; -1 when the read failed (reported and logged).
@@ -68,7 +69,7 @@ qint64 newestHistoryId(Database &db, const QString &thnAjar, const QString &smtA
 // `sinceId`, and the newest row id seen (to remember for the next check).
 // One statement, a seek on the term and the row id. -1 when the read failed
 // (reported and logged).
-int classesChangedElsewhere(Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId,
-                            qint64 *newestId);
+int classesChangedElsewhere(
+    Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId, qint64 *newestId);
 
 } // namespace kidora

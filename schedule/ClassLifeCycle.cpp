@@ -5,29 +5,31 @@
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
 #include "schedule/ClassEditRule.h"
-#include "schedule/ClassHistory.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassGuards.h"
+#include "schedule/ClassHistory.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
 #include "schedule/StoreLockPrompter.h"
 
 namespace kidora {
 
-ClassLifeCycle::ClassLifeCycle(TdmData &dm, TdmLookUp &lookup, ClassEditorView &view,
-                               FocusRequester &focus)
-    : dm_(dm), lookup_(lookup), view_(view), focus_(focus), shares_(dm, view)
-{
-}
+ClassLifeCycle::ClassLifeCycle(
+    TdmData &dm, TdmLookUp &lookup, ClassEditorView &view, FocusRequester &focus)
+    : dm_(dm)
+    , lookup_(lookup)
+    , view_(view)
+    , focus_(focus)
+    , shares_(dm, view)
+{ }
 
 const QStringList &ClassLifeCycle::snapshotColumns()
 {
-    static const QStringList columns{ QStringLiteral("THNKUR"),   QStringLiteral("KODERUANG"),
-                                      QStringLiteral("KODEMK"),   QStringLiteral("KODEDSN"),
-                                      QStringLiteral("KODEDSN2"), QStringLiteral("KODEPST"),
-                                      QStringLiteral("KODEPSTK"), QStringLiteral("TAHUNMSK"),
-                                      QStringLiteral("NAMAKELAS"), QStringLiteral("KODEHR"),
-                                      QStringLiteral("JAM1"),     QStringLiteral("JAM2") };
+    static const QStringList columns { QStringLiteral("THNKUR"), QStringLiteral("KODERUANG"),
+        QStringLiteral("KODEMK"), QStringLiteral("KODEDSN"), QStringLiteral("KODEDSN2"),
+        QStringLiteral("KODEPST"), QStringLiteral("KODEPSTK"), QStringLiteral("TAHUNMSK"),
+        QStringLiteral("NAMAKELAS"), QStringLiteral("KODEHR"), QStringLiteral("JAM1"),
+        QStringLiteral("JAM2") };
     return columns;
 }
 
@@ -59,8 +61,7 @@ void ClassLifeCycle::attach()
 
 bool ClassLifeCycle::beforeInsert(QueryDataSet &)
 {
-    if (!classChangeAllowed(dm_))
-        return false;
+    if (!classChangeAllowed(dm_)) return false;
     Prompter &prompter = *dm_.database().prompter();
     if (view_.termText().isEmpty()) {
         prompter.info(QStringLiteral("Pilih Tahun-Semester"));
@@ -84,8 +85,7 @@ void ClassLifeCycle::newRecord(QueryDataSet &ds)
     ds.setValue(QStringLiteral("THNAJAR"), c.ThnAjar);
     ds.setValue(QStringLiteral("SMTAJAR"), c.SmtAjar);
     const QString item = view_.programmeItem();
-    if (!item.isEmpty())
-        ds.setValue(QStringLiteral("KODEPST"), programmeCode(item));
+    if (!item.isEmpty()) ds.setValue(QStringLiteral("KODEPST"), programmeCode(item));
     ds.setValue(QStringLiteral("KODEPSTK"), QStringLiteral("-"));
     ds.setValue(QStringLiteral("SEMUAFAK"), false);
     // SEMUAZOB is required too: a new class is not shared with the whole
@@ -100,8 +100,7 @@ void ClassLifeCycle::newRecord(QueryDataSet &ds)
 
 bool ClassLifeCycle::beforeEdit(QueryDataSet &ds)
 {
-    if (!classChangeAllowed(dm_))
-        return false;
+    if (!classChangeAllowed(dm_)) return false;
     if (view_.curriculumText().isEmpty()) {
         dm_.database().prompter()->info(QStringLiteral("Pilih Kurikulum"));
         focus_.focusField(QStringLiteral("THNKUR"));
@@ -116,45 +115,60 @@ bool ClassLifeCycle::beforeEdit(QueryDataSet &ds)
 QString ClassLifeCycle::deleteConfirmation(const ClassRow &row) const
 {
     const QChar cr(13);
-    auto show = [](const QueryDataSet &list, const QString &key, const QString &value,
-                   const QString &display) { return TdmLookUp::display(list, key, value, display); };
+    auto show
+        = [](const QueryDataSet &list, const QString &key, const QString &value,
+              const QString &display) { return TdmLookUp::display(list, key, value, display); };
     QString text = QStringLiteral("HAPUS KIDORA ?") + cr + cr;
     text += QStringLiteral("Kurikulum = ") + row["THNKUR"] + cr;
     text += QStringLiteral("Program Studi = ")
-            + show(lookup_.qryPst, QStringLiteral("KODEPST"), row["KODEPST"], QStringLiteral("KODENAMA")) + cr;
+        + show(
+            lookup_.qryPst, QStringLiteral("KODEPST"), row["KODEPST"], QStringLiteral("KODENAMA"))
+        + cr;
     text += QStringLiteral("Konsentrasi = ")
-            + show(lookup_.qryPstKons, QStringLiteral("KODEPST2"), row["KODEPSTK"], QStringLiteral("KODENAMA")) + cr;
+        + show(lookup_.qryPstKons, QStringLiteral("KODEPST2"), row["KODEPSTK"],
+            QStringLiteral("KODENAMA"))
+        + cr;
     text += QStringLiteral("Angkatan = ") + row["TAHUNMSK"] + cr;
     text += QStringLiteral("Mata Kuliah = ")
-            + show(lookup_.qryMK, QStringLiteral("COURSECODE"), row["KODEMK"], QStringLiteral("NAMASKS")) + cr;
+        + show(
+            lookup_.qryMK, QStringLiteral("COURSECODE"), row["KODEMK"], QStringLiteral("NAMASKS"))
+        + cr;
     text += QStringLiteral("Dosen = ")
-            + show(lookup_.qryDsn, QStringLiteral("TEACHERNUMBER"), row["KODEDSN"], QStringLiteral("NAMADOSEN")) + cr;
+        + show(lookup_.qryDsn, QStringLiteral("TEACHERNUMBER"), row["KODEDSN"],
+            QStringLiteral("NAMADOSEN"))
+        + cr;
     if (view_.checkLecturer2())
         text += QStringLiteral("Dosen 2 = ")
-                + show(lookup_.qryDsn, QStringLiteral("TEACHERNUMBER"), row["KODEDSN2"], QStringLiteral("NAMADOSEN"))
-                + cr;
+            + show(lookup_.qryDsn, QStringLiteral("TEACHERNUMBER"), row["KODEDSN2"],
+                QStringLiteral("NAMADOSEN"))
+            + cr;
     text += QStringLiteral("Kelas = ") + row["NAMAKELAS"] + cr;
     text += QStringLiteral("Ruang = ")
-            + show(lookup_.qryRuang, QStringLiteral("KODERUANG"), row["KODERUANG"], QStringLiteral("NAMARUANG")) + cr;
+        + show(lookup_.qryRuang, QStringLiteral("KODERUANG"), row["KODERUANG"],
+            QStringLiteral("NAMARUANG"))
+        + cr;
     text += QStringLiteral("Hari = ")
-            + show(lookup_.qryHariNama, QStringLiteral("KODEHR"), row["KODEHR"], QStringLiteral("NAMAHR")) + cr;
+        + show(
+            lookup_.qryHariNama, QStringLiteral("KODEHR"), row["KODEHR"], QStringLiteral("NAMAHR"))
+        + cr;
     text += QStringLiteral("Jam = ")
-            + show(lookup_.qryHariJamTDet, QStringLiteral("JAMKE"), row["JAM1"], QStringLiteral("JAM1"));
+        + show(
+            lookup_.qryHariJamTDet, QStringLiteral("JAMKE"), row["JAM1"], QStringLiteral("JAM1"));
     if (!row["JAM2"].isEmpty())
         text += QStringLiteral(" - ")
-                + show(lookup_.qryHariJamTDet, QStringLiteral("JAMKE"), row["JAM2"], QStringLiteral("JAM2"))
-                + cr + cr;
+            + show(lookup_.qryHariJamTDet, QStringLiteral("JAMKE"), row["JAM2"],
+                QStringLiteral("JAM2"))
+            + cr + cr;
     return text;
 }
 
 bool ClassLifeCycle::beforeDelete(QueryDataSet &ds)
 {
-    if (!classChangeAllowed(dm_))
-        return false;
+    if (!classChangeAllowed(dm_)) return false;
     ClassGuards guards(dm_);
-    if (!guards.CheckClassNotTaken(ds.text(QStringLiteral("KODEKLS"))))
-        return false;
-    if (!guards.CheckGeneralCourseRights(ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
+    if (!guards.CheckClassNotTaken(ds.text(QStringLiteral("KODEKLS")))) return false;
+    if (!guards.CheckGeneralCourseRights(
+            ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
         return false;
     return dm_.database().prompter()->ask(deleteConfirmation(ClassRow::fromCurrent(ds)));
 }
@@ -164,9 +178,10 @@ bool ClassLifeCycle::deleteLocked(QueryDataSet &ds, const std::function<bool()> 
     const QString code = ds.text(QStringLiteral("KODEKLS"));
     const QVector<ColumnChange> before = rowChanges(ds, HistoryKind::Delete);
     return runUnderStoreLock(dm_.database(), [&] {
-        return ExecSQL(dm_.SQLGenU, Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                            .bind(QStringLiteral("KODEKLS"), code))
-                && write() && writeHistory(dm_, code, HistoryKind::Delete, before);
+        return ExecSQL(dm_.SQLGenU,
+                   Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
+                       .bind(QStringLiteral("KODEKLS"), code))
+            && write() && writeHistory(dm_, code, HistoryKind::Delete, before);
     });
 }
 
@@ -178,18 +193,15 @@ QString ClassLifeCycle::discardQuestion()
 bool ClassLifeCycle::cancelEdit()
 {
     QueryDataSet &ds = dm_.qryKelas;
-    if (!ds.isEditing())
-        return true;
-    if (ds.isModified() && !dm_.database().prompter()->ask(discardQuestion()))
-        return false;
+    if (!ds.isEditing()) return true;
+    if (ds.isModified() && !dm_.database().prompter()->ask(discardQuestion())) return false;
     ds.cancel();
     return true;
 }
 
 void ClassLifeCycle::afterChange(QueryDataSet &ds)
 {
-    if (view_.classPageActive())
-        view_.redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
+    if (view_.classPageActive()) view_.redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
 }
 
 } // namespace kidora

@@ -4,41 +4,49 @@ namespace kidora::classlists {
 
 Statement concentrations(const QString &kodePst)
 {
-    return Statement(QStringLiteral("SELECT ' - ' AS KODEPST2, ' - ' AS KODENAMA FROM LATIHAN.dbo.ZOB_FJP "
-                                    "WHERE KODEPST = :KODEPST UNION ALL SELECT KODEPST2, "
-                                    "KODEPST2+' - '+NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
-                                    "WHERE KODEPST = :KODEPST ORDER BY KODEPST2"))
-            .bind(QStringLiteral("KODEPST"), kodePst);
+    return Statement(
+        QStringLiteral("SELECT ' - ' AS KODEPST2, ' - ' AS KODENAMA FROM LATIHAN.dbo.ZOB_FJP "
+                       "WHERE KODEPST = :KODEPST UNION ALL SELECT KODEPST2, "
+                       "KODEPST2+' - '+NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
+                       "WHERE KODEPST = :KODEPST ORDER BY KODEPST2"))
+        .bind(QStringLiteral("KODEPST"), kodePst);
 }
 
 Statement courses(const QString &kodePst, const QString &thnKur, bool umumSaja)
 {
     Statement s(QStringLiteral(
-            "SELECT DISTINCT SM17_COURSE.COURSECODE, SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS, "
-            "LATIHAN.dbo.fnMKNAMASKSSMT(SM17_COURSE.COURSECODE, SM17_COURSE.COURSENAME, "
-            "SM17_COURSE.CREDITHOURS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR, SM18_PROGRAMCOURSES.SEMESTER) "
-            "AS NAMASKS FROM LATIHAN.dbo.SM17_COURSE INNER JOIN LATIHAN.dbo.SM18_PROGRAMCOURSES ON "
-            "SM17_COURSE.COURSECODE = SM18_PROGRAMCOURSES.COURSECODE                                              "
-            "AND SM17_COURSE.THNKUR = SM18_PROGRAMCOURSES.THNKUR WHERE SM18_PROGRAMCOURSES.PROGRAM = "
-            ":KODEPST AND SM17_COURSE.THNKUR = :THNKUR"));
+        "SELECT DISTINCT SM17_COURSE.COURSECODE, SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS, "
+        "LATIHAN.dbo.fnMKNAMASKSSMT(SM17_COURSE.COURSECODE, SM17_COURSE.COURSENAME, "
+        "SM17_COURSE.CREDITHOURS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR, "
+        "SM18_PROGRAMCOURSES.SEMESTER) "
+        "AS NAMASKS FROM LATIHAN.dbo.SM17_COURSE INNER JOIN LATIHAN.dbo.SM18_PROGRAMCOURSES ON "
+        "SM17_COURSE.COURSECODE = SM18_PROGRAMCOURSES.COURSECODE                                   "
+        "           "
+        "AND SM17_COURSE.THNKUR = SM18_PROGRAMCOURSES.THNKUR WHERE SM18_PROGRAMCOURSES.PROGRAM = "
+        ":KODEPST AND SM17_COURSE.THNKUR = :THNKUR"));
     s.bind(QStringLiteral("KODEPST"), kodePst).bind(QStringLiteral("THNKUR"), thnKur);
-    if (umumSaja)
-        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (umumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY SM17_COURSE.COURSECODE");
     return s;
 }
 
 Statement shareProgrammes(const QString &faculty, const QStringList &levels)
 {
-    Statement s(QStringLiteral(
-            "SELECT ZOB_FJP.KODEPST, ZOB_FAK.NAMAFAK3+' - '+ZOB_FJP.KODEPST+' - '+ZOB_FJP.NAMAPST+' - '+"
-            "SUBSTRING(ZOB_FJP.JENJANG,1,2) NAMAPST, SUBSTRING(ZOB_FJP.JENJANG,1,2) JENJANG, ZOB_FJP.FAK KODEFAK, "
-            "ZOB_FAK.NAMAFAK4, ZOB_FAK.NAMAFAK3 FROM LATIHAN.dbo.ZOB_FJP INNER JOIN LATIHAN.dbo.ZOB_FAK ON "
-            "ZOB_FJP.FAK = ZOB_FAK.FAK WHERE ZOB_FJP.BARU = 1 AND ZOB_FJP.KODERAGAM = 1 AND (NOT ZOB_FJP.JENJANG IN "
-            "('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR      (JENJANG = 'Profesi' AND KODEPST IN "
-            "('E5181', 'F5181', 'H5181', 'N5181', 'P3581'))) AND NOT ZOB_FJP.KODEPST IN ('A0491', 'A0951', "
-            "'A5151', 'B0451', 'B0551', 'B0651', 'B0751', 'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', "
-            "'C1051', 'C1052', 'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
+    Statement s(QStringLiteral("SELECT ZOB_FJP.KODEPST, ZOB_FAK.NAMAFAK3+' - '+ZOB_FJP.KODEPST+' - "
+                               "'+ZOB_FJP.NAMAPST+' - '+"
+                               "SUBSTRING(ZOB_FJP.JENJANG,1,2) NAMAPST, "
+                               "SUBSTRING(ZOB_FJP.JENJANG,1,2) JENJANG, ZOB_FJP.FAK KODEFAK, "
+                               "ZOB_FAK.NAMAFAK4, ZOB_FAK.NAMAFAK3 FROM LATIHAN.dbo.ZOB_FJP INNER "
+                               "JOIN LATIHAN.dbo.ZOB_FAK ON "
+                               "ZOB_FJP.FAK = ZOB_FAK.FAK WHERE ZOB_FJP.BARU = 1 AND "
+                               "ZOB_FJP.KODERAGAM = 1 AND (NOT ZOB_FJP.JENJANG IN "
+                               "('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR      "
+                               "(JENJANG = 'Profesi' AND KODEPST IN "
+                               "('E5181', 'F5181', 'H5181', 'N5181', 'P3581'))) AND NOT "
+                               "ZOB_FJP.KODEPST IN ('A0491', 'A0951', "
+                               "'A5151', 'B0451', 'B0551', 'B0651', 'B0751', 'B5051', 'B5151', "
+                               "'C0851', 'C0852', 'C0951', 'C0952', "
+                               "'C1051', 'C1052', 'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
     if (!faculty.isEmpty()) {
         s.text += QStringLiteral(" AND ZOB_FJP.FAK = :FAK");
         s.bind(QStringLiteral("FAK"), faculty);
@@ -50,7 +58,8 @@ Statement shareProgrammes(const QString &faculty, const QStringList &levels)
             params << QLatin1Char(':') + name;
             s.bind(name, levels.at(i));
         }
-        s.text += QStringLiteral(" AND ZOB_FJP.JENJANG IN (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+        s.text += QStringLiteral(" AND ZOB_FJP.JENJANG IN (") + params.join(QLatin1Char(','))
+            + QLatin1Char(')');
     }
     s.text += QStringLiteral(" ORDER BY ZOB_FAK.URUTFAK, ZOB_FJP.JENJANG, ZOB_FJP.KODEPST");
     return s;
@@ -59,8 +68,7 @@ Statement shareProgrammes(const QString &faculty, const QStringList &levels)
 bool creditsFromCourseText(const QString &text, int *credits)
 {
     const int at = text.indexOf(QStringLiteral("sks ("));
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     // The count stands right before " sks (": take the digits running back
     // from there, so two-digit counts are read whole.
     int end = at;
@@ -71,8 +79,7 @@ bool creditsFromCourseText(const QString &text, int *credits)
         --start;
     bool ok = false;
     const int value = text.mid(start, end - start).toInt(&ok);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     *credits = value;
     return true;
 }

@@ -7,8 +7,7 @@ namespace kidora {
 ClassRow ClassRow::fromCurrent(const QueryDataSet &dataSet)
 {
     ClassRow row;
-    if (dataSet.currentRow() < 0)
-        return row;
+    if (dataSet.currentRow() < 0) return row;
     for (const QString &field : dataSet.fieldNames()) {
         const QVariant v = dataSet.value(field);
         row.set(field, v.isNull() ? QString() : v.toString());

@@ -17,7 +17,10 @@ public:
 
     QString value(const QString &column) const { return values_.value(column.toUpper()); }
     QString operator[](const QString &column) const { return value(column); }
-    void set(const QString &column, const QString &value) { values_.insert(column.toUpper(), value); }
+    void set(const QString &column, const QString &value)
+    {
+        values_.insert(column.toUpper(), value);
+    }
     bool isEmpty() const { return values_.isEmpty(); }
 
 private:

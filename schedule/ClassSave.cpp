@@ -47,10 +47,13 @@ const char *functionOf(ClassSave::Check kind)
 } // namespace
 
 ClassSave::ClassSave(TdmData &dm, TdmLookUp &lookup, ClassEditorView &view, FocusRequester &focus,
-                     const ClassLifeCycle &lifeCycle)
-    : dm_(dm), lookup_(lookup), view_(view), focus_(focus), lifeCycle_(lifeCycle)
-{
-}
+    const ClassLifeCycle &lifeCycle)
+    : dm_(dm)
+    , lookup_(lookup)
+    , view_(view)
+    , focus_(focus)
+    , lifeCycle_(lifeCycle)
+{ }
 
 void ClassSave::attach()
 {
@@ -94,15 +97,14 @@ bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
         s.bind(name, args.at(i).isNull() ? QStringLiteral("") : args.at(i));
     }
     s.text = QStringLiteral("SELECT dbo.") + QLatin1String(functionOf(kind)) + QLatin1Char('(')
-            + params.join(QLatin1Char(',')) + QStringLiteral(") AS ADA");
-    if (!OpenSQL(dm_.QueryGen, s))
-        return false;
+        + params.join(QLatin1Char(',')) + QStringLiteral(") AS ADA");
+    if (!OpenSQL(dm_.QueryGen, s)) return false;
     const QString ada = dm_.QueryGen.text(QStringLiteral("ADA"));
     bool ok = false;
     const int count = ada.section(QLatin1Char('='), 0, 0).trimmed().toInt(&ok);
     if (!ok) {
-        dm_.database().prompter()->error(
-                QStringLiteral("'%1' is not a valid integer value").arg(ada.section(QLatin1Char('='), 0, 0)));
+        dm_.database().prompter()->error(QStringLiteral("'%1' is not a valid integer value")
+                                             .arg(ada.section(QLatin1Char('='), 0, 0)));
         return false;
     }
     *clash = count > 0;
@@ -116,17 +118,17 @@ bool ClassSave::CheckOneLecturerRule(const ClassRow &row)
         || row["KODEDSN2"].isEmpty())
         return true;
     if (!OpenSQL(dm_.QueryGen3,
-                 Statement(QStringLiteral("SELECT COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR, "
-                                          "KIDOLBH1 FROM LATIHAN.dbo.SM17_COURSE WHERE COURSECODE = "
-                                          ":KODEMK AND THNKUR = :ThnKur"))
-                         .bind(QStringLiteral("KODEMK"), row["KODEMK"])
-                         .bind(QStringLiteral("ThnKur"), c.ThnKur)))
+            Statement(QStringLiteral("SELECT COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR, "
+                                     "KIDOLBH1 FROM LATIHAN.dbo.SM17_COURSE WHERE COURSECODE = "
+                                     ":KODEMK AND THNKUR = :ThnKur"))
+                .bind(QStringLiteral("KODEMK"), row["KODEMK"])
+                .bind(QStringLiteral("ThnKur"), c.ThnKur)))
         return false;
     auto lecturerFlag = [this](const QString &code, int *flag) {
         if (!OpenSQL(dm_.QueryGen2,
-                     Statement(QStringLiteral("SELECT KIDOLBH1 FROM LATIHAN.dbo.SM31_TEACHER WHERE "
-                                              "TEACHERNUMBER = :TEACHERNUMBER"))
-                             .bind(QStringLiteral("TEACHERNUMBER"), code)))
+                Statement(QStringLiteral("SELECT KIDOLBH1 FROM LATIHAN.dbo.SM31_TEACHER WHERE "
+                                         "TEACHERNUMBER = :TEACHERNUMBER"))
+                    .bind(QStringLiteral("TEACHERNUMBER"), code)))
             return false;
         *flag = dm_.QueryGen2.integer(QStringLiteral("KIDOLBH1"));
         return true;
@@ -139,10 +141,9 @@ bool ClassSave::CheckOneLecturerRule(const ClassRow &row)
     const int skstm = course.integer(QStringLiteral("SKSTM"));
     const int skspr = course.integer(QStringLiteral("SKSPR"));
     const bool allowed = first == 1 || second == 1 || courseFlag == 0
-            || (QString::compare(c.ThnKur, QLatin1String("2018")) <= 0 && skstm == 0 && skspr > 0)
-            || (c.ThnKur == QLatin1String("2024") && skspr > 0);
-    if (allowed)
-        return true;
+        || (QString::compare(c.ThnKur, QLatin1String("2018")) <= 0 && skstm == 0 && skspr > 0)
+        || (c.ThnKur == QLatin1String("2024") && skspr > 0);
+    if (allowed) return true;
     dm_.database().prompter()->error(QStringLiteral("Dosen hanya boleh 1"));
     focus_.focusField(QStringLiteral("KODEDSN2"));
     return false;
@@ -151,8 +152,7 @@ bool ClassSave::CheckOneLecturerRule(const ClassRow &row)
 QString ClassSave::NextClassCode()
 {
     const TermContext &c = dm_.context();
-    if (!OpenSQL(dm_.QueryGen, nextClassNumberStatement(c.ThnAjar, c.SmtAjar)))
-        return QString();
+    if (!OpenSQL(dm_.QueryGen, nextClassNumberStatement(c.ThnAjar, c.SmtAjar))) return QString();
     return classCodeOf(c.ThnAjar, c.SmtAjar, dm_.QueryGen.integer(QStringLiteral("KLS")));
 }
 
@@ -160,28 +160,28 @@ bool ClassSave::CheckLecturerLoad(const ClassRow &row)
 {
     const TermContext &c = dm_.context();
     if (!OpenSQL(dm_.QueryGen,
-                 Statement(QStringLiteral(
-                                   "SELECT TEACHERNAME, COUNT(KODEMK) MK, SUM(CREDITHOURS) SKS FROM KELAS "
-                                   "INNER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = "
-                                   "SM31_TEACHER.TEACHERNUMBER INNER JOIN LATIHAN.dbo.SM17_COURSE ON "
-                                   "KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = "
-                                   "SM17_COURSE.THNKUR  WHERE KELAS.THNAJAR = :ThnAjar AND "
-                                   "KELAS.SMTAJAR = :SmtAjar AND KELAS.KODEDSN = :KODEDSN AND "
-                                   "KELAS.KODEFAK = :KodeFak GROUP BY SM31_TEACHER.TEACHERNAME"))
-                         .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-                         .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
-                         .bind(QStringLiteral("KODEDSN"), row["KODEDSN"])
-                         .bind(QStringLiteral("KodeFak"), c.KodeFak)))
+            Statement(QStringLiteral(
+                          "SELECT TEACHERNAME, COUNT(KODEMK) MK, SUM(CREDITHOURS) SKS FROM KELAS "
+                          "INNER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = "
+                          "SM31_TEACHER.TEACHERNUMBER INNER JOIN LATIHAN.dbo.SM17_COURSE ON "
+                          "KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = "
+                          "SM17_COURSE.THNKUR  WHERE KELAS.THNAJAR = :ThnAjar AND "
+                          "KELAS.SMTAJAR = :SmtAjar AND KELAS.KODEDSN = :KODEDSN AND "
+                          "KELAS.KODEFAK = :KodeFak GROUP BY SM31_TEACHER.TEACHERNAME"))
+                .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
+                .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
+                .bind(QStringLiteral("KODEDSN"), row["KODEDSN"])
+                .bind(QStringLiteral("KodeFak"), c.KodeFak)))
         return false;
     const QueryDataSet &load = dm_.QueryGen;
     const double sks = load.value(QStringLiteral("SKS")).toDouble();
     // Rounded half to even, as the institution counts credit loads.
-    if (std::nearbyint(sks) <= 9)
-        return true;
+    if (std::nearbyint(sks) <= 9) return true;
     const QString text = load.text(QStringLiteral("TEACHERNAME")) + QStringLiteral("\r\n")
-            + load.text(QStringLiteral("MK")) + QStringLiteral(" Mata Kuliah (") + QLocale().toString(sks)
-            + QStringLiteral(" Sks)") + QStringLiteral("\r\n") + QStringLiteral("-> Lebih dari 9 Sks")
-            + QStringLiteral("\r\n") + QStringLiteral("Simpan?");
+        + load.text(QStringLiteral("MK")) + QStringLiteral(" Mata Kuliah (")
+        + QLocale().toString(sks) + QStringLiteral(" Sks)") + QStringLiteral("\r\n")
+        + QStringLiteral("-> Lebih dari 9 Sks") + QStringLiteral("\r\n")
+        + QStringLiteral("Simpan?");
     return dm_.database().prompter()->confirmWarning(text);
 }
 
@@ -189,8 +189,7 @@ bool ClassSave::runChecks(const QList<Check> &checks, const ClassRow &row, Clash
 {
     for (Check kind : checks) {
         bool clash = false;
-        if (!CallClashFunction(kind, row, &clash))
-            return false;
+        if (!CallClashFunction(kind, row, &clash)) return false;
         switch (kind) {
         case Check::Room:
             flags->room = clash;
@@ -211,8 +210,7 @@ bool ClassSave::runChecks(const QList<Check> &checks, const ClassRow &row, Clash
 
 bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
 {
-    if (!classChangeAllowed(dm_))
-        return false;
+    if (!classChangeAllowed(dm_)) return false;
     Prompter &prompter = *dm_.database().prompter();
     const bool isNew = ds.state() == QueryDataSet::State::Insert;
     checksRun_.clear();
@@ -221,14 +219,16 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     // row). The period flags are taken after the end-period step below, so
     // that an end period moved only by that step still runs the clash checks.
     const auto &snap = lifeCycle_.snapshot();
-    auto changed = [&](const QString &column) { return !isNew && ds.text(column) != snap.value(column); };
+    auto changed
+        = [&](const QString &column) { return !isNew && ds.text(column) != snap.value(column); };
     const bool courseChanged = changed(QStringLiteral("KODEMK"));
 
     // 2-3. The guards.
     ClassGuards guards(dm_);
     if (courseChanged && !guards.CheckClassNotTaken(ds.text(QStringLiteral("KODEKLS"))))
         return false;
-    if (!guards.CheckGeneralCourseRights(ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
+    if (!guards.CheckGeneralCourseRights(
+            ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
         return false;
 
     // 4. Sharing.
@@ -268,8 +268,7 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     }
 
     // 6-7. Lecturers.
-    if (!CheckOneLecturerRule(ClassRow::fromCurrent(ds)))
-        return false;
+    if (!CheckOneLecturerRule(ClassRow::fromCurrent(ds))) return false;
     const QString dosen = ds.text(QStringLiteral("KODEDSN"));
     if (!dosen.isEmpty() && dosen == ds.text(QStringLiteral("KODEDSN2"))) {
         prompter.error(QStringLiteral("Dosen 1 dan Dosen 2 sama"));
@@ -283,8 +282,9 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     ds.setValue(QStringLiteral("KODEPSTK"), ds.text(QStringLiteral("KODEPSTK")).trimmed());
     if (ds.text(QStringLiteral("KODEFAK")).isEmpty()) {
         if (!OpenSQL(dm_.QueryGen2,
-                     Statement(QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE KODEPST = :KODEPST"))
-                             .bind(QStringLiteral("KODEPST"), ds.text(QStringLiteral("KODEPST")))))
+                Statement(
+                    QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE KODEPST = :KODEPST"))
+                    .bind(QStringLiteral("KODEPST"), ds.text(QStringLiteral("KODEPST")))))
             return false;
         ds.setValue(QStringLiteral("KODEFAK"), dm_.QueryGen2.text(QStringLiteral("FAK")));
     }
@@ -294,7 +294,7 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     const int hours = ds.integer(QStringLiteral("JMLJAM"));
     if (view_.courseShown() && view_.startPeriodShown() && hours >= 1) {
         ds.setValue(QStringLiteral("JAM2"),
-                    QString::number(ds.text(QStringLiteral("JAM1")).toInt() + hours - 1));
+            QString::number(ds.text(QStringLiteral("JAM1")).toInt() + hours - 1));
         view_.redrawEndPeriod();
     }
 
@@ -302,26 +302,21 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     const bool roomChanged = changed(QStringLiteral("KODERUANG"));
     const bool lecturerChanged = changed(QStringLiteral("KODEDSN"));
     const bool lecturer2Changed = changed(QStringLiteral("KODEDSN2"));
-    const bool groupChanged = changed(QStringLiteral("KODEPST")) || changed(QStringLiteral("KODEPSTK"))
-            || changed(QStringLiteral("TAHUNMSK")) || changed(QStringLiteral("NAMAKELAS"));
+    const bool groupChanged = changed(QStringLiteral("KODEPST"))
+        || changed(QStringLiteral("KODEPSTK")) || changed(QStringLiteral("TAHUNMSK"))
+        || changed(QStringLiteral("NAMAKELAS"));
     const bool dayChanged = changed(QStringLiteral("KODEHR"));
     const bool periodChanged = changed(QStringLiteral("JAM1")) || changed(QStringLiteral("JAM2"));
     const bool slotChanged = isNew || dayChanged || periodChanged;
-    if (slotChanged || roomChanged)
-        checksRun_ << Check::Room;
-    if (slotChanged || lecturerChanged)
-        checksRun_ << Check::Lecturer;
-    if (slotChanged || lecturer2Changed)
-        checksRun_ << Check::Lecturer2;
-    if (slotChanged || groupChanged)
-        checksRun_ << Check::Group;
+    if (slotChanged || roomChanged) checksRun_ << Check::Room;
+    if (slotChanged || lecturerChanged) checksRun_ << Check::Lecturer;
+    if (slotChanged || lecturer2Changed) checksRun_ << Check::Lecturer2;
+    if (slotChanged || groupChanged) checksRun_ << Check::Group;
     cekDosen2_ = view_.checkLecturer2();
     const ClassRow row = ClassRow::fromCurrent(ds);
     ClashFlags flags;
-    if (!runChecks(checksRun_, row, &flags))
-        return false;
-    if (!cekDosen2_)
-        flags.lecturer2 = false;
+    if (!runChecks(checksRun_, row, &flags)) return false;
+    if (!cekDosen2_) flags.lecturer2 = false;
     if (flags.any()) {
         prompter.clashReport(ClashReport(dm_, lookup_).BuildClashReport(flags, row));
         return false;
@@ -344,8 +339,7 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     // A server time that cannot be read was reported by its read; the row is
     // not stored with an empty stamp.
     const QDateTime now = ServerNow(dm_.QueryGenF);
-    if (!now.isValid())
-        return false;
+    if (!now.isValid()) return false;
     if (isNew && !ds.value(QStringLiteral("BUATTGL")).toDateTime().isValid())
         ds.setValue(QStringLiteral("BUATTGL"), now);
     // The insert writes the creation stamp only: a new row that held an edit

@@ -27,7 +27,7 @@ public:
     enum class Check { Room, Lecturer, Lecturer2, Group };
 
     ClassSave(TdmData &dm, TdmLookUp &lookup, ClassEditorView &view, FocusRequester &focus,
-              const ClassLifeCycle &lifeCycle);
+        const ClassLifeCycle &lifeCycle);
 
     // Binds the before-post handler and the locked write to the class data set.
     void attach();

@@ -15,13 +15,17 @@ namespace kidora {
 namespace {
 Statement insertShare(const QString &kodeKls, const QString &kodePst)
 {
-    return Statement(QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"))
-            .bind(QStringLiteral("KODEKLS"), kodeKls)
-            .bind(QStringLiteral("KODEPST"), kodePst);
+    return Statement(
+        QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"))
+        .bind(QStringLiteral("KODEKLS"), kodeKls)
+        .bind(QStringLiteral("KODEPST"), kodePst);
 }
 } // namespace
 
-ClassShares::ClassShares(TdmData &dm, ClassEditorView &view) : dm_(dm), view_(view) { }
+ClassShares::ClassShares(TdmData &dm, ClassEditorView &view)
+    : dm_(dm)
+    , view_(view)
+{ }
 
 bool ClassShares::classIsNew() const
 {
@@ -42,19 +46,18 @@ void ClassShares::attach()
     list.events.aroundWrite = [this](QueryDataSet &d, const std::function<bool()> &write) {
         if (!classIsNew())
             return writeStored(write,
-                               d.state() == QueryDataSet::State::Edit ? d.oldValue(QStringLiteral("KODEPST")).toString()
-                                                                      : QString(),
-                               d.text(QStringLiteral("KODEPST")));
+                d.state() == QueryDataSet::State::Edit
+                    ? d.oldValue(QStringLiteral("KODEPST")).toString()
+                    : QString(),
+                d.text(QStringLiteral("KODEPST")));
         if (d.state() == QueryDataSet::State::Edit)
             pending_.removeOne(d.oldValue(QStringLiteral("KODEPST")).toString());
         const QString code = d.text(QStringLiteral("KODEPST"));
-        if (!code.isEmpty() && !pending_.contains(code))
-            pending_ << code;
+        if (!code.isEmpty() && !pending_.contains(code)) pending_ << code;
         return true;
     };
     list.events.aroundDelete = [this](QueryDataSet &d, const std::function<bool()> &write) {
-        if (!classIsNew())
-            return writeStored(write, d.text(QStringLiteral("KODEPST")), QString());
+        if (!classIsNew()) return writeStored(write, d.text(QStringLiteral("KODEPST")), QString());
         pending_.removeOne(d.text(QStringLiteral("KODEPST")));
         return true;
     };
@@ -69,35 +72,29 @@ bool ClassShares::sharedWithChosen() const
 
 bool ClassShares::mayAdd()
 {
-    if (!sharedWithChosen() || dm_.qryKelas.currentRow() < 0)
-        return false;
+    if (!sharedWithChosen() || dm_.qryKelas.currentRow() < 0) return false;
     return classChangeAllowed(dm_);
 }
 
 void ClassShares::addProgrammes(const QStringList &codes)
 {
-    if (!mayAdd() || codes.isEmpty())
-        return;
+    if (!mayAdd() || codes.isEmpty()) return;
     QueryDataSet &list = dm_.qryKelasPst;
-    if (!list.isOpen() && !dm_.reloadSharedProgrammes())
-        return;
+    if (!list.isOpen() && !dm_.reloadSharedProgrammes()) return;
     for (const QString &code : codes) {
-        if (!list.append())
-            break;
+        if (!list.append()) break;
         list.setValue(QStringLiteral("KODEPST"), code);
-        if (!list.post())
-            list.cancel();   // reported; the remaining programmes are still tried
+        if (!list.post()) list.cancel(); // reported; the remaining programmes are still tried
     }
     // A stored class shows its list as the database holds it now.
-    if (!classIsNew())
-        dm_.reloadSharedProgrammes();
+    if (!classIsNew()) dm_.reloadSharedProgrammes();
 }
 
 void ClassShares::removeAll()
 {
-    if (!sharedWithChosen() || dm_.qryKelas.currentRow() < 0 || !classChangeAllowed(dm_))
-        return;
-    if (!dm_.database().prompter()->askWithCaption(removeAllQuestion(), QStringLiteral("Konfirmasi")))
+    if (!sharedWithChosen() || dm_.qryKelas.currentRow() < 0 || !classChangeAllowed(dm_)) return;
+    if (!dm_.database().prompter()->askWithCaption(
+            removeAllQuestion(), QStringLiteral("Konfirmasi")))
         return;
     if (classIsNew()) {
         pending_.clear();
@@ -106,39 +103,39 @@ void ClassShares::removeAll()
         for (int row = 0; row < dm_.qryKelasPst.rowCount(); ++row)
             codes << dm_.qryKelasPst.valueAt(row, QStringLiteral("KODEPST")).toString();
         writeStored(
-                [this] {
-                    return ExecSQL(dm_.SQLGenU,
-                                   Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
-                                           .bind(QStringLiteral("KODEKLS"),
-                                                 dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
-                },
-                codes.join(QStringLiteral(", ")), QString());
+            [this] {
+                return ExecSQL(dm_.SQLGenU,
+                    Statement(QStringLiteral("DELETE FROM KELASPST WHERE KODEKLS = :KODEKLS"))
+                        .bind(QStringLiteral("KODEKLS"),
+                            dm_.qryKelas.text(QStringLiteral("KODEKLS"))));
+            },
+            codes.join(QStringLiteral(", ")), QString());
     }
     dm_.reloadSharedProgrammes();
 }
 
-bool ClassShares::writeStored(const std::function<bool()> &write, const QString &before, const QString &after)
+bool ClassShares::writeStored(
+    const std::function<bool()> &write, const QString &before, const QString &after)
 {
     const QVector<ColumnChange> change { { QStringLiteral("KELASPST"), before, after } };
     return runUnderStoreLock(dm_.database(), [&] {
         return write()
-                && writeHistory(dm_, dm_.qryKelas.text(QStringLiteral("KODEKLS")), HistoryKind::Change, change);
+            && writeHistory(
+                dm_, dm_.qryKelas.text(QStringLiteral("KODEKLS")), HistoryKind::Change, change);
     });
 }
 
 bool ClassShares::writePending(const QString &kodeKls) const
 {
     for (const QString &code : pending_)
-        if (!ExecSQL(dm_.SQLGenU, insertShare(kodeKls, code)))
-            return false;
+        if (!ExecSQL(dm_.SQLGenU, insertShare(kodeKls, code))) return false;
     return true;
 }
 
 void ClassShares::settle()
 {
     pending_.clear();
-    if (dm_.qryKelasPst.isOpen())
-        dm_.reloadSharedProgrammes();
+    if (dm_.qryKelasPst.isOpen()) dm_.reloadSharedProgrammes();
 }
 
 } // namespace kidora

@@ -49,7 +49,8 @@ private:
     bool classIsNew() const;
     // Writes a change of a stored class's programmes and its history row in
     // one transaction under the store lock.
-    bool writeStored(const std::function<bool()> &write, const QString &before, const QString &after);
+    bool writeStored(
+        const std::function<bool()> &write, const QString &before, const QString &after);
 
     TdmData &dm_;
     ClassEditorView &view_;

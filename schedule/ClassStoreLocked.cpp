@@ -16,18 +16,17 @@ namespace {
 const QStringList &comparedColumns()
 {
     static const QStringList columns = QStringLiteral(
-            "KODEKLS,THNKUR,KODEFAK,NAMAKELAS,THNAJAR,SMTAJAR,TAHUNMSK,KODEPST,KODEPSTK,KODEKEL,"
-            "KODEMK,JMLJAM,KODEDSN,KODEDSN2,KODEDSN3,KODEDSN4,JMLPES,KODERUANG,KODEHR,JAM1,JAM2,KET,"
-            "KELASTIPE,JMLMHS,SEMUAFAK,SEMUAZOB,MBKM,PPG,KERJASAMA,EDITUSER,EDITTGL")
-                                                 .split(QLatin1Char(','));
+        "KODEKLS,THNKUR,KODEFAK,NAMAKELAS,THNAJAR,SMTAJAR,TAHUNMSK,KODEPST,KODEPSTK,KODEKEL,"
+        "KODEMK,JMLJAM,KODEDSN,KODEDSN2,KODEDSN3,KODEDSN4,JMLPES,KODERUANG,KODEHR,JAM1,JAM2,KET,"
+        "KELASTIPE,JMLMHS,SEMUAFAK,SEMUAZOB,MBKM,PPG,KERJASAMA,EDITUSER,EDITTGL")
+                                           .split(QLatin1Char(','));
     return columns;
 }
 
 // One text form for a value whatever the driver or the editor made of it.
 QString normalised(const QVariant &v)
 {
-    if (v.isNull())
-        return QString();
+    if (v.isNull()) return QString();
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -48,43 +47,49 @@ QString normalised(const QVariant &v)
 
 QString ClassSave::changedElsewhereMessage()
 {
-    return QStringLiteral("Kelas ini sudah diubah di komputer lain sejak dibuka.") + QStringLiteral("\r\n")
-            + QStringLiteral("Data terbaru sudah dimuat dan perubahan Anda tetap ada.")
-            + QStringLiteral("\r\n") + QStringLiteral("Periksa lalu simpan kembali.");
+    return QStringLiteral("Kelas ini sudah diubah di komputer lain sejak dibuka.")
+        + QStringLiteral("\r\n")
+        + QStringLiteral("Data terbaru sudah dimuat dan perubahan Anda tetap ada.")
+        + QStringLiteral("\r\n") + QStringLiteral("Periksa lalu simpan kembali.");
 }
 
 QString ClassSave::deletedElsewhereMessage()
 {
     return QStringLiteral("Kelas ini sudah dihapus di komputer lain sejak dibuka.")
-            + QStringLiteral("\r\n") + QStringLiteral("Batalkan perubahan lalu muat ulang daftar kelas.");
+        + QStringLiteral("\r\n")
+        + QStringLiteral("Batalkan perubahan lalu muat ulang daftar kelas.");
 }
 
 ClassSave::RowAsRead ClassSave::rowAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh)
 {
     if (!OpenSQL(dm_.QueryGen2,
-                 Statement(QStringLiteral("SELECT ") + comparedColumns().join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM KELAS WHERE KODEKLS = :Old_KODEKLS"))
-                         .bind(QStringLiteral("Old_KODEKLS"), ds.oldValue(QStringLiteral("KODEKLS")))))
+            Statement(QStringLiteral("SELECT ") + comparedColumns().join(QStringLiteral(", "))
+                + QStringLiteral(" FROM KELAS WHERE KODEKLS = :Old_KODEKLS"))
+                .bind(QStringLiteral("Old_KODEKLS"), ds.oldValue(QStringLiteral("KODEKLS")))))
         return RowAsRead::Failed;
-    if (dm_.QueryGen2.isEmpty())
-        return RowAsRead::Deleted;
+    if (dm_.QueryGen2.isEmpty()) return RowAsRead::Deleted;
     bool same = true;
     for (const QString &column : comparedColumns()) {
         const QVariant now = dm_.QueryGen2.value(column);
         fresh->insert(column, now);
-        if (normalised(now) != normalised(ds.oldValue(column)))
-            same = false;
+        if (normalised(now) != normalised(ds.oldValue(column))) same = false;
     }
     return same ? RowAsRead::Same : RowAsRead::Changed;
 }
 
 bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write)
 {
-    if (beforeLock)
-        beforeLock();
+    if (beforeLock) beforeLock();
     Database &db = dm_.database();
     const ClassRow row = ClassRow::fromCurrent(ds);
-    enum class Result { Stored, Failed, Clash, ChangedElsewhere, DeletedElsewhere } result = Result::Failed;
+    enum class Result {
+        Stored,
+        Failed,
+        Clash,
+        ChangedElsewhere,
+        DeletedElsewhere
+    } result
+        = Result::Failed;
     RowAsRead asRead = RowAsRead::Same;
     ClashFlags flags;
     QHash<QString, QVariant> fresh;
@@ -93,8 +98,7 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
     // then not written (an empty code would only add a second message).
     const auto takeNewCode = [&] {
         const QString code = NextClassCode();
-        if (!code.isEmpty())
-            ds.setValue(QStringLiteral("KODEKLS"), code);
+        if (!code.isEmpty()) ds.setValue(QStringLiteral("KODEKLS"), code);
         return !code.isEmpty();
     };
     {
@@ -108,11 +112,11 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
             db.rollback();
             result = Result::Clash;
         } else if (ds.state() == QueryDataSet::State::Edit
-                   && (asRead = rowAsRead(ds, &fresh)) != RowAsRead::Same) {
+            && (asRead = rowAsRead(ds, &fresh)) != RowAsRead::Same) {
             db.rollback();
             result = asRead == RowAsRead::Changed ? Result::ChangedElsewhere
-                    : asRead == RowAsRead::Deleted ? Result::DeletedElsewhere
-                                                   : Result::Failed;
+                : asRead == RowAsRead::Deleted    ? Result::DeletedElsewhere
+                                                  : Result::Failed;
         } else if (isNew && !takeNewCode()) {
             db.rollback();
         } else {
@@ -120,7 +124,7 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
             // its new code, when it is shared with chosen programmes.
             const auto writeShares = [&] {
                 return !isNew || !ds.boolean(QStringLiteral("SEMUAFAK"))
-                        || lifeCycle_.shares().writePending(ds.text(QStringLiteral("KODEKLS")));
+                    || lifeCycle_.shares().writePending(ds.text(QStringLiteral("KODEKLS")));
             };
             // The history row goes in the same transaction: a refused or
             // failed store leaves none.
@@ -139,8 +143,7 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
     case Result::Stored:
         return true;
     case Result::Clash:
-        if (!cekDosen2_)
-            flags.lecturer2 = false;
+        if (!cekDosen2_) flags.lecturer2 = false;
         db.prompter()->clashReport(ClashReport(dm_, lookup_).BuildClashReport(flags, row));
         return false;
     case Result::ChangedElsewhere:

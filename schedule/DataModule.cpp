@@ -8,9 +8,9 @@ namespace kidora {
 
 namespace {
 const QString kKelasColumns = QStringLiteral(
-        "KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, KODEPST, KODEPSTK, "
-        "KODEKEL, KODEMK, JMLJAM, KODEDSN, KODEDSN2, KODEDSN3, KODEDSN4, JMLPES, KODERUANG, KODEHR, "
-        "JAM1, JAM2, KET, KELASTIPE, JMLMHS, SEMUAFAK, SEMUAZOB, MBKM, PPG, KERJASAMA");
+    "KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, KODEPST, KODEPSTK, "
+    "KODEKEL, KODEMK, JMLJAM, KODEDSN, KODEDSN2, KODEDSN3, KODEDSN4, JMLPES, KODERUANG, KODEHR, "
+    "JAM1, JAM2, KET, KELASTIPE, JMLMHS, SEMUAFAK, SEMUAZOB, MBKM, PPG, KERJASAMA");
 
 QString kelasInsert()
 {
@@ -18,8 +18,8 @@ QString kelasInsert()
     for (const QString &column : kKelasColumns.split(QStringLiteral(", ")))
         params << QLatin1Char(':') + column;
     return QStringLiteral("INSERT INTO KELAS (") + kKelasColumns
-            + QStringLiteral(", BUATUSER, BUATTGL) VALUES (") + params.join(QStringLiteral(", "))
-            + QStringLiteral(", :BUATUSER, :BUATTGL)");
+        + QStringLiteral(", BUATUSER, BUATTGL) VALUES (") + params.join(QStringLiteral(", "))
+        + QStringLiteral(", :BUATUSER, :BUATTGL)");
 }
 
 QString kelasUpdate()
@@ -29,7 +29,7 @@ QString kelasUpdate()
         sets << column + QStringLiteral(" = :") + column;
     sets << QStringLiteral("EDITUSER = :EDITUSER") << QStringLiteral("EDITTGL = :EDITTGL");
     return QStringLiteral("UPDATE KELAS SET ") + sets.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE KODEKLS = :Old_KODEKLS");
+        + QStringLiteral(" WHERE KODEKLS = :Old_KODEKLS");
 }
 } // namespace
 
@@ -82,37 +82,34 @@ TdmData::TdmData(Database &database, QObject *parent)
 void TdmData::registerDataSets()
 {
     for (QueryDataSet *ds : { &QueryGen, &QueryGen2, &QueryGen3, &QueryGenF, &QueryR, &qryKelas,
-                              &qryKelasPst, &qryRuang, &qryRuangAll, &qryHariNama, &qryHariJamTDet,
-                              &qryDsn, &qryPst, &qryPstAll, &qryPstKonsAll, &qryMK, &qryMKAll,
-                              &qryKur, &qryFak, &qryRptKelas, &qryRptKelasF, &qryKelasPes,
-                              &qryKelasMhs })
+             &qryKelasPst, &qryRuang, &qryRuangAll, &qryHariNama, &qryHariJamTDet, &qryDsn, &qryPst,
+             &qryPstAll, &qryPstKonsAll, &qryMK, &qryMKAll, &qryKur, &qryFak, &qryRptKelas,
+             &qryRptKelasF, &qryKelasPes, &qryKelasMhs })
         dataSets_.insert(ds->name(), ds);
 }
 
 const QStringList &TdmData::gridKeyFields()
 {
-    static const QStringList fields{ QStringLiteral("KODEPST"), QStringLiteral("KODEMK"),
-                                     QStringLiteral("KODEDSN"), QStringLiteral("KODERUANG"),
-                                     QStringLiteral("KODEHR"),  QStringLiteral("JAM1"),
-                                     QStringLiteral("JAM2") };
+    static const QStringList fields { QStringLiteral("KODEPST"), QStringLiteral("KODEMK"),
+        QStringLiteral("KODEDSN"), QStringLiteral("KODERUANG"), QStringLiteral("KODEHR"),
+        QStringLiteral("JAM1"), QStringLiteral("JAM2") };
     return fields;
 }
 
 void TdmData::setUpClassDataSet()
 {
     qryKelas.setSql(QStringLiteral(
-            "SELECT TOP 10 KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
-            "ON KELAS.KODEPST = ZOB_FJP.KODEPST ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS"));
+        "SELECT TOP 10 KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
+        "ON KELAS.KODEPST = ZOB_FJP.KODEPST ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS"));
     qryKelas.setInsertStatement(kelasInsert());
     qryKelas.setUpdateStatement(kelasUpdate());
     qryKelas.setDeleteStatement(QStringLiteral("DELETE FROM KELAS WHERE KODEKLS = :Old_KODEKLS"));
     qryKelas.setKeyFields({ QStringLiteral("KODEKLS") });
-    qryKelas.setRequiredFields({ QStringLiteral("KODEFAK"), QStringLiteral("KODEKLS"),
-                                 QStringLiteral("NAMAKELAS"), QStringLiteral("THNAJAR"),
-                                 QStringLiteral("SMTAJAR"), QStringLiteral("KODEPST"),
-                                 QStringLiteral("KODEPSTK"), QStringLiteral("KODEMK"),
-                                 QStringLiteral("KODEDSN"), QStringLiteral("THNKUR"),
-                                 QStringLiteral("SEMUAFAK"), QStringLiteral("SEMUAZOB") });
+    qryKelas.setRequiredFields(
+        { QStringLiteral("KODEFAK"), QStringLiteral("KODEKLS"), QStringLiteral("NAMAKELAS"),
+            QStringLiteral("THNAJAR"), QStringLiteral("SMTAJAR"), QStringLiteral("KODEPST"),
+            QStringLiteral("KODEPSTK"), QStringLiteral("KODEMK"), QStringLiteral("KODEDSN"),
+            QStringLiteral("THNKUR"), QStringLiteral("SEMUAFAK"), QStringLiteral("SEMUAZOB") });
     // GRDKEY ties a class row to its cell in the room timetable: the seven
     // values run together. It is not cut to a length, so that a row with long
     // codes can still be found from its cell.
@@ -127,21 +124,20 @@ void TdmData::setUpClassDataSet()
 void TdmData::setUpSharedProgrammes()
 {
     qryKelasPst.setStatement(Statement(QStringLiteral(
-            "SELECT KELASPST.*, NAMAPST, JENJANG FROM KELASPST INNER JOIN LATIHAN.dbo.ZOB_FJP "
-            "ON KELASPST.KODEPST = ZOB_FJP.KODEPST WHERE ZOB_FJP.BARU = 1 "
-            "AND KELASPST.KODEKLS = :KODEKLS ORDER BY KODEPSTB")));
+        "SELECT KELASPST.*, NAMAPST, JENJANG FROM KELASPST INNER JOIN LATIHAN.dbo.ZOB_FJP "
+        "ON KELASPST.KODEPST = ZOB_FJP.KODEPST WHERE ZOB_FJP.BARU = 1 "
+        "AND KELASPST.KODEKLS = :KODEKLS ORDER BY KODEPSTB")));
     qryKelasPst.setInsertStatement(
-            QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"));
-    qryKelasPst.setUpdateStatement(QStringLiteral(
-            "UPDATE KELASPST SET KODEKLS = :KODEKLS, KODEPST = :KODEPST "
-            "WHERE KODEKLS = :Old_KODEKLS AND KODEPST = :Old_KODEPST"));
+        QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"));
+    qryKelasPst.setUpdateStatement(
+        QStringLiteral("UPDATE KELASPST SET KODEKLS = :KODEKLS, KODEPST = :KODEPST "
+                       "WHERE KODEKLS = :Old_KODEKLS AND KODEPST = :Old_KODEPST"));
     qryKelasPst.setDeleteStatement(QStringLiteral(
-            "DELETE FROM KELASPST WHERE KODEKLS = :Old_KODEKLS AND KODEPST = :Old_KODEPST"));
+        "DELETE FROM KELASPST WHERE KODEKLS = :Old_KODEKLS AND KODEPST = :Old_KODEPST"));
     qryKelasPst.setKeyFields({ QStringLiteral("KODEKLS"), QStringLiteral("KODEPST") });
     // The shared programmes follow the class row in focus.
     connect(&qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
-        if (!qryKelasPst.isOpen() && qryKelasPst.rowCount() == 0 && !qryKelas.isOpen())
-            return;
+        if (!qryKelasPst.isOpen() && qryKelasPst.rowCount() == 0 && !qryKelas.isOpen()) return;
         reloadSharedProgrammes();
     });
 }
@@ -155,8 +151,7 @@ bool TdmData::reloadSharedProgrammes()
 
 bool TdmData::create()
 {
-    if (!ConnectDatabase(database_))
-        return false;
+    if (!ConnectDatabase(database_)) return false;
     pickStartingTerm();
     OpenSQL(qryFak, statements::faculties());
     return true;
@@ -164,18 +159,19 @@ bool TdmData::create()
 
 void TdmData::pickStartingTerm()
 {
-    OpenSQL(QueryGen, Statement(QStringLiteral("SELECT NILAI FROM SETDEF WHERE SETING = 'THNAJAR'")));
+    OpenSQL(
+        QueryGen, Statement(QStringLiteral("SELECT NILAI FROM SETDEF WHERE SETING = 'THNAJAR'")));
     const QString pinned = QueryGen.text(QStringLiteral("NILAI"));
     if (!pinned.isEmpty()) {
         context_.ThnAjar = pinned.trimmed();
         OpenSQL(QueryGen,
-                Statement(QStringLiteral("SELECT NILAI FROM SETDEF WHERE SETING = 'SMTAJAR'")));
+            Statement(QStringLiteral("SELECT NILAI FROM SETDEF WHERE SETING = 'SMTAJAR'")));
         context_.SmtAjar = QueryGen.text(QStringLiteral("NILAI")).trimmed();
         return;
     }
-    OpenSQL(QueryGen, Statement(QStringLiteral(
-                              "SELECT ACADYEAR, SEMESTER FROM LATIHAN.dbo.SM69_ACADYEARDATES "
-                              "WHERE (GETDATE()>=STARTDATE) AND (GETDATE()<=ENDDATE)")));
+    OpenSQL(QueryGen,
+        Statement(QStringLiteral("SELECT ACADYEAR, SEMESTER FROM LATIHAN.dbo.SM69_ACADYEARDATES "
+                                 "WHERE (GETDATE()>=STARTDATE) AND (GETDATE()<=ENDDATE)")));
     context_.ThnAjar = QueryGen.text(QStringLiteral("ACADYEAR")).trimmed();
     context_.SmtAjar = QueryGen.text(QStringLiteral("SEMESTER")).trimmed();
 }

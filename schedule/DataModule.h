@@ -57,9 +57,9 @@ public:
     Command SQLGen, SQLGenU;
 
     // Named data sets.
-    QueryDataSet qryKelas, qryKelasPst, qryRuang, qryRuangAll, qryHariNama, qryHariJamTDet,
-            qryDsn, qryPst, qryPstAll, qryPstKonsAll, qryMK, qryMKAll, qryKur, qryFak, qryRptKelas,
-            qryRptKelasF, qryKelasPes, qryKelasMhs;
+    QueryDataSet qryKelas, qryKelasPst, qryRuang, qryRuangAll, qryHariNama, qryHariJamTDet, qryDsn,
+        qryPst, qryPstAll, qryPstKonsAll, qryMK, qryMKAll, qryKur, qryFak, qryRptKelas,
+        qryRptKelasF, qryKelasPes, qryKelasMhs;
 
     // The class row columns that the class key GRDKEY runs together.
     static const QStringList &gridKeyFields();
@@ -79,22 +79,22 @@ private:
 // from the context). Kept apart from the data module so that tests can read
 // them without opening anything.
 namespace statements {
-Statement programmes(const QString &group, const TermContext &c);                 // qryPst
-Statement concentrationsAll(const QString &group, const TermContext &c);          // qryPstKonsAll
-Statement programmesAll();                                                        // qryPstAll
-Statement courses(const QString &group, const TermContext &c);                    // qryMK
-Statement coursesAll(const TermContext &c);                                       // qryMKAll
-Statement lecturers();                                                            // qryDsn
+Statement programmes(const QString &group, const TermContext &c); // qryPst
+Statement concentrationsAll(const QString &group, const TermContext &c); // qryPstKonsAll
+Statement programmesAll(); // qryPstAll
+Statement courses(const QString &group, const TermContext &c); // qryMK
+Statement coursesAll(const TermContext &c); // qryMKAll
+Statement lecturers(); // qryDsn
 Statement curriculum(const QString &group, const TermContext &c, const QString &thnKur); // qryKur
-Statement classes(const QString &group, const TermContext &c);                    // qryKelas
+Statement classes(const QString &group, const TermContext &c); // qryKelas
 // The report statement up to "WHERE KELAS.THNAJAR = "; the printed reports' form
 // also starts with the class code.
 Statement reportClassesHead(bool withClassCode = false);
-Statement reportClasses(const QString &group, const TermContext &c);              // qryRptKelasF
+Statement reportClasses(const QString &group, const TermContext &c); // qryRptKelasF
 Statement rooms(const QString &group, const TermContext &c, bool wholeInstitution); // qryRuang(All)
-Statement faculties();                                                            // qryFak
-Statement days();                                                                 // qryHariNama
-Statement periods();                                                              // qryHariJamTDet
+Statement faculties(); // qryFak
+Statement days(); // qryHariNama
+Statement periods(); // qryHariJamTDet
 } // namespace statements
 
 } // namespace kidora

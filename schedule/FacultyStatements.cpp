@@ -9,17 +9,17 @@ namespace kidora::statements {
 namespace {
 
 const QString kExcludedLevelsAndProgrammes = QStringLiteral(
-        "(NOT ZOB_FJP.JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
-        "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', 'P3581'))) "
-        "AND NOT ZOB_FJP.KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', 'B0751', "
-        "'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', 'D0651', 'D0331', "
-        "'E0231', 'E0351', 'E0531') ");
+    "(NOT ZOB_FJP.JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
+    "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', 'P3581'))) "
+    "AND NOT ZOB_FJP.KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', 'B0751', "
+    "'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', 'D0651', 'D0331', "
+    "'E0231', 'E0351', 'E0531') ");
 
 Statement termCondition(const TermContext &c)
 {
     return Statement(QStringLiteral(" AND KELAS.THNAJAR = :ThnAjar AND KELAS.SMTAJAR = :SmtAjar"))
-            .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-            .bind(QStringLiteral("SmtAjar"), c.SmtAjar);
+        .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
+        .bind(QStringLiteral("SmtAjar"), c.SmtAjar);
 }
 
 } // namespace
@@ -27,15 +27,15 @@ Statement termCondition(const TermContext &c)
 Statement programmes(const QString &group, const TermContext &c)
 {
     Statement s(QStringLiteral(
-            "SELECT ZOB_FJP.KODEPST1+' - '+ZOB_FJP.NAMAPST+' - '+ZOB_FJP.JENJANG AS PSTNAMA, "
-            "ZOB_FJP.KODEPST, ZOB_FJP.KODEPST KODEPSTK, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, "
-            "ZOB_FJP.KODEPST+' - '+ZOB_FJP.NAMAPST+' - '+ZOB_FJP.JENJANG AS KODENAMA, "
-            "UNIVPSTRGM.NAMARAGAM AS KETERANGAN FROM LATIHAN.dbo.ZOB_FJP "
-            "LEFT JOIN LATIHAN.dbo.UNIVPSTRGM ON ZOB_FJP.KODERAGAM = UNIVPSTRGM.KODERAGAM "
-            "WHERE ZOB_FJP.BARU = 1 AND "));
+        "SELECT ZOB_FJP.KODEPST1+' - '+ZOB_FJP.NAMAPST+' - '+ZOB_FJP.JENJANG AS PSTNAMA, "
+        "ZOB_FJP.KODEPST, ZOB_FJP.KODEPST KODEPSTK, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, "
+        "ZOB_FJP.KODEPST+' - '+ZOB_FJP.NAMAPST+' - '+ZOB_FJP.JENJANG AS KODENAMA, "
+        "UNIVPSTRGM.NAMARAGAM AS KETERANGAN FROM LATIHAN.dbo.ZOB_FJP "
+        "LEFT JOIN LATIHAN.dbo.UNIVPSTRGM ON ZOB_FJP.KODERAGAM = UNIVPSTRGM.KODERAGAM "
+        "WHERE ZOB_FJP.BARU = 1 AND "));
     s.text += kExcludedLevelsAndProgrammes;
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("ZOB_FJP.FAK"),
-                          QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
+        QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
     s.text += QStringLiteral("ORDER BY 1");
     return s;
 }
@@ -43,11 +43,11 @@ Statement programmes(const QString &group, const TermContext &c)
 Statement concentrationsAll(const QString &group, const TermContext &c)
 {
     Statement s(QStringLiteral(
-            "SELECT ZOB_PST2.KODEPST, ZOB_PST2.KODEPST2, ZOB_PST2.NAMAKONS, ZOB_FJP.JENJANG, "
-            "ZOB_PST2.KODEPST2+' - '+ZOB_PST2.NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
-            "INNER JOIN LATIHAN.dbo.ZOB_FJP ON ZOB_PST2.KODEPST = ZOB_FJP.KODEPST "));
+        "SELECT ZOB_PST2.KODEPST, ZOB_PST2.KODEPST2, ZOB_PST2.NAMAKONS, ZOB_FJP.JENJANG, "
+        "ZOB_PST2.KODEPST2+' - '+ZOB_PST2.NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
+        "INNER JOIN LATIHAN.dbo.ZOB_FJP ON ZOB_PST2.KODEPST = ZOB_FJP.KODEPST "));
     s.append(FilterFakPst(QStringLiteral("W"), QStringLiteral("ZOB_FJP.FAK"),
-                          QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
+        QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
     s.text += QStringLiteral("ORDER BY 2");
     return s;
 }
@@ -56,7 +56,8 @@ Statement programmesAll()
 {
     QString levels = kExcludedLevelsAndProgrammes;
     levels.replace(QStringLiteral("'Pr', 'Profesi')"), QStringLiteral("'Pr', 'Profesi', 'A4')"));
-    return Statement(QStringLiteral(
+    return Statement(
+        QStringLiteral(
             "SELECT ZOB_FAK.URUTFAK, ZOB_FJP.KODEPST, ZOB_FJP.KODEPST KODEPSTK, ZOB_FJP.NAMAPST, "
             "ZOB_FJP.JENJANG, LATIHAN.dbo.fnFAKPSTNAMA(ZOB_FAK.NAMAFAK3, ZOB_FJP.KODEPST, "
             "ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG) PSTNAMA, SUBSTRING(ZOB_FJP.JENJANG,1,2) JENJANG, "
@@ -66,22 +67,21 @@ Statement programmesAll()
             "INNER JOIN LATIHAN.dbo.ZOB_FAK ON ZOB_FJP.FAK = ZOB_FAK.FAK "
             "LEFT JOIN LATIHAN.dbo.UNIVPSTRGM ON ZOB_FJP.KODERAGAM = UNIVPSTRGM.KODERAGAM "
             "WHERE ZOB_FJP.BARU = 1 AND ")
-                     + levels + QStringLiteral("ORDER BY 1, 5, 2"));
+        + levels + QStringLiteral("ORDER BY 1, 5, 2"));
 }
 
 Statement courses(const QString &group, const TermContext &c)
 {
     Statement s(QStringLiteral(
-            "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR, "
-            "LATIHAN.dbo.fnMKNAMASKS(COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR) AS NAMASKS "
-            "FROM LATIHAN.dbo.SM17_COURSE WHERE COURSECODE IN "
-            "(SELECT DISTINCT SM18_PROGRAMCOURSES.COURSECODE FROM LATIHAN.dbo.SM18_PROGRAMCOURSES "
-            "INNER JOIN LATIHAN.dbo.ZOB_FJP ON SM18_PROGRAMCOURSES.PROGRAM = ZOB_FJP.KODEPST "));
+        "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR, "
+        "LATIHAN.dbo.fnMKNAMASKS(COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR) AS NAMASKS "
+        "FROM LATIHAN.dbo.SM17_COURSE WHERE COURSECODE IN "
+        "(SELECT DISTINCT SM18_PROGRAMCOURSES.COURSECODE FROM LATIHAN.dbo.SM18_PROGRAMCOURSES "
+        "INNER JOIN LATIHAN.dbo.ZOB_FJP ON SM18_PROGRAMCOURSES.PROGRAM = ZOB_FJP.KODEPST "));
     s.append(FilterFakPst(QStringLiteral("W"), QStringLiteral("ZOB_FJP.FAK"),
-                          QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
+        QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
     s.text += QStringLiteral(" &WHRAND1) &WHRAND2 ");
-    if (c.UmumSaja)
-        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (c.UmumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY COURSECODE");
     return s;
 }
@@ -89,11 +89,10 @@ Statement courses(const QString &group, const TermContext &c)
 Statement coursesAll(const TermContext &c)
 {
     Statement s(QStringLiteral(
-            "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR, "
-            "LATIHAN.dbo.fnMKNAMASKS(COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR) AS NAMASKS "
-            "FROM LATIHAN.dbo.SM17_COURSE WHERE NOT COURSECODE IS NULL &WHRAND2 "));
-    if (c.UmumSaja)
-        s.text += QStringLiteral(" AND UMUM = 1 ");
+        "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR, "
+        "LATIHAN.dbo.fnMKNAMASKS(COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR) AS NAMASKS "
+        "FROM LATIHAN.dbo.SM17_COURSE WHERE NOT COURSECODE IS NULL &WHRAND2 "));
+    if (c.UmumSaja) s.text += QStringLiteral(" AND UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY COURSECODE");
     return s;
 }
@@ -101,36 +100,36 @@ Statement coursesAll(const TermContext &c)
 Statement lecturers()
 {
     return Statement(QStringLiteral(
-            "SELECT SM31_TEACHER.TEACHERNUMBER, SM31_TEACHER.TEACHERNAME, "
-            "SM31_TEACHER.TEACHERNUMBER + ' - ' + SM31_TEACHER.TEACHERNAME AS NAMADOSEN, "
-            "ZOB_FAK.NAMAFAK3, COALESCE(SM31_TEACHER.KIDOLBH1,0) KIDOLBH1, SM31_TEACHER.KIDOLBH1KET "
-            "FROM LATIHAN.dbo.SM31_TEACHER LEFT OUTER JOIN LATIHAN.dbo.ZOB_FAK "
-            "ON SM31_TEACHER.FACULTY = ZOB_FAK.FAK WHERE SM31_TEACHER.[STATUS] = 'A' "
-            "ORDER BY SM31_TEACHER.TEACHERNUMBER"));
+        "SELECT SM31_TEACHER.TEACHERNUMBER, SM31_TEACHER.TEACHERNAME, "
+        "SM31_TEACHER.TEACHERNUMBER + ' - ' + SM31_TEACHER.TEACHERNAME AS NAMADOSEN, "
+        "ZOB_FAK.NAMAFAK3, COALESCE(SM31_TEACHER.KIDOLBH1,0) KIDOLBH1, SM31_TEACHER.KIDOLBH1KET "
+        "FROM LATIHAN.dbo.SM31_TEACHER LEFT OUTER JOIN LATIHAN.dbo.ZOB_FAK "
+        "ON SM31_TEACHER.FACULTY = ZOB_FAK.FAK WHERE SM31_TEACHER.[STATUS] = 'A' "
+        "ORDER BY SM31_TEACHER.TEACHERNUMBER"));
 }
 
 Statement curriculum(const QString &group, const TermContext &c, const QString &thnKur)
 {
     Statement s(QStringLiteral(
-            "SELECT LATIHAN.dbo.fnPSTNAMA(SM18_PROGRAMCOURSES.PROGRAM, ZOB_FJP.NAMAPST, "
-            "ZOB_FJP.JENJANG) AS PSTNAMA, LATIHAN.dbo.fnMKNAMASKS(SM18_PROGRAMCOURSES.COURSECODE, "
-            "SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR) "
-            "AS MKNAMA, SM18_PROGRAMCOURSES.PENGALI, SM18_PROGRAMCOURSES.SEMESTER, "
-            "SM18_PROGRAMCOURSES.SMT, ZOB_FJP.JENJANG, SM18_PROGRAMCOURSES.KELOMPOK + ' - ' + "
-            "SM46_DIRECTORY.DESCRIPTION AS KELOMPOK, SM18_PROGRAMCOURSES.THNKUR, "
-            "CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR "
-            "FROM LATIHAN.dbo.SM18_PROGRAMCOURSES INNER JOIN LATIHAN.dbo.SM17_COURSE "
-            "ON SM18_PROGRAMCOURSES.COURSECODE = SM17_COURSE.COURSECODE "
-            "AND SM18_PROGRAMCOURSES.THNKUR = SM17_COURSE.THNKUR "
-            "INNER JOIN LATIHAN.dbo.SM46_DIRECTORY ON SM18_PROGRAMCOURSES.KELOMPOK = "
-            "SM46_DIRECTORY.DIRECTORYCODE AND SM18_PROGRAMCOURSES.THNKUR = "
-            "SM46_DIRECTORY.DIRECTORYCODE2 INNER JOIN LATIHAN.dbo.ZOB_FJP "
-            "ON SM18_PROGRAMCOURSES.PROGRAM = ZOB_FJP.KODEPST "
-            "WHERE SM46_DIRECTORY.DIRECTORYTYPE = '032' AND ZOB_FJP.BARU = 1 "
-            "AND SM18_PROGRAMCOURSES.THNKUR = :KurThnKur &WHRAND1 "));
+        "SELECT LATIHAN.dbo.fnPSTNAMA(SM18_PROGRAMCOURSES.PROGRAM, ZOB_FJP.NAMAPST, "
+        "ZOB_FJP.JENJANG) AS PSTNAMA, LATIHAN.dbo.fnMKNAMASKS(SM18_PROGRAMCOURSES.COURSECODE, "
+        "SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR) "
+        "AS MKNAMA, SM18_PROGRAMCOURSES.PENGALI, SM18_PROGRAMCOURSES.SEMESTER, "
+        "SM18_PROGRAMCOURSES.SMT, ZOB_FJP.JENJANG, SM18_PROGRAMCOURSES.KELOMPOK + ' - ' + "
+        "SM46_DIRECTORY.DESCRIPTION AS KELOMPOK, SM18_PROGRAMCOURSES.THNKUR, "
+        "CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR "
+        "FROM LATIHAN.dbo.SM18_PROGRAMCOURSES INNER JOIN LATIHAN.dbo.SM17_COURSE "
+        "ON SM18_PROGRAMCOURSES.COURSECODE = SM17_COURSE.COURSECODE "
+        "AND SM18_PROGRAMCOURSES.THNKUR = SM17_COURSE.THNKUR "
+        "INNER JOIN LATIHAN.dbo.SM46_DIRECTORY ON SM18_PROGRAMCOURSES.KELOMPOK = "
+        "SM46_DIRECTORY.DIRECTORYCODE AND SM18_PROGRAMCOURSES.THNKUR = "
+        "SM46_DIRECTORY.DIRECTORYCODE2 INNER JOIN LATIHAN.dbo.ZOB_FJP "
+        "ON SM18_PROGRAMCOURSES.PROGRAM = ZOB_FJP.KODEPST "
+        "WHERE SM46_DIRECTORY.DIRECTORYTYPE = '032' AND ZOB_FJP.BARU = 1 "
+        "AND SM18_PROGRAMCOURSES.THNKUR = :KurThnKur &WHRAND1 "));
     s.bind(QStringLiteral("KurThnKur"), thnKur);
     s.append(FilterFakPst(QStringLiteral("AL"), QStringLiteral("SM18_PROGRAMCOURSES.PROGRAM"),
-                          QStringLiteral("SM18_PROGRAMCOURSES.PROGRAM"), group, c));
+        QStringLiteral("SM18_PROGRAMCOURSES.PROGRAM"), group, c));
     s.text += QStringLiteral("ORDER BY SM18_PROGRAMCOURSES.PROGRAM, SM18_PROGRAMCOURSES.KELOMPOK, "
                              "SM18_PROGRAMCOURSES.COURSECODE");
     return s;
@@ -139,15 +138,14 @@ Statement curriculum(const QString &group, const TermContext &c, const QString &
 Statement classes(const QString &group, const TermContext &c)
 {
     Statement s(QStringLiteral(
-            "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
-            "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
-            "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "));
+        "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
+        "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
+        "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "));
     s.append(FilterFakPst(QStringLiteral("W"), QStringLiteral("KELAS.KODEFAK"),
-                          QStringLiteral("KELAS.KODEPSTBB"), group, c));
+        QStringLiteral("KELAS.KODEPSTBB"), group, c));
     s.append(termCondition(c));
     s.text += QStringLiteral(" &WHRAND1 ");
-    if (c.UmumSaja)
-        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (c.UmumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS");
     return s;
 }
@@ -155,19 +153,22 @@ Statement classes(const QString &group, const TermContext &c)
 Statement reportClassesHead(bool withClassCode)
 {
     return Statement(QStringLiteral("SELECT ")
-                     + (withClassCode ? QStringLiteral("KELAS.KODEKLS, ") : QString())
-                     + QStringLiteral(
+        + (withClassCode ? QStringLiteral("KELAS.KODEKLS, ") : QString())
+        + QStringLiteral(
             "KELAS.THNKUR, KELAS.THNAJAR, KELAS.SMTAJAR, KELAS.KODEPST, ZOB_FJP.NAMAPST, "
-            "ZOB_FJP.JENJANG, KELAS.KODEMK, SM17_COURSE.CREDITHOURS, CASE WHEN KELAS.KET IS NULL OR "
+            "ZOB_FJP.JENJANG, KELAS.KODEMK, SM17_COURSE.CREDITHOURS, CASE WHEN KELAS.KET IS NULL "
+            "OR "
             "LTRIM(RTRIM(KELAS.KET))='' THEN SM17_COURSE.COURSENAME ELSE "
             "SM17_COURSE.COURSENAME+' ('+KELAS.KET+')' END AS COURSENAME, KELAS.TAHUNMSK, "
-            "KELAS.KODEDSN, KELAS.KODEDSN2, KELAS.KODEDSN3, KELAS.KODEDSN4, SM31_TEACHER.TEACHERNAME, "
+            "KELAS.KODEDSN, KELAS.KODEDSN2, KELAS.KODEDSN3, KELAS.KODEDSN4, "
+            "SM31_TEACHER.TEACHERNAME, "
             "SM31_TEACHER2.TEACHERNAME TEACHERNAME2, SM31_TEACHER3.TEACHERNAME TEACHERNAME3, "
             "SM31_TEACHER4.TEACHERNAME TEACHERNAME4, KELAS.NAMAKELAS, KELAS.KODERUANG, "
             "RUANGAN.NAMARUANG, KELAS.KODEHR, HARINAMA.NAMAHR, KELAS.JAM1, HARIJAMTDET1.JAM1 AS "
             "JAMKE1, KELAS.JAM2, HARIJAMTDET2.JAM2 AS JAMKE2, KELAS.JMLPES, "
             "LATIHAN.dbo.fnPSTNAMA(KELAS.KODEPST, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG) AS PSTNAMA, "
-            "LATIHAN.dbo.fnMKNAMA(KELAS.KODEMK, SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS) AS "
+            "LATIHAN.dbo.fnMKNAMA(KELAS.KODEMK, SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS) "
+            "AS "
             "MKNAMA, LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN, SM31_TEACHER.TEACHERNAME) AS DSNNAMA, "
             "LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN2, SM31_TEACHER2.TEACHERNAME) AS DSNNAMA2, "
             "LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN3, SM31_TEACHER3.TEACHERNAME) AS DSNNAMA3, "
@@ -180,14 +181,17 @@ Statement reportClassesHead(bool withClassCode)
             "RUANGAN.NAMARUANG1, RUANGAN.NAMARUANG2, RUANGAN.NAMARUANG3, RUANGAN.NAMARUANG4 "
             "FROM KELAS LEFT OUTER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
             "LEFT OUTER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
-            "AND KELAS.THNKUR = SM17_COURSE.THNKUR LEFT OUTER JOIN (SELECT DISTINCT THNKUR, PROGRAM, "
+            "AND KELAS.THNKUR = SM17_COURSE.THNKUR LEFT OUTER JOIN (SELECT DISTINCT THNKUR, "
+            "PROGRAM, "
             "COURSECODE, SEMESTER FROM LATIHAN.dbo.SM18_PROGRAMCOURSES) AS SM18_PROGRAMCOURSES "
             "ON KELAS.KODEMK = SM18_PROGRAMCOURSES.COURSECODE AND KELAS.KODEPST = "
             "SM18_PROGRAMCOURSES.PROGRAM AND KELAS.THNKUR = SM18_PROGRAMCOURSES.THNKUR "
-            "LEFT OUTER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER "
+            "LEFT OUTER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = "
+            "SM31_TEACHER.TEACHERNUMBER "
             "LEFT OUTER JOIN LATIHAN.dbo.SM31_TEACHER SM31_TEACHER2 ON KELAS.KODEDSN2 = "
             "SM31_TEACHER2.TEACHERNUMBER LEFT OUTER JOIN LATIHAN.dbo.SM31_TEACHER SM31_TEACHER3 "
-            "ON KELAS.KODEDSN3 = SM31_TEACHER3.TEACHERNUMBER LEFT OUTER JOIN LATIHAN.dbo.SM31_TEACHER "
+            "ON KELAS.KODEDSN3 = SM31_TEACHER3.TEACHERNUMBER LEFT OUTER JOIN "
+            "LATIHAN.dbo.SM31_TEACHER "
             "SM31_TEACHER4 ON KELAS.KODEDSN4 = SM31_TEACHER4.TEACHERNUMBER LEFT JOIN RUANGAN "
             "ON KELAS.KODERUANG = RUANGAN.KODERUANG AND RUANGAN.TAHUN = CASE WHEN "
             "KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END LEFT OUTER JOIN HARINAMA "
@@ -202,18 +206,18 @@ Statement reportClasses(const QString &group, const TermContext &c)
     s.text += QStringLiteral(":ThnAjar AND KELAS.SMTAJAR = :SmtAjar");
     s.bind(QStringLiteral("ThnAjar"), c.ThnAjar).bind(QStringLiteral("SmtAjar"), c.SmtAjar);
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("KELAS.KODEFAK"),
-                          QStringLiteral("KELAS.KODEPSTBB"), group, c));
+        QStringLiteral("KELAS.KODEPSTBB"), group, c));
     s.text += QStringLiteral(" &WHRAND1 ")
-            + QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
-                             "CAST(KELAS.JAM1 AS SMALLINT)");
+        + QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
+                         "CAST(KELAS.JAM1 AS SMALLINT)");
     return s;
 }
 
 Statement rooms(const QString &group, const TermContext &c, bool wholeInstitution)
 {
     Statement s(QStringLiteral(
-            "SELECT RUANGAN.*, ZOB_FAK.NAMAFAK3 FROM RUANGAN LEFT JOIN LATIHAN.dbo.ZOB_FAK "
-            "ON RUANGAN.KODEFAK = ZOB_FAK.FAK WHERE NOT RUANGAN.KODERUANG IS NULL"));
+        "SELECT RUANGAN.*, ZOB_FAK.NAMAFAK3 FROM RUANGAN LEFT JOIN LATIHAN.dbo.ZOB_FAK "
+        "ON RUANGAN.KODEFAK = ZOB_FAK.FAK WHERE NOT RUANGAN.KODERUANG IS NULL"));
     if (!wholeInstitution && !isWholeInstitution(group)) {
         s.text += QStringLiteral(" AND (RUANGAN.KODEFAK = :CtxKodeFak OR RUANGAN.SEMUAFAK = 1)");
         s.bind(QStringLiteral("CtxKodeFak"), c.KodeFak);

@@ -11,23 +11,21 @@
 
 namespace kidora {
 
-QVector<FreeRoom> findFreeRooms(Database &db, const QueryDataSet &rooms, const TermContext &term,
-                                const ClassRow &row, bool *ok)
+QVector<FreeRoom> findFreeRooms(
+    Database &db, const QueryDataSet &rooms, const TermContext &term, const ClassRow &row, bool *ok)
 {
-    if (ok)
-        *ok = true;
+    if (ok) *ok = true;
     int first = 0, last = 0;
-    if (row["KODEHR"].trimmed().isEmpty() || !periodsOf(row, &first, &last))
-        return {};
+    if (row["KODEHR"].trimmed().isEmpty() || !periodsOf(row, &first, &last)) return {};
     Statement s;
-    s.text = QStringLiteral("SELECT DISTINCT k.KODERUANG FROM KELAS k WHERE k.THNAJAR = ") + param(s, term.ThnAjar)
-            + QStringLiteral(" AND k.SMTAJAR = ") + param(s, term.SmtAjar) + QStringLiteral(" AND k.KODEHR = ")
-            + param(s, row["KODEHR"].trimmed()) + QStringLiteral(" AND k.KODEKLS <> ") + param(s, ownCode(row));
+    s.text = QStringLiteral("SELECT DISTINCT k.KODERUANG FROM KELAS k WHERE k.THNAJAR = ")
+        + param(s, term.ThnAjar) + QStringLiteral(" AND k.SMTAJAR = ") + param(s, term.SmtAjar)
+        + QStringLiteral(" AND k.KODEHR = ") + param(s, row["KODEHR"].trimmed())
+        + QStringLiteral(" AND k.KODEKLS <> ") + param(s, ownCode(row));
     appendOverlap(s, first, last);
     QueryDataSet busy(&db, QStringLiteral("qryBusyRooms"));
     if (!OpenSQL(busy, s)) {
-        if (ok)
-            *ok = false;
+        if (ok) *ok = false;
         return {};
     }
     QSet<QString> used;
@@ -38,8 +36,7 @@ QVector<FreeRoom> findFreeRooms(Database &db, const QueryDataSet &rooms, const T
     QVector<FreeRoom> free;
     for (int r = 0; r < rooms.rowCount(); ++r) {
         const QVariant active = rooms.valueAt(r, QStringLiteral("AKTIF"));
-        if (active.isValid() && !active.isNull() && active.toInt() == 0)
-            continue;
+        if (active.isValid() && !active.isNull() && active.toInt() == 0) continue;
         FreeRoom room;
         room.code = rooms.valueAt(r, QStringLiteral("KODERUANG")).toString();
         room.capacity = rooms.valueAt(r, QStringLiteral("KAPASITAS")).toInt();

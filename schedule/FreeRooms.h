@@ -26,6 +26,6 @@ struct FreeRoom
 // the day or periods are missing. A failing statement is reported and
 // logged; *ok is then false and the list empty.
 QVector<FreeRoom> findFreeRooms(Database &db, const QueryDataSet &rooms, const TermContext &term,
-                                const ClassRow &row, bool *ok = nullptr);
+    const ClassRow &row, bool *ok = nullptr);
 
 } // namespace kidora

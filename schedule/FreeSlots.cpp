@@ -19,14 +19,11 @@ namespace {
 bool appendTies(Statement &s, const ClassRow &row)
 {
     QStringList parts;
-    if (!row["KODERUANG"].trimmed().isEmpty())
-        parts << roomCondition(s, row);
+    if (!row["KODERUANG"].trimmed().isEmpty()) parts << roomCondition(s, row);
     for (const auto &lecturer : lecturersOf(row))
         parts << lecturerCondition(s, lecturer.second);
-    if (hasGroup(row))
-        parts << groupCondition(s, row);
-    if (parts.isEmpty())
-        return false;
+    if (hasGroup(row)) parts << groupCondition(s, row);
+    if (parts.isEmpty()) return false;
     s.text += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     return true;
 }
@@ -34,23 +31,19 @@ bool appendTies(Statement &s, const ClassRow &row)
 } // namespace
 
 QVector<FreeSlot> findFreeSlots(Database &db, const QueryDataSet &days, const QueryDataSet &periods,
-                                const TermContext &term, const ClassRow &row, bool *ok)
+    const TermContext &term, const ClassRow &row, bool *ok)
 {
-    if (ok)
-        *ok = true;
+    if (ok) *ok = true;
     const int length = lengthOf(row);
-    if (length <= 0)
-        return {};
+    if (length <= 0) return {};
     Statement s;
-    s.text = QStringLiteral("SELECT k.KODEHR, k.JAM1, k.JAM2 FROM KELAS k WHERE k.THNAJAR = ") + param(s, term.ThnAjar)
-            + QStringLiteral(" AND k.SMTAJAR = ") + param(s, term.SmtAjar) + QStringLiteral(" AND k.KODEKLS <> ")
-            + param(s, ownCode(row));
-    if (!appendTies(s, row))
-        return {};
+    s.text = QStringLiteral("SELECT k.KODEHR, k.JAM1, k.JAM2 FROM KELAS k WHERE k.THNAJAR = ")
+        + param(s, term.ThnAjar) + QStringLiteral(" AND k.SMTAJAR = ") + param(s, term.SmtAjar)
+        + QStringLiteral(" AND k.KODEKLS <> ") + param(s, ownCode(row));
+    if (!appendTies(s, row)) return {};
     QueryDataSet busy(&db, QStringLiteral("qryBusySlots"));
     if (!OpenSQL(busy, s)) {
-        if (ok)
-            *ok = false;
+        if (ok) *ok = false;
         return {};
     }
     QHash<QString, QSet<int>> taken; // day -> periods in use
@@ -73,13 +66,13 @@ QVector<FreeSlot> findFreeSlots(Database &db, const QueryDataSet &days, const Qu
         const QSet<int> &used = taken[day];
         for (int i = 0; i + length <= numbers.size(); ++i) {
             const int first = numbers[i], last = numbers[i + length - 1];
-            if (last - first + 1 != length)
-                continue; // a gap in the numbering
+            if (last - first + 1 != length) continue; // a gap in the numbering
             bool clear = true;
             for (int p = first; p <= last && clear; ++p)
                 clear = !used.contains(p);
             if (clear)
-                free.append({ day, days.valueAt(d, QStringLiteral("NAMAHR")).toString(), first, last });
+                free.append(
+                    { day, days.valueAt(d, QStringLiteral("NAMAHR")).toString(), first, last });
         }
     }
     return free;

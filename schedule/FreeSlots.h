@@ -27,6 +27,6 @@ struct FreeSlot
 // room, lecturer and group. A failing statement is reported and logged; *ok
 // is then false and the list empty.
 QVector<FreeSlot> findFreeSlots(Database &db, const QueryDataSet &days, const QueryDataSet &periods,
-                                const TermContext &term, const ClassRow &row, bool *ok = nullptr);
+    const TermContext &term, const ClassRow &row, bool *ok = nullptr);
 
 } // namespace kidora

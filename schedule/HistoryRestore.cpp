@@ -11,18 +11,15 @@ bool canRestore(const HistoryEntry &entry)
 
 bool restoreBefore(QueryDataSet &kelas, const HistoryEntry &entry)
 {
-    if (!canRestore(entry))
-        return false;
+    if (!canRestore(entry)) return false;
     if (entry.kind == HistoryKind::Change) {
-        if (!kelas.locate(QStringLiteral("KODEKLS"), entry.code) || !kelas.edit())
-            return false;
+        if (!kelas.locate(QStringLiteral("KODEKLS"), entry.code) || !kelas.edit()) return false;
     } else if (!kelas.append()) {
         return false;
     }
     for (const ColumnChange &c : entry.changes)
         kelas.setValue(c.column, c.before.isEmpty() ? QVariant() : QVariant(c.before));
-    if (kelas.post())
-        return true;
+    if (kelas.post()) return true;
     kelas.cancel();
     return false;
 }

@@ -49,7 +49,7 @@ void TdmLookUp::buildDayList()
                 s.bind(param, names.at(i));
             }
             s.text += QStringLiteral("WHERE NOT NAMAHR IN (") + params.join(QLatin1Char(','))
-                    + QLatin1Char(')');
+                + QLatin1Char(')');
         }
     }
     s.text += QStringLiteral(" ORDER BY KODEHR");
@@ -60,7 +60,7 @@ void TdmLookUp::buildDayList()
 void TdmLookUp::copyStatements()
 {
     for (QueryDataSet *list : { &qryPst, &qryPstAll, &qryPstKonsAll, &qryMK, &qryMKAll, &qryDsn,
-                                &qryRuang, &qryRuangAll }) {
+             &qryRuang, &qryRuangAll }) {
         list->close();
         list->setStatement(dm_.dataSet(list->name())->statement());
     }
@@ -68,19 +68,17 @@ void TdmLookUp::copyStatements()
 
 QueryDataSet *TdmLookUp::dataSet(const QString &name) const
 {
-    for (const QueryDataSet *list : { &qryPst, &qryPstAll, &qryPstKons, &qryPstKonsAll, &qryMK,
-                                &qryMKAll, &qryMKKur, &qryDsn, &qryRuang, &qryRuangAll,
-                                &qryHariNama, &qryHariJamTDet, &qryKel })
-        if (list->name() == name)
-            return const_cast<QueryDataSet *>(list);
+    for (const QueryDataSet *list :
+        { &qryPst, &qryPstAll, &qryPstKons, &qryPstKonsAll, &qryMK, &qryMKAll, &qryMKKur, &qryDsn,
+            &qryRuang, &qryRuangAll, &qryHariNama, &qryHariJamTDet, &qryKel })
+        if (list->name() == name) return const_cast<QueryDataSet *>(list);
     return nullptr;
 }
 
 QString TdmLookUp::display(const QueryDataSet &list, const QString &keyField, const QVariant &key,
-                           const QString &displayField)
+    const QString &displayField)
 {
-    if (key.isNull() || key.toString().isEmpty())
-        return QString();
+    if (key.isNull() || key.toString().isEmpty()) return QString();
     return list.lookup(keyField, key, displayField).toString();
 }
 

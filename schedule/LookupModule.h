@@ -26,10 +26,10 @@ public:
 
     // The display text of a key in a list; empty when the key is empty or absent.
     static QString display(const QueryDataSet &list, const QString &keyField, const QVariant &key,
-                           const QString &displayField);
+        const QString &displayField);
 
     QueryDataSet qryPst, qryPstAll, qryPstKons, qryPstKonsAll, qryMK, qryMKAll, qryMKKur, qryDsn,
-            qryRuang, qryRuangAll, qryHariNama, qryHariJamTDet, qryKel;
+        qryRuang, qryRuangAll, qryHariNama, qryHariJamTDet, qryKel;
 
 private:
     TdmData &dm_;

@@ -31,15 +31,17 @@ TeachingLoadLayout teachingLoadLayout(const TermContext &c, double picture1X)
         // signature sits beside the institution's picture.
         layout.signatureX -= 75;
         layout.signaturePX = picture1X - 75;
-        layout.signatureLines << QStringLiteral("a.n. Direktur")
-                              << QStringLiteral("Wakil Direktur Bidang Akademik dan Kemahasiswaan,");
+        layout.signatureLines << QStringLiteral(
+            "a.n. Direktur") << QStringLiteral("Wakil Direktur Bidang Akademik dan Kemahasiswaan,");
     } else if (either(QStringLiteral("GHIJK"))) {
         // Regional campuses are led by directors.
         layout.signatureLines << QStringLiteral("a.n. Direktur")
-                              << QStringLiteral("Wakill Direktur ") + c.NamaFak3 + QStringLiteral(" ZOB,");
+                              << QStringLiteral("Wakill Direktur ") + c.NamaFak3
+                + QStringLiteral(" ZOB,");
     } else {
         layout.signatureLines << QStringLiteral("a.n. Dekan")
-                              << QStringLiteral("Wakil Dekan I ") + c.NamaFak3 + QStringLiteral(" ZOB,");
+                              << QStringLiteral("Wakil Dekan I ") + c.NamaFak3
+                + QStringLiteral(" ZOB,");
     }
     layout.signatureLines << QString() << QString() << QString() << QString() << c.NamaPD1
                           << QStringLiteral("NIP. ") + c.NipPD1;

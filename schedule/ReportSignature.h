@@ -12,12 +12,12 @@ namespace kidora::reports {
 // signatures stand (report units).
 struct TeachingLoadLayout
 {
-    QString titleFirstLine;        // "Memo27"
-    QStringList signatureLines;    // "Memo6"
-    double signatureX = 400;       // "Memo6"
-    double signatureLX = 412;      // "PicTTD_L"
+    QString titleFirstLine; // "Memo27"
+    QStringList signatureLines; // "Memo6"
+    double signatureX = 400; // "Memo6"
+    double signatureLX = 412; // "PicTTD_L"
     double signatureLY = 84;
-    double signaturePX = 412;      // "PicTTD_P"
+    double signaturePX = 412; // "PicTTD_P"
     bool signatureLVisible = false;
     bool signaturePVisible = false;
 };

@@ -14,8 +14,8 @@ enum class ReportScope { Programme, Faculty, All };
 
 struct ReportAction
 {
-    const char *objectName;   // "actRptKidoPst", ...
-    const char *caption;      // the menu text
+    const char *objectName; // "actRptKidoPst", ...
+    const char *caption; // the menu text
     ReportKind kind;
     ReportScope scope;
     const char *templateFile; // "r1.fr3" ... "r4.fr3", in the program folder
@@ -37,13 +37,13 @@ Statement scopeFilter(ReportScope scope, const QString &group, const TermContext
 // The statement of a timetable report (V_KELAS or V_KELASDOSEN) for the term
 // of the context and the curriculum chosen, with the lecturer condition of the
 // faculty and all scopes and the report's order.
-Statement timetableStatement(const ReportAction &action, const QString &group, const TermContext &context,
-                             const QString &curriculum);
+Statement timetableStatement(const ReportAction &action, const QString &group,
+    const TermContext &context, const QString &curriculum);
 
 // The teaching load per lecturer: classes, courses and credit hours shared
 // among a class's lecturers, over the four lecturer slots; lecturers without a
 // row in the teacher table drop out.
-Statement teachingLoadStatement(ReportScope scope, const QString &group, const TermContext &context,
-                                const QString &curriculum);
+Statement teachingLoadStatement(
+    ReportScope scope, const QString &group, const TermContext &context, const QString &curriculum);
 
 } // namespace kidora::reports

@@ -14,8 +14,7 @@ bool RoomHeader::contains(int row, int column) const
 
 QString RoomHeader::defaultText(int row, int column) const
 {
-    if (!contains(row, column) || column > 7)
-        return QString();
+    if (!contains(row, column) || column > 7) return QString();
     const RoomPeriod &period = periods.at(row - 1);
     return period.jam1 + QStringLiteral(" - ") + period.jam2;
 }
@@ -28,8 +27,7 @@ bool RoomHeader::isMarked(int row, int column)
 const RoomCell *RoomWeek::cellAt(int row, int column) const
 {
     for (const RoomCell &cell : cells)
-        if (cell.covers(row, column))
-            return &cell;
+        if (cell.covers(row, column)) return &cell;
     return nullptr;
 }
 
@@ -43,54 +41,54 @@ namespace {
 QString classesHead(const QString &extraColumns)
 {
     return QStringLiteral(
-                   "SELECT KELAS.KODEPST, KELAS.KODEMK, KELAS.KODEDSN, KELAS.KODEHR, KELAS.JAM1, "
-                   "KELAS.JAM2, KELAS.NAMAKELAS, KELAS.JMLJAM, KELAS.THNKUR, KELAS.TAHUNMSK, "
-                   "ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, KELAS.KODEPSTK, ZOB_PST2.NAMAKONS NAMAPSTK, "
-                   "SM17_COURSE.COURSENAME NAMAMK, CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, "
-                   "KELAS.KODEDSN, SM31_TEACHER.TEACHERNAME NAMADSN, KELAS.KODEDSN2, "
-                   "SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.KODEDSN3, "
-                   "SM31_TEACHER_3.TEACHERNAME NAMADSN3, KELAS.KODEDSN4, "
-                   "SM31_TEACHER_4.TEACHERNAME NAMADSN4, HARINAMA.NAMAHR, HARIJAMTDET_1.JAM1 JAM11, "
-                   "HARIJAMTDET_1.JAM2 JAM12, HARIJAMTDET_2.JAM1 JAM21, HARIJAMTDET_2.JAM2 JAM22, "
-                   "KELAS.JMLMHS")
-            + extraColumns
-            + QStringLiteral(
-                   " FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
-                   "LEFT JOIN LATIHAN.dbo.ZOB_PST2 ON KELAS.KODEPSTK = ZOB_PST2.KODEPST2 "
-                   "INNER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
-                   "AND KELAS.THNKUR = SM17_COURSE.THNKUR INNER JOIN LATIHAN.dbo.SM31_TEACHER "
-                   "ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER LEFT JOIN LATIHAN.dbo.SM31_TEACHER "
-                   "AS SM31_TEACHER_2 ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
-                   "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_3 "
-                   "ON KELAS.KODEDSN3 = SM31_TEACHER_3.TEACHERNUMBER "
-                   "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_4 "
-                   "ON KELAS.KODEDSN4 = SM31_TEACHER_4.TEACHERNUMBER INNER JOIN RUANGAN "
-                   "ON KELAS.KODERUANG = RUANGAN.KODERUANG                   AND RUANGAN.TAHUN = "
-                   "CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END "
-                   "INNER JOIN HARINAMA ON KELAS.KODEHR = HARINAMA.KODEHR "
-                   "INNER JOIN HARIJAMTDET AS HARIJAMTDET_1 ON KELAS.JAM1 = HARIJAMTDET_1.JAMKE "
-                   "INNER JOIN HARIJAMTDET AS HARIJAMTDET_2 ON KELAS.JAM2 = HARIJAMTDET_2.JAMKE "
-                   "WHERE KELAS.KODERUANG ");
+               "SELECT KELAS.KODEPST, KELAS.KODEMK, KELAS.KODEDSN, KELAS.KODEHR, KELAS.JAM1, "
+               "KELAS.JAM2, KELAS.NAMAKELAS, KELAS.JMLJAM, KELAS.THNKUR, KELAS.TAHUNMSK, "
+               "ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, KELAS.KODEPSTK, ZOB_PST2.NAMAKONS NAMAPSTK, "
+               "SM17_COURSE.COURSENAME NAMAMK, CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, "
+               "KELAS.KODEDSN, SM31_TEACHER.TEACHERNAME NAMADSN, KELAS.KODEDSN2, "
+               "SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.KODEDSN3, "
+               "SM31_TEACHER_3.TEACHERNAME NAMADSN3, KELAS.KODEDSN4, "
+               "SM31_TEACHER_4.TEACHERNAME NAMADSN4, HARINAMA.NAMAHR, HARIJAMTDET_1.JAM1 JAM11, "
+               "HARIJAMTDET_1.JAM2 JAM12, HARIJAMTDET_2.JAM1 JAM21, HARIJAMTDET_2.JAM2 JAM22, "
+               "KELAS.JMLMHS")
+        + extraColumns
+        + QStringLiteral(
+            " FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
+            "LEFT JOIN LATIHAN.dbo.ZOB_PST2 ON KELAS.KODEPSTK = ZOB_PST2.KODEPST2 "
+            "INNER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
+            "AND KELAS.THNKUR = SM17_COURSE.THNKUR INNER JOIN LATIHAN.dbo.SM31_TEACHER "
+            "ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER LEFT JOIN LATIHAN.dbo.SM31_TEACHER "
+            "AS SM31_TEACHER_2 ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
+            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_3 "
+            "ON KELAS.KODEDSN3 = SM31_TEACHER_3.TEACHERNUMBER "
+            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_4 "
+            "ON KELAS.KODEDSN4 = SM31_TEACHER_4.TEACHERNUMBER INNER JOIN RUANGAN "
+            "ON KELAS.KODERUANG = RUANGAN.KODERUANG                   AND RUANGAN.TAHUN = "
+            "CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END "
+            "INNER JOIN HARINAMA ON KELAS.KODEHR = HARINAMA.KODEHR "
+            "INNER JOIN HARIJAMTDET AS HARIJAMTDET_1 ON KELAS.JAM1 = HARIJAMTDET_1.JAMKE "
+            "INNER JOIN HARIJAMTDET AS HARIJAMTDET_2 ON KELAS.JAM2 = HARIJAMTDET_2.JAMKE "
+            "WHERE KELAS.KODERUANG ");
 }
 
 // Day, periods and term: a class without them has no place in the grid.
 Statement slotAndTermConditions(const TermContext &c)
 {
     return Statement(QStringLiteral(" AND KELAS.KODEHR <>'' AND NOT KELAS.KODEHR IS NULL ")
-                     + QStringLiteral(" AND KELAS.JAM1 <>'' AND KELAS.JAM2 <>'' AND NOT KELAS.JAM1 IS "
-                                      "NULL AND NOT KELAS.JAM2 IS NULL ")
-                     + QStringLiteral(" AND KELAS.THNAJAR = :ThnAjar")
-                     + QStringLiteral(" AND KELAS.SMTAJAR = :SmtAjar"))
-            .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-            .bind(QStringLiteral("SmtAjar"), c.SmtAjar);
+        + QStringLiteral(" AND KELAS.JAM1 <>'' AND KELAS.JAM2 <>'' AND NOT KELAS.JAM1 IS "
+                         "NULL AND NOT KELAS.JAM2 IS NULL ")
+        + QStringLiteral(" AND KELAS.THNAJAR = :ThnAjar")
+        + QStringLiteral(" AND KELAS.SMTAJAR = :SmtAjar"))
+        .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
+        .bind(QStringLiteral("SmtAjar"), c.SmtAjar);
 }
 
 // The room list's condition: the user's faculty or shared with every faculty.
 // Empty for the whole institution. qualifier prefixes the column names.
 Statement roomListCondition(const QString &group, const TermContext &c, const QString &qualifier)
 {
-    Statement clause = FilterFakPst(QStringLiteral("W"), qualifier + QStringLiteral("KODEFAK"),
-                                    QString(), group, c);
+    Statement clause = FilterFakPst(
+        QStringLiteral("W"), qualifier + QStringLiteral("KODEFAK"), QString(), group, c);
     if (!clause.text.isEmpty())
         clause.text += QStringLiteral("OR ") + qualifier + QStringLiteral("SEMUAFAK = 1 ");
     return clause;
@@ -122,11 +120,9 @@ struct ClassColumns
         , jam22(ds.fieldIndex(QStringLiteral("JAM22")))
         , kodeKls(ds.fieldIndex(QStringLiteral("KODEKLS")))
         , kodeRuang(ds.fieldIndex(QStringLiteral("KODERUANG")))
-    {
-    }
+    { }
     int kodePst, kodeMk, kodeDsn, kodeDsn2, kodeHr, jam1, jam2, jmlJam, namaKelas, jmlMhs, namaPst,
-            jenjang, namaMk, sks, namaDsn, namaDsn2, thnKur, tahunMsk, jam11, jam22, kodeKls,
-            kodeRuang;
+        jenjang, namaMk, sks, namaDsn, namaDsn2, thnKur, tahunMsk, jam11, jam22, kodeKls, kodeRuang;
 };
 
 QString textAt(const QueryDataSet &ds, int row, int column)
@@ -145,42 +141,37 @@ QStringList linesOf(const QueryDataSet &ds, int row, const ClassColumns &k)
     lines.reserve(6);
     lines << t(k.jam11) + dash + t(k.jam22) + comma + t(k.namaKelas) + comma + t(k.jmlMhs);
     const QString namaPst = t(k.namaPst);
-    if (!namaPst.isEmpty())
-        lines << t(k.kodePst) + dash + namaPst + dash + t(k.jenjang);
+    if (!namaPst.isEmpty()) lines << t(k.kodePst) + dash + namaPst + dash + t(k.jenjang);
     const QString namaMk = t(k.namaMk);
-    if (!namaMk.isEmpty())
-        lines << t(k.kodeMk) + dash + namaMk + dash + t(k.sks);
+    if (!namaMk.isEmpty()) lines << t(k.kodeMk) + dash + namaMk + dash + t(k.sks);
     const QString namaDsn = t(k.namaDsn);
-    if (!namaDsn.isEmpty())
-        lines << t(k.kodeDsn) + dash + namaDsn;
+    if (!namaDsn.isEmpty()) lines << t(k.kodeDsn) + dash + namaDsn;
     const QString namaDsn2 = t(k.namaDsn2);
-    if (!namaDsn2.isEmpty())
-        lines << t(k.kodeDsn2) + dash + namaDsn2;
+    if (!namaDsn2.isEmpty()) lines << t(k.kodeDsn2) + dash + namaDsn2;
     lines << QStringLiteral("Kurikulum : ") + t(k.thnKur) + QStringLiteral(" ; Angkatan : ")
-                    + t(k.tahunMsk);
+            + t(k.tahunMsk);
     return lines;
 }
 
 bool addRow(RoomWeek &week, const RoomHeader &header, const QueryDataSet &ds, int row,
-            const ClassColumns &k)
+    const ClassColumns &k)
 {
     const QString kodeHr = textAt(ds, row, k.kodeHr);
     const QString jam1 = textAt(ds, row, k.jam1);
     bool dayOk = false, periodOk = false;
     const int day = kodeHr.trimmed().toInt(&dayOk);
     const int first = jam1.trimmed().toInt(&periodOk);
-    if (!dayOk || !periodOk || !header.contains(first, day))
-        return false;
+    if (!dayOk || !periodOk || !header.contains(first, day)) return false;
     RoomCell cell;
     cell.row = first;
     cell.column = day;
-    cell.span = qBound(1, textAt(ds, row, k.jmlJam).trimmed().toInt(),
-                       int(header.periods.size()) - first + 1);
+    cell.span = qBound(
+        1, textAt(ds, row, k.jmlJam).trimmed().toInt(), int(header.periods.size()) - first + 1);
     cell.lines = linesOf(ds, row, k);
     const QChar semicolon(QLatin1Char(';'));
     cell.key = textAt(ds, row, k.kodePst) + semicolon + textAt(ds, row, k.kodeMk) + semicolon
-            + textAt(ds, row, k.kodeDsn) + semicolon + week.kodeRuang + semicolon + kodeHr
-            + semicolon + jam1 + semicolon + textAt(ds, row, k.jam2);
+        + textAt(ds, row, k.kodeDsn) + semicolon + week.kodeRuang + semicolon + kodeHr + semicolon
+        + jam1 + semicolon + textAt(ds, row, k.jam2);
     cell.kodeKls = textAt(ds, row, k.kodeKls);
     cell.red = RoomHeader::isMarked(first, day);
 
@@ -189,8 +180,7 @@ bool addRow(RoomWeek &week, const RoomHeader &header, const QueryDataSet &ds, in
     // that the clash stays visible.
     for (int i = week.cells.size() - 1; i >= 0; --i) {
         RoomCell &other = week.cells[i];
-        if (other.column != day)
-            continue;
+        if (other.column != day) continue;
         if (other.row >= first && other.row < first + cell.span)
             week.cells.remove(i);
         else if (other.row < first && other.row + other.span > first)
@@ -245,7 +235,8 @@ Statement roomClassesStatement(const QString &kodeRuang, const TermContext &c)
     Statement s(classesHead(QStringLiteral(", KELAS.KODEKLS")) + QStringLiteral("= :KODERUANG"));
     s.bind(QStringLiteral("KODERUANG"), kodeRuang);
     s.append(slotAndTermConditions(c));
-    s.text += QStringLiteral(" ORDER BY CAST(KELAS.KODEHR AS SMALLINT), CAST(KELAS.JAM1 AS SMALLINT)");
+    s.text
+        += QStringLiteral(" ORDER BY CAST(KELAS.KODEHR AS SMALLINT), CAST(KELAS.JAM1 AS SMALLINT)");
     return s;
 }
 
@@ -260,7 +251,7 @@ Statement roomListStatement(const QString &group, const TermContext &c)
 Statement listedRoomsClassesStatement(const QString &group, const TermContext &c)
 {
     Statement s(classesHead(QStringLiteral(", KELAS.KODEKLS, KELAS.KODERUANG"))
-                + QStringLiteral("IN (SELECT DAFTAR.KODERUANG FROM RUANGAN AS DAFTAR "));
+        + QStringLiteral("IN (SELECT DAFTAR.KODERUANG FROM RUANGAN AS DAFTAR "));
     s.append(roomListCondition(group, c, QStringLiteral("DAFTAR.")));
     s.text += QLatin1Char(')');
     s.append(slotAndTermConditions(c));
@@ -281,16 +272,15 @@ RoomWeek weekFrom(const QueryDataSet &rows, const RoomHeader &header, const QStr
 {
     RoomWeek week;
     week.kodeRuang = kodeRuang;
-    if (kodeRuang.isEmpty())
-        return week;
+    if (kodeRuang.isEmpty()) return week;
     const ClassColumns columns(rows);
     for (int r = 0; r < rows.rowCount(); ++r)
         addRow(week, header, rows, r, columns);
     return week;
 }
 
-QHash<QString, RoomWeek> weeksFrom(const QueryDataSet &rows, const RoomHeader &header,
-                                   const QVector<RoomListEntry> &rooms)
+QHash<QString, RoomWeek> weeksFrom(
+    const QueryDataSet &rows, const RoomHeader &header, const QVector<RoomListEntry> &rooms)
 {
     const ClassColumns columns(rows);
     QHash<QString, QVector<int>> byRoom, byComparable;
@@ -301,18 +291,15 @@ QHash<QString, RoomWeek> weeksFrom(const QueryDataSet &rows, const RoomHeader &h
     }
     QHash<QString, RoomWeek> weeks;
     for (const RoomListEntry &entry : rooms) {
-        if (weeks.contains(entry.kodeRuang))
-            continue;
+        if (weeks.contains(entry.kodeRuang)) continue;
         RoomWeek &week = weeks[entry.kodeRuang];
         week.kodeRuang = entry.kodeRuang;
-        if (entry.kodeRuang.isEmpty())
-            continue;
+        if (entry.kodeRuang.isEmpty()) continue;
         // The exact code first; a server that matched the room regardless of
         // case or trailing blanks returned the rows under the class's spelling.
         auto found = byRoom.constFind(entry.kodeRuang);
-        const QVector<int> &mine = found != byRoom.constEnd()
-                ? *found
-                : byComparable.value(comparable(entry.kodeRuang));
+        const QVector<int> &mine
+            = found != byRoom.constEnd() ? *found : byComparable.value(comparable(entry.kodeRuang));
         for (int r : mine)
             addRow(week, header, rows, r, columns);
     }
@@ -340,7 +327,9 @@ int positionOnSubPage(int ordinal)
 
 QString subPageCaption(int subPage)
 {
-    return QStringLiteral("%1-%2").arg((subPage - 1) * kRoomsPerSubPage + 1).arg(subPage * kRoomsPerSubPage);
+    return QStringLiteral("%1-%2")
+        .arg((subPage - 1) * kRoomsPerSubPage + 1)
+        .arg(subPage * kRoomsPerSubPage);
 }
 
 QString boxCaption(int ordinal, const QString &kodeRuang)
@@ -350,7 +339,8 @@ QString boxCaption(int ordinal, const QString &kodeRuang)
 
 QString refreshStatus(const QString &kodeRuang)
 {
-    return QStringLiteral("Refreshing ") + kodeRuang + QStringLiteral("...") + QString(30, QLatin1Char(' '));
+    return QStringLiteral("Refreshing ") + kodeRuang + QStringLiteral("...")
+        + QString(30, QLatin1Char(' '));
 }
 
 bool isPeriodText(const QString &text)
@@ -362,12 +352,10 @@ bool loadHeader(TdmData &dm, RoomHeader *header)
 {
     // One scratch set serves both statements, so the days are taken over
     // before the periods replace them.
-    if (!OpenSQL(dm.QueryGen, daysStatement()))
-        return false;
+    if (!OpenSQL(dm.QueryGen, daysStatement())) return false;
     RoomHeader h;
     h.days = dayNames(dm.QueryGen);
-    if (!OpenSQL(dm.QueryGen, periodsStatement()))
-        return false;
+    if (!OpenSQL(dm.QueryGen, periodsStatement())) return false;
     h.periods = periodTimes(dm.QueryGen);
     *header = h;
     return true;
@@ -377,10 +365,8 @@ bool loadRoom(TdmData &dm, const RoomHeader &header, const QString &kodeRuang, R
 {
     *week = RoomWeek();
     week->kodeRuang = kodeRuang;
-    if (kodeRuang.isEmpty())
-        return true;
-    if (!OpenSQL(dm.QueryR, roomClassesStatement(kodeRuang, dm.context())))
-        return false;
+    if (kodeRuang.isEmpty()) return true;
+    if (!OpenSQL(dm.QueryR, roomClassesStatement(kodeRuang, dm.context()))) return false;
     *week = weekFrom(dm.QueryR, header, kodeRuang);
     return true;
 }
@@ -388,8 +374,7 @@ bool loadRoom(TdmData &dm, const RoomHeader &header, const QString &kodeRuang, R
 bool loadRoomList(TdmData &dm, const QString &group, QVector<RoomListEntry> *rooms)
 {
     rooms->clear();
-    if (!OpenSQL(dm.QueryGen2, roomListStatement(group, dm.context())))
-        return false;
+    if (!OpenSQL(dm.QueryGen2, roomListStatement(group, dm.context()))) return false;
     const int fak = dm.QueryGen2.fieldIndex(QStringLiteral("KODEFAK"));
     const int ruang = dm.QueryGen2.fieldIndex(QStringLiteral("KODERUANG"));
     rooms->reserve(dm.QueryGen2.rowCount());
@@ -399,11 +384,10 @@ bool loadRoomList(TdmData &dm, const QString &group, QVector<RoomListEntry> *roo
 }
 
 bool loadListedRooms(TdmData &dm, const QString &group, const RoomHeader &header,
-                     const QVector<RoomListEntry> &rooms, QHash<QString, RoomWeek> *weeks)
+    const QVector<RoomListEntry> &rooms, QHash<QString, RoomWeek> *weeks)
 {
     weeks->clear();
-    if (!OpenSQL(dm.QueryR, listedRoomsClassesStatement(group, dm.context())))
-        return false;
+    if (!OpenSQL(dm.QueryR, listedRoomsClassesStatement(group, dm.context()))) return false;
     *weeks = weeksFrom(dm.QueryR, header, rooms);
     // Several thousand rows are not kept once they are dealt out.
     dm.QueryR.close();
@@ -412,8 +396,7 @@ bool loadListedRooms(TdmData &dm, const QString &group, const RoomHeader &header
 
 bool locateClass(QueryDataSet &qryKelas, const QString &kodeKls, const QString &gridKey)
 {
-    if (!kodeKls.isEmpty() && qryKelas.locate(QStringLiteral("KODEKLS"), kodeKls))
-        return true;
+    if (!kodeKls.isEmpty() && qryKelas.locate(QStringLiteral("KODEKLS"), kodeKls)) return true;
     return !gridKey.isEmpty() && qryKelas.locate(QStringLiteral("GRDKEY"), gridKey);
 }
 

@@ -28,8 +28,8 @@ struct RoomPeriod
 
 struct RoomHeader
 {
-    QStringList days;              // NAMAHR
-    QVector<RoomPeriod> periods;   // JAM1 / JAM2 of each period
+    QStringList days; // NAMAHR
+    QVector<RoomPeriod> periods; // JAM1 / JAM2 of each period
 
     int columnCount() const { return days.size() + 1; }
     int rowCount() const { return periods.size() + 1; }
@@ -46,13 +46,13 @@ struct RoomHeader
 // A class drawn in the grid: one cell over its periods.
 struct RoomCell
 {
-    int row = 0;        // first period (JAM1)
-    int column = 0;     // day (KODEHR)
-    int span = 1;       // periods covered (JMLJAM, cut at the last period row)
-    QStringList lines;  // the cell text, line by line
-    QString key;        // KODEPST;KODEMK;KODEDSN;room;KODEHR;JAM1;JAM2
-    QString kodeKls;    // the class code, when the statement gave it
-    bool red = false;   // the first cell is a marked cell
+    int row = 0; // first period (JAM1)
+    int column = 0; // day (KODEHR)
+    int span = 1; // periods covered (JMLJAM, cut at the last period row)
+    QStringList lines; // the cell text, line by line
+    QString key; // KODEPST;KODEMK;KODEDSN;room;KODEHR;JAM1;JAM2
+    QString kodeKls; // the class code, when the statement gave it
+    bool red = false; // the first cell is a marked cell
 
     // The lines joined with CR LF, the editor's line break.
     QString text() const { return lines.join(QStringLiteral("\r\n")); }
@@ -64,7 +64,7 @@ struct RoomCell
 struct RoomWeek
 {
     QString kodeRuang;
-    QVector<RoomCell> cells;   // by day, then by first period
+    QVector<RoomCell> cells; // by day, then by first period
 
     // The class covering a cell, or null for a plain period cell.
     const RoomCell *cellAt(int row, int column) const;
@@ -101,16 +101,16 @@ RoomHeader headerFrom(const QueryDataSet &days, const QueryDataSet &periods);
 // lies outside the header is not drawn. An empty room code draws nothing.
 RoomWeek weekFrom(const QueryDataSet &rows, const RoomHeader &header, const QString &kodeRuang);
 // Deals the rows of listedRoomsClassesStatement out to the listed rooms.
-QHash<QString, RoomWeek> weeksFrom(const QueryDataSet &rows, const RoomHeader &header,
-                                   const QVector<RoomListEntry> &rooms);
+QHash<QString, RoomWeek> weeksFrom(
+    const QueryDataSet &rows, const RoomHeader &header, const QVector<RoomListEntry> &rooms);
 
 // ---- names and places on the rooms page ------------------------------------------
 // "D_01_4B_03" for faculty D and room "01.4B 03": boxes are "Grp" + key, grids
 // "Grid" + key.
 QString roomKey(const QString &kodeFak, const QString &kodeRuang);
-int subPageOf(int ordinal);             // 1 for rooms 1..50, 2 for 51..100, ...
-int positionOnSubPage(int ordinal);     // 1..50
-QString subPageCaption(int subPage);    // "1-50", "51-100", ...
+int subPageOf(int ordinal); // 1 for rooms 1..50, 2 for 51..100, ...
+int positionOnSubPage(int ordinal); // 1..50
+QString subPageCaption(int subPage); // "1-50", "51-100", ...
 QString boxCaption(int ordinal, const QString &kodeRuang);
 QString refreshStatus(const QString &kodeRuang);
 // An empty period's text ("07.00 - 07.50") is 13 characters long.
@@ -122,7 +122,7 @@ bool loadHeader(TdmData &dm, RoomHeader *header);
 bool loadRoom(TdmData &dm, const RoomHeader &header, const QString &kodeRuang, RoomWeek *week);
 bool loadRoomList(TdmData &dm, const QString &group, QVector<RoomListEntry> *rooms);
 bool loadListedRooms(TdmData &dm, const QString &group, const RoomHeader &header,
-                     const QVector<RoomListEntry> &rooms, QHash<QString, RoomWeek> *weeks);
+    const QVector<RoomListEntry> &rooms, QHash<QString, RoomWeek> *weeks);
 
 // Moves the class data set to the class of a grid cell: by KODEKLS when the
 // cell has it, else by GRDKEY (whole value, case-sensitive). False and no move

@@ -10,9 +10,9 @@ bool ReadSetting(TdmData &dm, const QString &key, QString *value)
 {
     value->clear();
     if (!OpenSQL(dm.QueryGenF,
-                 Statement(QStringLiteral("SELECT * FROM SETDEF WHERE SETING=:SETING"))
-                         .bind(QStringLiteral("SETING"), key),
-                 App().LogFileNmDir))
+            Statement(QStringLiteral("SELECT * FROM SETDEF WHERE SETING=:SETING"))
+                .bind(QStringLiteral("SETING"), key),
+            App().LogFileNmDir))
         return false;
     *value = dm.QueryGenF.text(QStringLiteral("NILAI"));
     return true;
@@ -21,7 +21,7 @@ bool ReadSetting(TdmData &dm, const QString &key, QString *value)
 QString unreadableSettingMessage(const QString &key)
 {
     return QStringLiteral("Pengaturan %1 tidak dapat dibaca.").arg(key) + QStringLiteral("\r\n")
-            + QStringLiteral("Program dihentikan.");
+        + QStringLiteral("Program dihentikan.");
 }
 
 } // namespace kidora

@@ -13,8 +13,7 @@ bool periodsOf(const ClassRow &row, int *first, int *last)
 int lengthOf(const ClassRow &row)
 {
     int first = 0, last = 0;
-    if (periodsOf(row, &first, &last))
-        return last - first + 1;
+    if (periodsOf(row, &first, &last)) return last - first + 1;
     return qMax(0, row["JMLJAM"].trimmed().toInt());
 }
 
@@ -24,8 +23,7 @@ QVector<QPair<int, QString>> lecturersOf(const ClassRow &row)
     const char *const columns[] = { "KODEDSN", "KODEDSN2", "KODEDSN3", "KODEDSN4" };
     for (int i = 0; i < 4; ++i) {
         const QString code = row[QLatin1String(columns[i])].trimmed();
-        if (!code.isEmpty())
-            lecturers.append({ i + 1, code });
+        if (!code.isEmpty()) lecturers.append({ i + 1, code });
     }
     return lecturers;
 }
@@ -50,32 +48,35 @@ QString param(Statement &s, const QVariant &value)
 
 namespace {
 // "(k.A = :V1 <joiner> k.B = :V2 ...)" with each value bound.
-QString columnsEqual(Statement &s, const QStringList &columns, const QStringList &values, const QString &joiner)
+QString columnsEqual(
+    Statement &s, const QStringList &columns, const QStringList &values, const QString &joiner)
 {
     QStringList terms;
     for (int i = 0; i < columns.size(); ++i)
-        terms << QStringLiteral("k.") + columns.at(i) + QStringLiteral(" = ") + param(s, values.at(i));
+        terms << QStringLiteral("k.") + columns.at(i) + QStringLiteral(" = ")
+                + param(s, values.at(i));
     return QLatin1Char('(') + terms.join(joiner) + QLatin1Char(')');
 }
 } // namespace
 
 QString roomCondition(Statement &s, const ClassRow &row)
 {
-    return columnsEqual(s, { QStringLiteral("KODERUANG") }, { row["KODERUANG"].trimmed() }, QString());
+    return columnsEqual(
+        s, { QStringLiteral("KODERUANG") }, { row["KODERUANG"].trimmed() }, QString());
 }
 
 QString lecturerCondition(Statement &s, const QString &lecturer)
 {
     return columnsEqual(s,
-                        { QStringLiteral("KODEDSN"), QStringLiteral("KODEDSN2"), QStringLiteral("KODEDSN3"),
-                          QStringLiteral("KODEDSN4") },
-                        { lecturer, lecturer, lecturer, lecturer }, QStringLiteral(" OR "));
+        { QStringLiteral("KODEDSN"), QStringLiteral("KODEDSN2"), QStringLiteral("KODEDSN3"),
+            QStringLiteral("KODEDSN4") },
+        { lecturer, lecturer, lecturer, lecturer }, QStringLiteral(" OR "));
 }
 
 QString groupCondition(Statement &s, const ClassRow &row)
 {
-    const QStringList columns { QStringLiteral("KODEPST"), QStringLiteral("KODEPSTK"), QStringLiteral("TAHUNMSK"),
-                                QStringLiteral("NAMAKELAS") };
+    const QStringList columns { QStringLiteral("KODEPST"), QStringLiteral("KODEPSTK"),
+        QStringLiteral("TAHUNMSK"), QStringLiteral("NAMAKELAS") };
     QStringList values;
     for (const QString &column : columns)
         values << row[column].trimmed();
@@ -84,8 +85,9 @@ QString groupCondition(Statement &s, const ClassRow &row)
 
 void appendOverlap(Statement &s, int first, int last)
 {
-    s.text += QStringLiteral(" AND CAST(k.JAM1 AS SMALLINT) <= ") + param(s, last) + QStringLiteral(" AND ")
-            + param(s, first) + QStringLiteral(" <= CAST(k.JAM2 AS SMALLINT)");
+    s.text += QStringLiteral(" AND CAST(k.JAM1 AS SMALLINT) <= ") + param(s, last)
+        + QStringLiteral(" AND ") + param(s, first)
+        + QStringLiteral(" <= CAST(k.JAM2 AS SMALLINT)");
 }
 
 } // namespace kidora

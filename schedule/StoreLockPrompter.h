@@ -15,24 +15,40 @@ namespace kidora {
 class StoreLockPrompter final : public Prompter
 {
 public:
-    explicit StoreLockPrompter(Database &db) : db_(db), saved_(db.prompter()) { db_.setPrompter(this); }
+    explicit StoreLockPrompter(Database &db)
+        : db_(db)
+        , saved_(db.prompter())
+    {
+        db_.setPrompter(this);
+    }
     ~StoreLockPrompter() override
     {
-        db_.rollback();   // never leave the lock behind
+        db_.rollback(); // never leave the lock behind
         db_.setPrompter(saved_);
         for (const auto &m : messages_) {
             switch (m.kind) {
-            case Kind::Error: saved_->error(m.text, m.caption); break;
-            case Kind::Warning: saved_->warning(m.text); break;
-            case Kind::Info: saved_->info(m.text); break;
-            case Kind::Clash: saved_->clashReport(m.text); break;
+            case Kind::Error:
+                saved_->error(m.text, m.caption);
+                break;
+            case Kind::Warning:
+                saved_->warning(m.text);
+                break;
+            case Kind::Info:
+                saved_->info(m.text);
+                break;
+            case Kind::Clash:
+                saved_->clashReport(m.text);
+                break;
             }
         }
     }
     StoreLockPrompter(const StoreLockPrompter &) = delete;
     StoreLockPrompter &operator=(const StoreLockPrompter &) = delete;
 
-    void error(const QString &text, const QString &caption) override { messages_.append({ Kind::Error, text, caption }); }
+    void error(const QString &text, const QString &caption) override
+    {
+        messages_.append({ Kind::Error, text, caption });
+    }
     void warning(const QString &text) override { messages_.append({ Kind::Warning, text, {} }); }
     void info(const QString &text) override { messages_.append({ Kind::Info, text, {} }); }
     void clashReport(const QString &text) override { messages_.append({ Kind::Clash, text, {} }); }

@@ -13,59 +13,61 @@ const char *const kOverlap = " AND CAST(a.JAM1 AS SMALLINT) <= CAST(b.JAM2 AS SM
 
 // What each pair shows: codes, day, periods and a short description of both
 // classes, read through V_KELAS by key.
-const char *const kPairColumns =
-        "SELECT a.KODEKLS AS KODEKLS1, b.KODEKLS AS KODEKLS2, va.NAMAHR,"
-        " a.JAM1 AS JAM11, a.JAM2 AS JAM12, b.JAM1 AS JAM21, b.JAM2 AS JAM22,"
-        " va.NAMAMK AS NAMAMK1, va.NAMAKELAS AS NAMAKELAS1, va.NAMAPST AS NAMAPST1,"
-        " vb.NAMAMK AS NAMAMK2, vb.NAMAKELAS AS NAMAKELAS2, vb.NAMAPST AS NAMAPST2, ";
+const char *const kPairColumns
+    = "SELECT a.KODEKLS AS KODEKLS1, b.KODEKLS AS KODEKLS2, va.NAMAHR,"
+      " a.JAM1 AS JAM11, a.JAM2 AS JAM12, b.JAM1 AS JAM21, b.JAM2 AS JAM22,"
+      " va.NAMAMK AS NAMAMK1, va.NAMAKELAS AS NAMAKELAS1, va.NAMAPST AS NAMAPST1,"
+      " vb.NAMAMK AS NAMAMK2, vb.NAMAKELAS AS NAMAKELAS2, vb.NAMAPST AS NAMAPST2, ";
 
 const char *const kDescriptions = " INNER JOIN V_KELAS va ON va.KODEKLS = a.KODEKLS"
                                   " INNER JOIN V_KELAS vb ON vb.KODEKLS = b.KODEKLS";
 
 // The four lecturer slots of the term's classes as one row per filled slot.
-const char *const kLecturerSlots =
-        "WITH L AS (SELECT k.KODEKLS, k.KODEHR, k.JAM1, k.JAM2,"
-        " CASE s.DSNKE WHEN 1 THEN k.KODEDSN WHEN 2 THEN k.KODEDSN2"
-        " WHEN 3 THEN k.KODEDSN3 ELSE k.KODEDSN4 END AS KODEDSN"
-        " FROM KELAS k CROSS JOIN (SELECT 1 AS DSNKE UNION ALL SELECT 2 UNION ALL SELECT 3"
-        " UNION ALL SELECT 4) s WHERE k.THNAJAR = :ThnAjar AND k.SMTAJAR = :SmtAjar) ";
+const char *const kLecturerSlots
+    = "WITH L AS (SELECT k.KODEKLS, k.KODEHR, k.JAM1, k.JAM2,"
+      " CASE s.DSNKE WHEN 1 THEN k.KODEDSN WHEN 2 THEN k.KODEDSN2"
+      " WHEN 3 THEN k.KODEDSN3 ELSE k.KODEDSN4 END AS KODEDSN"
+      " FROM KELAS k CROSS JOIN (SELECT 1 AS DSNKE UNION ALL SELECT 2 UNION ALL SELECT 3"
+      " UNION ALL SELECT 4) s WHERE k.THNAJAR = :ThnAjar AND k.SMTAJAR = :SmtAjar) ";
 
 QString statementText(TermClashKind kind)
 {
     const QString columns = QString::fromLatin1(kPairColumns);
     switch (kind) {
     case TermClashKind::Room:
-        return columns + QStringLiteral("a.KODERUANG AS APA FROM KELAS a INNER JOIN KELAS b"
-                                        " ON b.KODERUANG = a.KODERUANG AND b.THNAJAR = a.THNAJAR"
-                                        " AND b.SMTAJAR = a.SMTAJAR AND b.KODEHR = a.KODEHR"
-                                        " AND a.KODEKLS < b.KODEKLS")
-                + QLatin1String(kOverlap) + QLatin1String(kDescriptions)
-                + QStringLiteral(" WHERE a.THNAJAR = :ThnAjar AND a.SMTAJAR = :SmtAjar"
-                                 " AND a.KODERUANG <> ''"
-                                 " ORDER BY va.KODEHR, a.KODERUANG, a.KODEKLS, b.KODEKLS");
+        return columns
+            + QStringLiteral("a.KODERUANG AS APA FROM KELAS a INNER JOIN KELAS b"
+                             " ON b.KODERUANG = a.KODERUANG AND b.THNAJAR = a.THNAJAR"
+                             " AND b.SMTAJAR = a.SMTAJAR AND b.KODEHR = a.KODEHR"
+                             " AND a.KODEKLS < b.KODEKLS")
+            + QLatin1String(kOverlap) + QLatin1String(kDescriptions)
+            + QStringLiteral(" WHERE a.THNAJAR = :ThnAjar AND a.SMTAJAR = :SmtAjar"
+                             " AND a.KODERUANG <> ''"
+                             " ORDER BY va.KODEHR, a.KODERUANG, a.KODEKLS, b.KODEKLS");
     case TermClashKind::Lecturer:
         // A pair that shares two lecturers is one clash: the lowest code names it.
         return QLatin1String(kLecturerSlots) + columns
-                + QStringLiteral("MIN(a.KODEDSN) AS APA FROM L a INNER JOIN L b"
-                                 " ON b.KODEDSN = a.KODEDSN AND b.KODEHR = a.KODEHR"
-                                 " AND a.KODEKLS < b.KODEKLS")
-                + QLatin1String(kOverlap) + QLatin1String(kDescriptions)
-                + QStringLiteral(" WHERE a.KODEDSN <> ''"
-                                 " GROUP BY a.KODEKLS, b.KODEKLS, va.KODEHR, va.NAMAHR, a.JAM1, a.JAM2,"
-                                 " b.JAM1, b.JAM2, va.NAMAMK, va.NAMAKELAS, va.NAMAPST, vb.NAMAMK,"
-                                 " vb.NAMAKELAS, vb.NAMAPST"
-                                 " ORDER BY va.KODEHR, MIN(a.KODEDSN), a.KODEKLS, b.KODEKLS");
+            + QStringLiteral("MIN(a.KODEDSN) AS APA FROM L a INNER JOIN L b"
+                             " ON b.KODEDSN = a.KODEDSN AND b.KODEHR = a.KODEHR"
+                             " AND a.KODEKLS < b.KODEKLS")
+            + QLatin1String(kOverlap) + QLatin1String(kDescriptions)
+            + QStringLiteral(" WHERE a.KODEDSN <> ''"
+                             " GROUP BY a.KODEKLS, b.KODEKLS, va.KODEHR, va.NAMAHR, a.JAM1, a.JAM2,"
+                             " b.JAM1, b.JAM2, va.NAMAMK, va.NAMAKELAS, va.NAMAPST, vb.NAMAMK,"
+                             " vb.NAMAKELAS, vb.NAMAPST"
+                             " ORDER BY va.KODEHR, MIN(a.KODEDSN), a.KODEKLS, b.KODEKLS");
     case TermClashKind::Group:
-        return columns + QStringLiteral("a.KODEPST + ' ' + a.KODEPSTK + ' ' + a.TAHUNMSK + ' ' + a.NAMAKELAS"
-                                        " AS APA FROM KELAS a INNER JOIN KELAS b"
-                                        " ON b.KODEPST = a.KODEPST AND b.KODEPSTK = a.KODEPSTK"
-                                        " AND b.TAHUNMSK = a.TAHUNMSK AND b.NAMAKELAS = a.NAMAKELAS"
-                                        " AND b.THNAJAR = a.THNAJAR AND b.SMTAJAR = a.SMTAJAR"
-                                        " AND b.KODEHR = a.KODEHR AND a.KODEKLS < b.KODEKLS")
-                + QLatin1String(kOverlap) + QLatin1String(kDescriptions)
-                + QStringLiteral(" WHERE a.THNAJAR = :ThnAjar AND a.SMTAJAR = :SmtAjar"
-                                 " AND a.KODEPST <> ''"
-                                 " ORDER BY va.KODEHR, a.KODEPST, a.KODEKLS, b.KODEKLS");
+        return columns
+            + QStringLiteral("a.KODEPST + ' ' + a.KODEPSTK + ' ' + a.TAHUNMSK + ' ' + a.NAMAKELAS"
+                             " AS APA FROM KELAS a INNER JOIN KELAS b"
+                             " ON b.KODEPST = a.KODEPST AND b.KODEPSTK = a.KODEPSTK"
+                             " AND b.TAHUNMSK = a.TAHUNMSK AND b.NAMAKELAS = a.NAMAKELAS"
+                             " AND b.THNAJAR = a.THNAJAR AND b.SMTAJAR = a.SMTAJAR"
+                             " AND b.KODEHR = a.KODEHR AND a.KODEKLS < b.KODEKLS")
+            + QLatin1String(kOverlap) + QLatin1String(kDescriptions)
+            + QStringLiteral(" WHERE a.THNAJAR = :ThnAjar AND a.SMTAJAR = :SmtAjar"
+                             " AND a.KODEPST <> ''"
+                             " ORDER BY va.KODEHR, a.KODEPST, a.KODEKLS, b.KODEKLS");
     }
     return QString();
 }
@@ -73,20 +75,21 @@ QString statementText(TermClashKind kind)
 QString describe(const QueryDataSet &ds, int row, const char *suffix)
 {
     const auto field = [&](const char *name) {
-        return ds.valueAt(row, QString::fromLatin1(name) + QLatin1String(suffix)).toString().trimmed();
+        return ds.valueAt(row, QString::fromLatin1(name) + QLatin1String(suffix))
+            .toString()
+            .trimmed();
     };
     QString text = field("NAMAMK");
     if (!field("NAMAKELAS").isEmpty())
         text += QStringLiteral(" (") + field("NAMAKELAS") + QLatin1Char(')');
-    if (!field("NAMAPST").isEmpty())
-        text += QStringLiteral(" - ") + field("NAMAPST");
+    if (!field("NAMAPST").isEmpty()) text += QStringLiteral(" - ") + field("NAMAPST");
     return text;
 }
 
 QString periods(const QueryDataSet &ds, int row, const char *first, const char *last)
 {
     return ds.valueAt(row, QLatin1String(first)).toString() + QLatin1Char('-')
-            + ds.valueAt(row, QLatin1String(last)).toString();
+        + ds.valueAt(row, QLatin1String(last)).toString();
 }
 
 } // namespace
@@ -107,17 +110,18 @@ QString termClashKindText(TermClashKind kind)
 Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const QString &smtAjar)
 {
     return Statement(statementText(kind))
-            .bind(QStringLiteral("ThnAjar"), thnAjar)
-            .bind(QStringLiteral("SmtAjar"), smtAjar);
+        .bind(QStringLiteral("ThnAjar"), thnAjar)
+        .bind(QStringLiteral("SmtAjar"), smtAjar);
 }
 
 QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
-                                   const QSet<QString> *scope, bool *ok)
+    const QSet<QString> *scope, bool *ok)
 {
     QVector<TermClash> clashes;
     bool allRead = true;
     QueryDataSet ds(&db, QStringLiteral("qryTermClashes"));
-    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+    for (TermClashKind kind :
+        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
         if (!OpenSQL(ds, termClashStatement(kind, thnAjar, smtAjar))) {
             allRead = false;
             break;
@@ -127,7 +131,8 @@ QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const Q
             c.kind = kind;
             c.codeA = ds.valueAt(row, QStringLiteral("KODEKLS1")).toString();
             c.codeB = ds.valueAt(row, QStringLiteral("KODEKLS2")).toString();
-            if (scope && !scope->isEmpty() && !scope->contains(c.codeA) && !scope->contains(c.codeB))
+            if (scope && !scope->isEmpty() && !scope->contains(c.codeA)
+                && !scope->contains(c.codeB))
                 continue;
             c.what = ds.valueAt(row, QStringLiteral("APA")).toString().simplified();
             c.day = ds.valueAt(row, QStringLiteral("NAMAHR")).toString();
@@ -138,8 +143,7 @@ QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const Q
             clashes.append(c);
         }
     }
-    if (ok)
-        *ok = allRead;
+    if (ok) *ok = allRead;
     return clashes;
 }
 

@@ -40,6 +40,6 @@ Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const Q
 // scope keeps every pair. A failing statement is reported through the
 // database's prompter and logged; then *ok is false and the list incomplete.
 QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
-                                   const QSet<QString> *scope = nullptr, bool *ok = nullptr);
+    const QSet<QString> *scope = nullptr, bool *ok = nullptr);
 
 } // namespace kidora

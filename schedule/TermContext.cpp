@@ -12,8 +12,8 @@ QString roomSetFor(const QString &thnAjar)
 {
     // Ordinal text comparison, as the database compares the year texts.
     return QString::compare(thnAjar, QLatin1String("2023/2024"), Qt::CaseSensitive) < 0
-            ? QStringLiteral("2008")
-            : QStringLiteral("2023");
+        ? QStringLiteral("2008")
+        : QStringLiteral("2023");
 }
 
 QString TermContext::roomSet() const
@@ -32,12 +32,10 @@ bool isFacultyGroup(const QString &group)
 }
 
 Statement FilterFakPst(const QString &mode, const QString &facultyColumn,
-                       const QString &programmeColumn, const QString &group,
-                       const TermContext &context)
+    const QString &programmeColumn, const QString &group, const TermContext &context)
 {
     Statement clause;
-    if (isWholeInstitution(group))
-        return clause;
+    if (isWholeInstitution(group)) return clause;
     const QString p = context.KodePst.isEmpty() ? QString() : programmeColumn;
     const QString &f = facultyColumn;
     auto equals = [&](const QString &lead, const QString &column, const QString &param,
@@ -54,21 +52,16 @@ Statement FilterFakPst(const QString &mode, const QString &facultyColumn,
     const QString andWord = QStringLiteral(" AND ");
     if (mode == QLatin1String("W")) {
         equals(where, f, QStringLiteral("CtxKodeFak"), context.KodeFak);
-        if (!p.isEmpty())
-            equals(andWord, p, QStringLiteral("CtxKodePst"), context.KodePst);
+        if (!p.isEmpty()) equals(andWord, p, QStringLiteral("CtxKodePst"), context.KodePst);
     } else if (mode == QLatin1String("A")) {
-        if (!f.isEmpty())
-            equals(andWord, f, QStringLiteral("CtxKodeFak"), context.KodeFak);
-        if (!p.isEmpty())
-            equals(andWord, p, QStringLiteral("CtxKodePst"), context.KodePst);
+        if (!f.isEmpty()) equals(andWord, f, QStringLiteral("CtxKodeFak"), context.KodeFak);
+        if (!p.isEmpty()) equals(andWord, p, QStringLiteral("CtxKodePst"), context.KodePst);
     } else if (mode == QLatin1String("WL")) {
         like(where, f, QStringLiteral("CtxKodeFakLike"), context.KodeFak);
-        if (!p.isEmpty())
-            like(andWord, p, QStringLiteral("CtxKodePstLike"), context.KodePst);
+        if (!p.isEmpty()) like(andWord, p, QStringLiteral("CtxKodePstLike"), context.KodePst);
     } else if (mode == QLatin1String("AL")) {
         like(andWord, f, QStringLiteral("CtxKodeFakLike"), context.KodeFak);
-        if (!p.isEmpty())
-            like(andWord, p, QStringLiteral("CtxKodePstLike"), context.KodePst);
+        if (!p.isEmpty()) like(andWord, p, QStringLiteral("CtxKodePstLike"), context.KodePst);
     }
     return clause;
 }

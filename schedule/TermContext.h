@@ -10,14 +10,14 @@ namespace kidora {
 // instance lives in the data module for the whole run.
 struct TermContext
 {
-    QString ThnAjar;    // academic year, "2024/2025"
-    QString SmtAjar;    // "1" odd, "2" even, "3" short term
-    QString ThnKur;     // curriculum year
-    QString KodeFak;    // the user's faculty letter; empty for the whole institution
-    QString KodePst;    // the user's programme (KODEPSTBB); "ZOB" for the whole institution
+    QString ThnAjar; // academic year, "2024/2025"
+    QString SmtAjar; // "1" odd, "2" even, "3" short term
+    QString ThnKur; // curriculum year
+    QString KodeFak; // the user's faculty letter; empty for the whole institution
+    QString KodePst; // the user's programme (KODEPSTBB); "ZOB" for the whole institution
     QString NamaFak;
     QString NamaFak3;
-    QString NamaPD1;    // the report signatory
+    QString NamaPD1; // the report signatory
     QString NipPD1;
     bool BacaSaja = false;
     bool UmumSaja = false;
@@ -41,7 +41,6 @@ bool isFacultyGroup(const QString &group);
 // characters (LIKE). The codes are bound values (:CtxKodeFak, :CtxKodePst),
 // never pasted into the text. Empty for group "ZOB" and for unknown modes.
 Statement FilterFakPst(const QString &mode, const QString &facultyColumn,
-                       const QString &programmeColumn, const QString &group,
-                       const TermContext &context);
+    const QString &programmeColumn, const QString &group, const TermContext &context);
 
 } // namespace kidora

@@ -16,12 +16,10 @@ QString termCode(const QString &thnAjar, const QString &smtAjar)
 
 bool classesEditable(const TermContext &context, const TApp &app, const QString &thnKur)
 {
-    if (context.BacaSaja)
-        return false;
-    if (QString::compare(termCode(context.ThnAjar, context.SmtAjar), app.TSBuka) < 0)
-        return false;
+    if (context.BacaSaja) return false;
+    if (QString::compare(termCode(context.ThnAjar, context.SmtAjar), app.TSBuka) < 0) return false;
     return (thnKur == QLatin1String("2018") && app.KurEdit2018)
-            || (thnKur == QLatin1String("2024") && app.KurEdit2024);
+        || (thnKur == QLatin1String("2024") && app.KurEdit2024);
 }
 
 QString termCaption(const QString &namaFak, const QString &termText)
@@ -39,42 +37,42 @@ QString termCaption(const QString &namaFak, const QString &termText)
 
 Statement TermFilters::termListStatement()
 {
-    return Statement(QStringLiteral(
-            "SELECT THNAJAR+'-'+SMTAJAR AS THNSMT FROM LATIHAN.dbo.ZOB_THNSMT "
-            "WHERE (CONCAT(THNAJAR, SMTAJAR) >= '2009/20101' AND CONCAT(THNAJAR, SMTAJAR) <= '2019/20202' "
-            "AND SMTAJAR <> '3') OR (CONCAT(THNAJAR, SMTAJAR) >= '2020/20211') "
-            "ORDER BY THNAJAR DESC, SMTAJAR DESC"));
+    return Statement(
+        QStringLiteral("SELECT THNAJAR+'-'+SMTAJAR AS THNSMT FROM LATIHAN.dbo.ZOB_THNSMT "
+                       "WHERE (CONCAT(THNAJAR, SMTAJAR) >= '2009/20101' AND CONCAT(THNAJAR, "
+                       "SMTAJAR) <= '2019/20202' "
+                       "AND SMTAJAR <> '3') OR (CONCAT(THNAJAR, SMTAJAR) >= '2020/20211') "
+                       "ORDER BY THNAJAR DESC, SMTAJAR DESC"));
 }
 
 Statement TermFilters::programmeListStatement() const
 {
     Statement s(QStringLiteral(
-            "SELECT DISTINCT KODEPST, NAMAPST, KODEPST+' - '+NAMAPST+' - '+JENJANG AS KODENAMA, "
-            "JENJANG FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND KODEPST LIKE '%1' AND "
-            "(NOT JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
-            "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', "
-            "'P3581'))) AND NOT KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', "
-            "'B0751', 'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', "
-            "'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
+        "SELECT DISTINCT KODEPST, NAMAPST, KODEPST+' - '+NAMAPST+' - '+JENJANG AS KODENAMA, "
+        "JENJANG FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND KODEPST LIKE '%1' AND "
+        "(NOT JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
+        "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', "
+        "'P3581'))) AND NOT KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', "
+        "'B0751', 'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', "
+        "'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("FAK"), QStringLiteral("KODEPSTBB"),
-                          User().ActiveUserGroup, dm_.context()));
+        User().ActiveUserGroup, dm_.context()));
     s.text += QStringLiteral("ORDER BY KODEPST");
     return s;
 }
 
-Statement TermFilters::termClassesTail(Statement s, const QString &curriculum,
-                                      const QString &orderBy) const
+Statement TermFilters::termClassesTail(
+    Statement s, const QString &curriculum, const QString &orderBy) const
 {
     const TermContext &c = dm_.context();
     s.text += QStringLiteral(":ThnAjar AND KELAS.SMTAJAR = :SmtAjar AND KELAS.THNKUR = :ThnKur");
     s.bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-            .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
-            .bind(QStringLiteral("ThnKur"), curriculum);
+        .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
+        .bind(QStringLiteral("ThnKur"), curriculum);
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("KELAS.KODEFAK"),
-                          QStringLiteral("KELAS.KODEPSTBB"), User().ActiveUserGroup, c));
+        QStringLiteral("KELAS.KODEPSTBB"), User().ActiveUserGroup, c));
     s.text += QStringLiteral(" &WHRAND1 ");
-    if (c.UmumSaja)
-        s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (c.UmumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY ") + orderBy;
     return s;
 }
@@ -82,19 +80,19 @@ Statement TermFilters::termClassesTail(Statement s, const QString &curriculum,
 Statement TermFilters::classStatement(const QString &curriculum) const
 {
     return termClassesTail(
-            Statement(QStringLiteral(
-                    "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
-                    "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
-                    "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "
-                    "WHERE KELAS.THNAJAR = ")),
-            curriculum, QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS"));
+        Statement(QStringLiteral(
+            "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
+            "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
+            "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "
+            "WHERE KELAS.THNAJAR = ")),
+        curriculum, QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS"));
 }
 
 Statement TermFilters::reportStatement(const QString &curriculum) const
 {
     return termClassesTail(statements::reportClassesHead(true), curriculum,
-                           QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
-                                          "CAST(KELAS.JAM1 AS SMALLINT)"));
+        QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
+                       "CAST(KELAS.JAM1 AS SMALLINT)"));
 }
 
 void TermFilters::reloadRooms()
@@ -103,7 +101,7 @@ void TermFilters::reloadRooms()
     OpenSQL(dm_.qryRuang, statements::rooms(group, dm_.context(), false));
     Statement active = statements::rooms(group, dm_.context(), false);
     active.text.replace(QStringLiteral(" ORDER BY RUANGAN.KODEFAK"),
-                        QStringLiteral(" AND RUANGAN.AKTIF = 1  ORDER BY RUANGAN.KODEFAK"));
+        QStringLiteral(" AND RUANGAN.AKTIF = 1  ORDER BY RUANGAN.KODEFAK"));
     OpenSQL(lookup_.qryRuang, active);
     // The whole-institution room lists follow the room set of the term too;
     // a list that was open is read again at once, so that the class list's
@@ -113,12 +111,12 @@ void TermFilters::reloadRooms()
         const bool wasOpen = list->isOpen();
         list->close();
         list->setStatement(all);
-        if (wasOpen)
-            OpenSQL(*list, all);
+        if (wasOpen) OpenSQL(*list, all);
     }
 }
 
-TermFilters::TermOutcome TermFilters::termChanged(const QString &termText, const QString &curriculum)
+TermFilters::TermOutcome TermFilters::termChanged(
+    const QString &termText, const QString &curriculum)
 {
     TermOutcome outcome;
     if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter())) {
@@ -142,17 +140,15 @@ TermFilters::TermOutcome TermFilters::termChanged(const QString &termText, const
     const bool reportListOpen = dm_.qryRptKelasF.isOpen();
     dm_.qryRptKelasF.close();
     dm_.qryRptKelasF.setStatement(statements::reportClasses(User().ActiveUserGroup, c));
-    if (reportListOpen)
-        OpenSQL(dm_.qryRptKelasF, dm_.qryRptKelasF.statement());
+    if (reportListOpen) OpenSQL(dm_.qryRptKelasF, dm_.qryRptKelasF.statement());
     outcome.curriculumShown = curriculum;
     if (QString::compare(code, QLatin1String("20233")) <= 0 && curriculum == QLatin1String("2024"))
         outcome.curriculumShown = QStringLiteral("2018");
     return outcome;
 }
 
-TermFilters::CurriculumOutcome TermFilters::curriculumChanged(const QString &termText,
-                                                              const QString &curriculum,
-                                                              TermOutcome *term)
+TermFilters::CurriculumOutcome TermFilters::curriculumChanged(
+    const QString &termText, const QString &curriculum, TermOutcome *term)
 {
     if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter()))
         return CurriculumOutcome::Stayed;
@@ -161,20 +157,19 @@ TermFilters::CurriculumOutcome TermFilters::curriculumChanged(const QString &ter
     c.ThnKur = curriculum;
     if (QString::compare(termCode(c.ThnAjar, c.SmtAjar), QLatin1String("20233")) <= 0
         && curriculum == QLatin1String("2024")) {
-        dm_.database().prompter()->infoWithCaption(curriculumRefusal(), QStringLiteral("Informasi"));
+        dm_.database().prompter()->infoWithCaption(
+            curriculumRefusal(), QStringLiteral("Informasi"));
         return CurriculumOutcome::Refused;
     }
-    if (curriculum.isEmpty())
-        return CurriculumOutcome::Empty;
+    if (curriculum.isEmpty()) return CurriculumOutcome::Empty;
     dm_.SetFakultas(curriculum);
     OpenList(lookup_.qryHariNama);
     OpenList(dm_.qryPstAll);
     const Statement kurClause = Statement(QStringLiteral(" AND THNKUR = :WhrThnKur"))
-                                        .bind(QStringLiteral("WhrThnKur"), curriculum);
+                                    .bind(QStringLiteral("WhrThnKur"), curriculum);
     auto reopen = [&](QueryDataSet &list, bool both) {
         list.close();
-        if (both)
-            list.setMacro(QStringLiteral("WHRAND1"), kurClause);
+        if (both) list.setMacro(QStringLiteral("WHRAND1"), kurClause);
         list.setMacro(QStringLiteral("WHRAND2"), kurClause);
         OpenList(list);
     };
@@ -188,12 +183,11 @@ TermFilters::CurriculumOutcome TermFilters::curriculumChanged(const QString &ter
     reopen(lookup_.qryMKAll, false);
     dm_.qryKur.close();
     dm_.qryKur.setMacro(QStringLiteral("WHRAND1"),
-                        Statement(QStringLiteral(" AND SM18_PROGRAMCOURSES.THNKUR = :WhrKurThnKur"))
-                                .bind(QStringLiteral("WhrKurThnKur"), curriculum));
+        Statement(QStringLiteral(" AND SM18_PROGRAMCOURSES.THNKUR = :WhrKurThnKur"))
+            .bind(QStringLiteral("WhrKurThnKur"), curriculum));
     OpenList(dm_.qryKur);
     const TermOutcome outcome = termChanged(termText, curriculum);
-    if (term)
-        *term = outcome;
+    if (term) *term = outcome;
     return CurriculumOutcome::Applied;
 }
 

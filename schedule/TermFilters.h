@@ -28,14 +28,17 @@ QString termCaption(const QString &namaFak, const QString &termText);
 class TermFilters
 {
 public:
-    TermFilters(TdmData &dm, TdmLookUp &lookup) : dm_(dm), lookup_(lookup) { }
+    TermFilters(TdmData &dm, TdmLookUp &lookup)
+        : dm_(dm)
+        , lookup_(lookup)
+    { }
 
     struct TermOutcome
     {
         QString caption;
         bool editable = false;
-        QString curriculumShown;   // what the curriculum selector shows afterwards
-        bool stayed = false;       // the user stayed on a class being edited: nothing changed
+        QString curriculumShown; // what the curriculum selector shows afterwards
+        bool stayed = false; // the user stayed on a class being edited: nothing changed
     };
     // A term picked: context, room lists, class list and report lists reloaded.
     // A class being inserted or edited is settled first (stored, dropped, or
@@ -46,8 +49,8 @@ public:
     // A curriculum picked: statements rebuilt, lists reopened, then the term
     // change runs (its outcome in *term). Refused for curriculum 2024 before
     // 2024/2025 with the message "Kurikulum 2024 digunakan mulai 2024/2025 Ganjil".
-    CurriculumOutcome curriculumChanged(const QString &termText, const QString &curriculum,
-                                        TermOutcome *term = nullptr);
+    CurriculumOutcome curriculumChanged(
+        const QString &termText, const QString &curriculum, TermOutcome *term = nullptr);
 
     // The terms offered by the term selector, newest first.
     static Statement termListStatement();
@@ -58,13 +61,17 @@ public:
     // The term's classes of a curriculum.
     Statement classStatement(const QString &curriculum) const;
 
-    static QString curriculumRefusal() { return QStringLiteral("Kurikulum 2024 digunakan mulai 2024/2025 Ganjil"); }
+    static QString curriculumRefusal()
+    {
+        return QStringLiteral("Kurikulum 2024 digunakan mulai 2024/2025 Ganjil");
+    }
 
 private:
     void reloadRooms();
     // The term, curriculum, scope and general-course conditions and the order
     // that the class list and the printed reports' list share.
-    Statement termClassesTail(Statement head, const QString &curriculum, const QString &orderBy) const;
+    Statement termClassesTail(
+        Statement head, const QString &curriculum, const QString &orderBy) const;
 
     TdmData &dm_;
     TdmLookUp &lookup_;

@@ -60,15 +60,16 @@ public:
 private:
     static void say(const QString &text)
     {
-        err() << "kidora-ics: " << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-              << "\n" << Qt::flush;
+        err() << "kidora-ics: "
+              << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n"
+              << Qt::flush;
     }
 };
 
-constexpr auto kUsage =
-        "usage: kidora-ics [--db FILE | --settings FILE] --term 2024/2025-1\n"
-        "                  (--lecturer CODE | --room CODE | --programme CODE) --out FILE\n"
-        "                  [--curriculum YEAR]\n";
+constexpr auto kUsage
+    = "usage: kidora-ics [--db FILE | --settings FILE] --term 2024/2025-1\n"
+      "                  (--lecturer CODE | --room CODE | --programme CODE) --out FILE\n"
+      "                  [--curriculum YEAR]\n";
 
 } // namespace
 
@@ -79,30 +80,31 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            QStringLiteral("Writes a term's classes as an iCalendar file (.ics). The database "
-                           "password is read from the settings file or KIDORA_DB_PASSWORD."));
+        QStringLiteral("Writes a term's classes as an iCalendar file (.ics). The database "
+                       "password is read from the settings file or KIDORA_DB_PASSWORD."));
     parser.addHelpOption();
     const QCommandLineOption dbOption(QStringLiteral("db"),
-            QStringLiteral("Embedded (SQLite) database file."), QStringLiteral("file"));
+        QStringLiteral("Embedded (SQLite) database file."), QStringLiteral("file"));
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
-            QStringLiteral("Settings file in the form of kidora-db.ini (default: the one beside "
-                           "the program)."), QStringLiteral("file"));
+        QStringLiteral("Settings file in the form of kidora-db.ini (default: the one beside "
+                       "the program)."),
+        QStringLiteral("file"));
     const QCommandLineOption termOption(QStringLiteral("term"),
-            QStringLiteral("Term, such as 2024/2025-1."), QStringLiteral("term"));
-    const QCommandLineOption lecturerOption(QStringLiteral("lecturer"),
-            QStringLiteral("Lecturer number."), QStringLiteral("code"));
-    const QCommandLineOption roomOption(QStringLiteral("room"), QStringLiteral("Room code."),
-                                        QStringLiteral("code"));
+        QStringLiteral("Term, such as 2024/2025-1."), QStringLiteral("term"));
+    const QCommandLineOption lecturerOption(
+        QStringLiteral("lecturer"), QStringLiteral("Lecturer number."), QStringLiteral("code"));
+    const QCommandLineOption roomOption(
+        QStringLiteral("room"), QStringLiteral("Room code."), QStringLiteral("code"));
     const QCommandLineOption programmeOption(QStringLiteral("programme"),
-            QStringLiteral("Programme code (its own classes and those shared with it)."),
-            QStringLiteral("code"));
+        QStringLiteral("Programme code (its own classes and those shared with it)."),
+        QStringLiteral("code"));
     const QCommandLineOption curriculumOption(QStringLiteral("curriculum"),
-            QStringLiteral("Only classes of this curriculum year (default: every curriculum)."),
-            QStringLiteral("year"));
-    const QCommandLineOption outOption(QStringLiteral("out"),
-            QStringLiteral("Calendar file to write."), QStringLiteral("file"));
+        QStringLiteral("Only classes of this curriculum year (default: every curriculum)."),
+        QStringLiteral("year"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("Calendar file to write."), QStringLiteral("file"));
     parser.addOptions({ dbOption, settingsOption, termOption, lecturerOption, roomOption,
-                        programmeOption, curriculumOption, outOption });
+        programmeOption, curriculumOption, outOption });
     parser.process(app);
 
     CalendarChoice choice;
@@ -122,7 +124,8 @@ int main(int argc, char **argv)
     choice.thnKur = parser.value(curriculumOption).trimmed();
     const QString term = parser.value(termOption).trimmed();
     const QString outFile = parser.value(outOption);
-    const bool termOk = QRegularExpression(QStringLiteral("^\\d{4}/\\d{4}-[123]$")).match(term).hasMatch();
+    const bool termOk
+        = QRegularExpression(QStringLiteral("^\\d{4}/\\d{4}-[123]$")).match(term).hasMatch();
     if (chosen != 1 || choice.code.isEmpty() || !termOk || outFile.isEmpty()
         || (parser.isSet(dbOption) && parser.isSet(settingsOption))) {
         err() << kUsage;
@@ -139,8 +142,8 @@ int main(int argc, char **argv)
         }
     } else {
         const QString file = parser.isSet(settingsOption)
-                ? parser.value(settingsOption)
-                : programDir() + ConnectionSettings::iniFileName();
+            ? parser.value(settingsOption)
+            : programDir() + ConnectionSettings::iniFileName();
         if (!QFileInfo::exists(file)) {
             err() << "kidora-ics: settings file " << file << " does not exist\n";
             return 1;
@@ -168,14 +171,13 @@ int main(int argc, char **argv)
     }
     CalendarDocument calendar;
     CalendarSummary summary;
-    if (!calendarexport::loadCalendar(dm, choice, term, zone, &calendar, &summary))
-        return 1;
+    if (!calendarexport::loadCalendar(dm, choice, term, zone, &calendar, &summary)) return 1;
     if (!IcsWriter::writeFile(calendar, outFile, &error)) {
         err() << "kidora-ics: " << error << "\n";
         return 1;
     }
     out() << QString(calendarexport::resultMessage(choice, term, summary, outFile))
-                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
           << "\n";
     return 0;
 }

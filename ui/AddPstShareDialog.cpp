@@ -16,8 +16,9 @@
 namespace kidora {
 
 TfrmAddPstShare::TfrmAddPstShare(TdmData &dm, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
     , dm_(dm)
 {
     setWindowTitle(QStringLiteral("Tambah Prodi"));
@@ -76,15 +77,14 @@ void TfrmAddPstShare::fillList()
 {
     QStringList levels;
     for (QCheckBox *box : levelBoxes)
-        if (box->isChecked())
-            levels << box->text();
+        if (box->isChecked()) levels << box->text();
     const QString faculty = chkFakultas->isChecked() ? cmbFak->key() : QString();
     OpenSQL(dm_.QueryGen, classlists::shareProgrammes(faculty, levels));
     cxCheckListBox1->setUpdatesEnabled(false);
     cxCheckListBox1->clear();
     for (int row = 0; row < dm_.QueryGen.rowCount(); ++row) {
-        auto *item = new QListWidgetItem(dm_.QueryGen.valueAt(row, QStringLiteral("NAMAPST")).toString(),
-                                         cxCheckListBox1);
+        auto *item = new QListWidgetItem(
+            dm_.QueryGen.valueAt(row, QStringLiteral("NAMAPST")).toString(), cxCheckListBox1);
         // The programme code travels with the item rather than being cut out
         // of the shown text again.
         item->setData(Qt::UserRole, dm_.QueryGen.valueAt(row, QStringLiteral("KODEPST")));
@@ -96,8 +96,7 @@ void TfrmAddPstShare::fillList()
 
 void TfrmAddPstShare::refreshRule()
 {
-    if (!chkFakultas->isChecked() || !cmbFak->key().isEmpty())
-        fillList();
+    if (!chkFakultas->isChecked() || !cmbFak->key().isEmpty()) fillList();
 }
 
 void TfrmAddPstShare::setAllTicks(bool ticked)

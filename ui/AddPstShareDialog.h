@@ -24,7 +24,7 @@ public:
 
     QCheckBox *chkFakultas;
     LookupCombo *cmbFak;
-    QList<QCheckBox *> levelBoxes;   // D3, D4, S1, S2, S3
+    QList<QCheckBox *> levelBoxes; // D3, D4, S1, S2, S3
     QListWidget *cxCheckListBox1;
 
 private:

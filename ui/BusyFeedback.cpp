@@ -15,8 +15,7 @@ void BusyFeedback::attach(StatusPanels *panels, const QString &panelName)
 
 void BusyFeedback::waitStarted(const QString &status)
 {
-    if (waiting_)
-        return;
+    if (waiting_) return;
     waiting_ = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (panels_) {
@@ -30,11 +29,9 @@ void BusyFeedback::waitStarted(const QString &status)
 
 void BusyFeedback::waitEnded()
 {
-    if (!waiting_)
-        return;
+    if (!waiting_) return;
     waiting_ = false;
-    if (panels_)
-        panels_->setPanelText(panelName_, savedText_);
+    if (panels_) panels_->setPanelText(panelName_, savedText_);
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -16,7 +16,7 @@
 namespace kidora {
 
 bool writeCalendarFile(TdmData &dm, const CalendarChoice &choice, const QString &termText,
-                       const QString &path, Prompter &prompter)
+    const QString &path, Prompter &prompter)
 {
     const QString zone = calendarexport::timeZoneSetting(dm);
     if (!IcsWriter::isKnownTimeZone(zone)) {
@@ -32,12 +32,13 @@ bool writeCalendarFile(TdmData &dm, const CalendarChoice &choice, const QString 
         prompter.error(error);
         return false;
     }
-    prompter.info(calendarexport::resultMessage(choice, termText, summary, QDir::toNativeSeparators(path)));
+    prompter.info(
+        calendarexport::resultMessage(choice, termText, summary, QDir::toNativeSeparators(path)));
     return true;
 }
 
-void runCalendarExport(QWidget *parent, TdmData &dm, TdmLookUp &lookup, const QString &termText,
-                       const QString &thnKur)
+void runCalendarExport(
+    QWidget *parent, TdmData &dm, TdmLookUp &lookup, const QString &termText, const QString &thnKur)
 {
     if (termText.trimmed().isEmpty()) {
         dm.database().prompter()->warning(QStringLiteral("Pilih Tahun-Smt terlebih dahulu."));
@@ -46,15 +47,14 @@ void runCalendarExport(QWidget *parent, TdmData &dm, TdmLookUp &lookup, const QS
     for (QueryDataSet *list : { &lookup.qryDsn, &lookup.qryRuang, &lookup.qryPst })
         OpenList(*list);
     CalendarExportDialog dialog(dm, lookup, termText, thnKur, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const CalendarChoice choice = dialog.choice();
     static QString lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposed = QDir(lastFolder).filePath(calendarexport::proposedFileName(choice, termText));
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Simpan Kalender"), proposed,
-                                                      QStringLiteral("iCalendar (*.ics)"));
-    if (path.isEmpty())
-        return;
+    const QString proposed
+        = QDir(lastFolder).filePath(calendarexport::proposedFileName(choice, termText));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Simpan Kalender"), proposed, QStringLiteral("iCalendar (*.ics)"));
+    if (path.isEmpty()) return;
     lastFolder = QFileInfo(path).absolutePath();
     writeCalendarFile(dm, choice, termText, path, *dm.database().prompter());
 }

@@ -18,14 +18,17 @@
 
 namespace kidora {
 
-CalendarExportDialog::CalendarExportDialog(TdmData &dm, TdmLookUp &lookup, const QString &termText,
-                                           const QString &thnKur, QWidget *parent)
-    : QDialog(parent), concentrations_(&dm.database(), QStringLiteral("qryKalenderKons")), thnKur_(thnKur)
+CalendarExportDialog::CalendarExportDialog(
+    TdmData &dm, TdmLookUp &lookup, const QString &termText, const QString &thnKur, QWidget *parent)
+    : QDialog(parent)
+    , concentrations_(&dm.database(), QStringLiteral("qryKalenderKons"))
+    , thnKur_(thnKur)
 {
     setObjectName(QStringLiteral("frmEksportKalender"));
     setWindowTitle(QStringLiteral("Eksport Kalender"));
     auto *layout = new QVBoxLayout(this);
-    auto *term = new QLabel(QStringLiteral("Semester %1, kurikulum %2").arg(termText, thnKur), this);
+    auto *term
+        = new QLabel(QStringLiteral("Semester %1, kurikulum %2").arg(termText, thnKur), this);
     term->setObjectName(QStringLiteral("lblSemester"));
     layout->addWidget(term);
 
@@ -53,11 +56,14 @@ CalendarExportDialog::CalendarExportDialog(TdmData &dm, TdmLookUp &lookup, const
         combo->setMinimumWidth(360);
         return combo;
     };
-    lkpDosen = lookupCombo(&lookup.qryDsn, QStringLiteral("TEACHERNUMBER"), { QStringLiteral("NAMADOSEN") });
+    lkpDosen = lookupCombo(
+        &lookup.qryDsn, QStringLiteral("TEACHERNUMBER"), { QStringLiteral("NAMADOSEN") });
     lkpRuang = lookupCombo(&lookup.qryRuang, QStringLiteral("KODERUANG"),
-                           { QStringLiteral("KODERUANG"), QStringLiteral("NAMARUANG"), QStringLiteral("KODELOKASI") });
-    lkpProdi = lookupCombo(&lookup.qryPst, QStringLiteral("KODEPST"), { QStringLiteral("KODENAMA") });
-    lkpKonsentrasi = lookupCombo(&concentrations_, QStringLiteral("KODEPST2"), { QStringLiteral("KODENAMA") });
+        { QStringLiteral("KODERUANG"), QStringLiteral("NAMARUANG"), QStringLiteral("KODELOKASI") });
+    lkpProdi
+        = lookupCombo(&lookup.qryPst, QStringLiteral("KODEPST"), { QStringLiteral("KODENAMA") });
+    lkpKonsentrasi
+        = lookupCombo(&concentrations_, QStringLiteral("KODEPST2"), { QStringLiteral("KODENAMA") });
     lkpKonsentrasi->setKeysTrimmed(true);
     edtAngkatan = new QLineEdit(this);
     edtAngkatan->setInputMask(QStringLiteral("9999"));
@@ -86,8 +92,7 @@ CalendarExportDialog::CalendarExportDialog(TdmData &dm, TdmLookUp &lookup, const
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(scopes_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            scopeChanged();
+        if (checked) scopeChanged();
     });
     connect(lkpProdi, &LookupCombo::keyChosen, this, &CalendarExportDialog::programmeChosen);
     for (LookupCombo *combo : { lkpDosen, lkpRuang, lkpKonsentrasi })
@@ -159,8 +164,8 @@ CalendarChoice CalendarExportDialog::choice() const
 void CalendarExportDialog::updateOk()
 {
     const CalendarChoice c = choice();
-    okButton()->setEnabled(c.isComplete()
-                           && (c.scope != CalendarScope::StudentGroup || c.tahunMsk.size() == 4));
+    okButton()->setEnabled(
+        c.isComplete() && (c.scope != CalendarScope::StudentGroup || c.tahunMsk.size() == 4));
 }
 
 } // namespace kidora

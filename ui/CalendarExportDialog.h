@@ -25,7 +25,7 @@ class CalendarExportDialog : public QDialog
     Q_OBJECT
 public:
     CalendarExportDialog(TdmData &dm, TdmLookUp &lookup, const QString &termText,
-                         const QString &thnKur, QWidget *parent = nullptr);
+        const QString &thnKur, QWidget *parent = nullptr);
 
     // The choice as filled in, with the curriculum year of the main window.
     CalendarChoice choice() const;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "db/QueryDataSet.h"
 #include <QHash>
 #include <QIdentityProxyModel>
-#include "db/QueryDataSet.h"
 
 #include <QPointer>
 #include <QSet>
 
 namespace kidora {
-
 
 // Shows chosen code columns of a grid through a lookup list ("KODEMK" as the
 // course's NAMASKS). Each lookup is read once into a map when its list is
@@ -20,7 +19,7 @@ public:
     explicit LookupDisplayModel(QObject *parent = nullptr);
 
     void addLookup(const QString &field, QueryDataSet *list, const QString &keyField,
-                   const QString &displayField);
+        const QString &displayField);
 
     // A 0/1 column shown as a tick box (read-only).
     void addTickColumn(const QString &field);
@@ -39,8 +38,8 @@ private:
     void rebuild(Lookup &lookup) const;
     int columnOf(const QString &field) const;
 
-    mutable QHash<QString, Lookup> lookups_;   // by upper-case field
-    QSet<QString> ticks_;                      // upper-case fields
+    mutable QHash<QString, Lookup> lookups_; // by upper-case field
+    QSet<QString> ticks_; // upper-case fields
     mutable QHash<int, QString> columnFields_;
 };
 

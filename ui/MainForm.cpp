@@ -16,10 +16,10 @@
 #include "ui/pages/MasterPages.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/report/ReportActions.h"
-#include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonGroup.h"
 #include "ui/ribbon/StatusPanels.h"
+#include "ui/roomgrid/ClassRoomGrid.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,10 +28,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,12 +39,15 @@
 namespace kidora {
 
 namespace {
-const char *const kPageCaptions[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan",
-                                      "Hari dan Jam", "Kelas", "Reports", "Home", "", "Peserta", "Cek Bentrok" };
+const char *const kPageCaptions[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen",
+    "Ruangan", "Hari dan Jam", "Kelas", "Reports", "Home", "", "Peserta", "Cek Bentrok" };
 } // namespace
 
 TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
-    : QMainWindow(parent), dm_(dm), lookup_(lookup), filters_(dm, lookup)
+    : QMainWindow(parent)
+    , dm_(dm)
+    , lookup_(lookup)
+    , filters_(dm, lookup)
 {
     setObjectName(QStringLiteral("MainForm"));
     QFont font(QStringLiteral("Tahoma"));
@@ -57,14 +60,15 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     status_->addPanel(QStringLiteral("info"));
     // 75 pixels, or what the version text needs in this font.
     status_->addPanel(QStringLiteral("versi"),
-                      qMax(75, fontMetrics().horizontalAdvance(App().Ver + App().Ver2) + 16));
+        qMax(75, fontMetrics().horizontalAdvance(App().Ver + App().Ver2) + 16));
     status_->setPanelText(QStringLiteral("versi"), App().Ver + App().Ver2);
     // Without a settings file the editor works on the demo database: say so.
     if (dm_.database().settings().isDemo()) {
         QLabel *demo = status_->addPanel(QStringLiteral("demo"), 60);
         demo->setText(QStringLiteral("DEMO"));
         demo->setAlignment(Qt::AlignCenter);
-        demo->setStyleSheet(QStringLiteral("color: white; background: #b3261e; font-weight: bold;"));
+        demo->setStyleSheet(
+            QStringLiteral("color: white; background: #b3261e; font-weight: bold;"));
         demo->setAccessibleName(QStringLiteral("Database contoh (DEMO)"));
     }
     setStatusBar(status_);
@@ -76,8 +80,7 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     const QString placement = programDir() + QStringLiteral("KIDORA.ini");
     if (QFile::exists(placement))
         restoreWindowPlacement(this, placement);
-    else
-    {
+    else {
         // First start: the whole screen.
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
@@ -100,7 +103,8 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     // 14. The plain programme list of the class page.
     OpenSQL(dm_.QueryGen, filters_.programmeListStatement());
     for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
-        classPage_->programmeSelector()->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("KODENAMA")).toString());
+        classPage_->programmeSelector()->addItem(
+            dm_.QueryGen.valueAt(row, QStringLiteral("KODENAMA")).toString());
     classPage_->programmeSelector()->setCurrentIndex(-1);
     // 15. Share buttons for the whole institution only.
     classPage_->setShareButtonsVisible(isWholeInstitution(User().ActiveUserGroup));
@@ -111,7 +115,7 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     classPage_->roomGrid()->showCurrentClassRoom();
     // 18. "Cek Dosen 2" for two users only.
     classPage_->setCekDosen2Enabled(User().ActiveUserKode == QLatin1String("OPR039")
-                                    || User().ActiveUserKode == QLatin1String("PULV136"));
+        || User().ActiveUserKode == QLatin1String("PULV136"));
     creating_ = false;
 }
 
@@ -145,19 +149,24 @@ void TMainForm::buildRibbon()
     auto *info = new QAction(QStringLiteral("Info"), this);
     connect(info, &QAction::triggered, this, [this] {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("ZOB"),
-                        QMessageBox::Ok, this);
-        box.setInformativeText(QStringLiteral("Sistem Penkidoraan Perkuliahan") + QStringLiteral("\r\n"));
+            QMessageBox::Ok, this);
+        box.setInformativeText(
+            QStringLiteral("Sistem Penkidoraan Perkuliahan") + QStringLiteral("\r\n"));
         box.exec();
     });
     ribbon_->setApplicationAction(info);
     const QString tab = QStringLiteral("Menu");
-    cxBarEditItem1 = ribbon_->addGroup(tab, QStringLiteral("Tahun-Smt"))
-                             ->addEditItem(QStringLiteral("cxBarEditItem1"), QStringLiteral("Tahun-Smt"), 112);
+    cxBarEditItem1
+        = ribbon_->addGroup(tab, QStringLiteral("Tahun-Smt"))
+              ->addEditItem(QStringLiteral("cxBarEditItem1"), QStringLiteral("Tahun-Smt"), 112);
     cmbKur = ribbon_->addGroup(tab, QStringLiteral("Kurikulum"))
-                     ->addEditItem(QStringLiteral("cmbKur"), QStringLiteral("Kurikulum"), 60);
-    cmbKur->addItems({ QStringLiteral("2024"), QStringLiteral("2018"), QStringLiteral("2013"), QStringLiteral("2006") });
-    connect(cxBarEditItem1, QOverload<int>::of(&QComboBox::activated), this, [this] { termHandler(); });
-    connect(cmbKur, QOverload<int>::of(&QComboBox::activated), this, [this] { curriculumHandler(); });
+                 ->addEditItem(QStringLiteral("cmbKur"), QStringLiteral("Kurikulum"), 60);
+    cmbKur->addItems({ QStringLiteral("2024"), QStringLiteral("2018"), QStringLiteral("2013"),
+        QStringLiteral("2006") });
+    connect(
+        cxBarEditItem1, QOverload<int>::of(&QComboBox::activated), this, [this] { termHandler(); });
+    connect(
+        cmbKur, QOverload<int>::of(&QComboBox::activated), this, [this] { curriculumHandler(); });
     ReportActions::Hooks hooks;
     hooks.showPage = [this](int page) { showPage(page); };
     hooks.showReports = [this] {
@@ -178,24 +187,27 @@ void TMainForm::buildRibbon()
         action->setActionGroup(pageGroup_);
         connect(action, &QAction::triggered, this, [this, action, page] {
             // The report handler knows the navigation captions; the others show their page here.
-            if (!reportActions_->run(action))
-                showPage(page);
+            if (!reportActions_->run(action)) showPage(page);
         });
         pageActions_ << action;
         addAction(action);
         return action;
     };
     RibbonGroup *data = ribbon_->addGroup(tab, QStringLiteral("Data"));
-    const char *const dataPages[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan", "Hari dan Jam" };
+    const char *const dataPages[]
+        = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan", "Hari dan Jam" };
     for (int i = 0; i < 6; ++i)
-        data->addLargeButton(pageAction(QString::fromLatin1(dataPages[i]), i, QStringLiteral("Ctrl+%1").arg(i + 1)));
+        data->addLargeButton(
+            pageAction(QString::fromLatin1(dataPages[i]), i, QStringLiteral("Ctrl+%1").arg(i + 1)));
     RibbonGroup *kidora = ribbon_->addGroup(tab, QStringLiteral("Kidora"));
-    kidora->addLargeButton(pageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
+    kidora->addLargeButton(
+        pageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
     auto *hidden = new QAction(QStringLiteral("New Button"), this);
     connect(hidden, &QAction::triggered, this, [this] { showPage(PagePeserta); });
     kidora->addLargeButton(hidden)->hide();
     ribbon_->addGroup(tab, QStringLiteral("Cek Bentrok"))
-            ->addLargeButton(pageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
+        ->addLargeButton(
+            pageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
 
     auto *menu = new QMenu(this);
     reportActions_->addTo(menu);
@@ -210,7 +222,8 @@ void TMainForm::buildRibbon()
     print->addLargeButton(calendar);
     auto *exitAction = new QAction(QStringLiteral("Exit"), this);
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(exitAction, &QAction::triggered, this, [this, exitAction] { reportActions_->run(exitAction); });
+    connect(exitAction, &QAction::triggered, this,
+        [this, exitAction] { reportActions_->run(exitAction); });
     addAction(exitAction);
     ribbon_->addGroup(tab, QStringLiteral("Exit"))->addLargeButton(exitAction);
     setMenuWidget(ribbon_);
@@ -232,10 +245,10 @@ void TMainForm::buildPages()
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);
     home->setText(QStringLiteral("<h2>Kidora</h2><p>%1</p>").arg(Univ().Nama.toHtmlEscaped()));
-    QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses, masterPages_->curriculum,
-                                  masterPages_->lecturers, masterPages_->roomsPage, masterPages_->daysAndPeriods,
-                                  classPage_, reportsPage_, home, new QWidget(cxPageControl1),
-                                  new QWidget(cxPageControl1), clashPage_ };
+    QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses,
+        masterPages_->curriculum, masterPages_->lecturers, masterPages_->roomsPage,
+        masterPages_->daysAndPeriods, classPage_, reportsPage_, home, new QWidget(cxPageControl1),
+        new QWidget(cxPageControl1), clashPage_ };
     for (QWidget *page : pages)
         cxPageControl1->addWidget(page);
     btnX = new QToolButton(cxPageControl1);
@@ -251,8 +264,7 @@ void TMainForm::buildPages()
 QAction *TMainForm::pageAction(const QString &caption) const
 {
     for (QAction *a : pageActions_)
-        if (a->text() == caption)
-            return a;
+        if (a->text() == caption) return a;
     return nullptr;
 }
 
@@ -277,8 +289,7 @@ void TMainForm::showPage(int index)
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (btnX)
-        placeCloseButton();
+    if (btnX) placeCloseButton();
 }
 
 void TMainForm::placeCloseButton()
@@ -293,8 +304,7 @@ void TMainForm::pageChanged(int index)
         action->setChecked(action->text() == pageCaption(index));
     const bool home = pageCaption(index) == QLatin1String("Home");
     btnX->setVisible(!home);
-    if (home)
-        return;
+    if (home) return;
     placeCloseButton();
     ShowData();
 }
@@ -324,10 +334,11 @@ void TMainForm::ShowData()
     case PageKelas: {
         const auto afterScroll = dm_.qryKelas.events.afterScroll;
         dm_.qryKelas.events.afterScroll = nullptr;
-        for (QueryDataSet *list : { &lookup_.qryPst, &lookup_.qryPstAll, &lookup_.qryPstKonsAll, &dm_.qryPstAll,
-                                    &lookup_.qryMK, &lookup_.qryMKAll, &lookup_.qryDsn, &lookup_.qryHariNama,
-                                    &lookup_.qryHariJamTDet, &lookup_.qryRuang, &lookup_.qryRuangAll, &lookup_.qryKel,
-                                    &dm_.qryHariNama, &dm_.qryKelas, &dm_.qryKelasPst, &dm_.qryPst, &dm_.qryMKAll })
+        for (QueryDataSet *list :
+            { &lookup_.qryPst, &lookup_.qryPstAll, &lookup_.qryPstKonsAll, &dm_.qryPstAll,
+                &lookup_.qryMK, &lookup_.qryMKAll, &lookup_.qryDsn, &lookup_.qryHariNama,
+                &lookup_.qryHariJamTDet, &lookup_.qryRuang, &lookup_.qryRuangAll, &lookup_.qryKel,
+                &dm_.qryHariNama, &dm_.qryKelas, &dm_.qryKelasPst, &dm_.qryPst, &dm_.qryMKAll })
             OpenList(*list);
         dm_.qryKelas.events.afterScroll = afterScroll;
         classPage_->programmeChanged(dm_.qryKelas.text(QStringLiteral("KODEPST")));
@@ -335,9 +346,9 @@ void TMainForm::ShowData()
         break;
     }
     case PageReports:
-        for (QueryDataSet *list : { &lookup_.qryPst, &lookup_.qryMK, &lookup_.qryMKAll, &lookup_.qryDsn,
-                                    &lookup_.qryHariNama, &lookup_.qryHariJamTDet, &lookup_.qryRuang,
-                                    &lookup_.qryRuangAll, &lookup_.qryKel })
+        for (QueryDataSet *list : { &lookup_.qryPst, &lookup_.qryMK, &lookup_.qryMKAll,
+                 &lookup_.qryDsn, &lookup_.qryHariNama, &lookup_.qryHariJamTDet, &lookup_.qryRuang,
+                 &lookup_.qryRuangAll, &lookup_.qryKel })
             OpenList(*list);
         dm_.qryRptKelasF.close();
         OpenList(dm_.qryRptKelasF);
@@ -356,7 +367,7 @@ void TMainForm::openClass(const QString &code)
     showPage(PageKelas);
     if (!dm_.qryKelas.locate(QStringLiteral("KODEKLS"), code))
         QMessageBox::information(this, QStringLiteral("Informasi"),
-                QStringLiteral("Kelas %1 tidak ada di daftar kelas Kurikulum ini.").arg(code));
+            QStringLiteral("Kelas %1 tidak ada di daftar kelas Kurikulum ini.").arg(code));
 }
 
 void TMainForm::SetCtrlEdit(bool RO)
@@ -368,8 +379,7 @@ void TMainForm::SetCtrlEdit(bool RO)
 void TMainForm::fillTermSelector()
 {
     cxBarEditItem1->clear();
-    if (!OpenSQL(dm_.QueryGen, TermFilters::termListStatement()))
-        return;
+    if (!OpenSQL(dm_.QueryGen, TermFilters::termListStatement())) return;
     for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
         cxBarEditItem1->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("THNSMT")).toString());
 }
@@ -408,7 +418,8 @@ void TMainForm::termHandler()
 void TMainForm::curriculumHandler()
 {
     TermFilters::TermOutcome term;
-    switch (filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
+    switch (
+        filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
     case TermFilters::CurriculumOutcome::Stayed:
         keepSelectors();
         return;

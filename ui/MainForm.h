@@ -30,8 +30,21 @@ class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum Page { PageProdi, PageMK, PageKurikulum, PageDosen, PageRuangan, PageHariJam, PageKelas,
-                PageReports, PageHome, PagePivot, PagePeserta, PageBentrok, PageCount };
+    enum Page {
+        PageProdi,
+        PageMK,
+        PageKurikulum,
+        PageDosen,
+        PageRuangan,
+        PageHariJam,
+        PageKelas,
+        PageReports,
+        PageHome,
+        PagePivot,
+        PagePeserta,
+        PageBentrok,
+        PageCount
+    };
 
     TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent = nullptr);
     ~TMainForm() override;

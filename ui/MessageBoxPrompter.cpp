@@ -14,7 +14,8 @@ QWidget *owner(QWidget *parent)
 
 void MessageBoxPrompter::error(const QString &text, const QString &caption)
 {
-    QMessageBox::critical(owner(parent_), caption.isEmpty() ? QStringLiteral("Error") : caption, text);
+    QMessageBox::critical(
+        owner(parent_), caption.isEmpty() ? QStringLiteral("Error") : caption, text);
 }
 
 void MessageBoxPrompter::warning(const QString &text)
@@ -35,28 +36,28 @@ void MessageBoxPrompter::infoWithCaption(const QString &text, const QString &cap
 bool MessageBoxPrompter::ask(const QString &text)
 {
     return QMessageBox::question(owner(parent_), QStringLiteral("Confirm"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool MessageBoxPrompter::confirmWarning(const QString &text)
 {
     return QMessageBox::warning(owner(parent_), QStringLiteral("Warning"), text,
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool MessageBoxPrompter::askWithCaption(const QString &text, const QString &caption)
 {
-    return QMessageBox::question(owner(parent_), caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-            == QMessageBox::Yes;
+    return QMessageBox::question(
+               owner(parent_), caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void MessageBoxPrompter::clashReport(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
-                    owner(parent_));
+    QMessageBox box(
+        QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, owner(parent_));
     // Clash reports are long; a fixed-pitch font keeps their columns aligned.
     box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
     box.exec();
@@ -65,8 +66,7 @@ void MessageBoxPrompter::clashReport(const QString &text)
 Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString &text)
 {
     switch (QMessageBox::question(owner(parent_), QStringLiteral("Konfirmasi"), text,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                  QMessageBox::Cancel)) {
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

@@ -11,7 +11,9 @@ namespace kidora {
 class MessageBoxPrompter : public Prompter
 {
 public:
-    explicit MessageBoxPrompter(QWidget *parent = nullptr) : parent_(parent) { }
+    explicit MessageBoxPrompter(QWidget *parent = nullptr)
+        : parent_(parent)
+    { }
     void setParent(QWidget *parent) { parent_ = parent; }
 
     void error(const QString &text, const QString &caption) override;

@@ -14,8 +14,9 @@
 namespace kidora {
 
 TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , service_(dm, *this)
 {
     setObjectName(QStringLiteral("frmLogin"));
@@ -24,7 +25,8 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     font.setPointSize(9);
     setFont(font);
 
-    cxGroupBox1 = new QLabel(QStringLiteral("  ") + App().Name + QLatin1Char(' ') + Univ().Nama2, this);
+    cxGroupBox1
+        = new QLabel(QStringLiteral("  ") + App().Name + QLatin1Char(' ') + Univ().Nama2, this);
     cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
     QFont bold = font;
     bold.setBold(true);
@@ -37,8 +39,8 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("loginHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral(
-            "#loginHeader { background: white; border-bottom: 1px solid #c8c8c8; }"));
+    header->setStyleSheet(
+        QStringLiteral("#loginHeader { background: white; border-bottom: 1px solid #c8c8c8; }"));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(6, 6, 8, 6);
     headerLayout->addWidget(cxGroupBox1, 1);
@@ -47,7 +49,7 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
         lblDemo = new QLabel(QStringLiteral("DEMO"), this);
         lblDemo->setObjectName(QStringLiteral("lblDemo"));
         lblDemo->setStyleSheet(QStringLiteral(
-                "color: white; background: #b3261e; font-weight: bold; padding: 1px 4px;"));
+            "color: white; background: #b3261e; font-weight: bold; padding: 1px 4px;"));
         lblDemo->setAccessibleName(QStringLiteral("Database contoh (DEMO)"));
         headerLayout->addWidget(lblDemo, 0, Qt::AlignVCenter);
     }
@@ -142,14 +144,12 @@ void TfrmLogin::focusField(const QString &field, bool selectText)
 {
     QLineEdit *edit = field == QLatin1String("edtPass") ? edtPass : edtName;
     edit->setFocus();
-    if (selectText)
-        edit->selectAll();
+    if (selectText) edit->selectAll();
 }
 
 void TfrmLogin::btnLoginClick()
 {
-    if (edtName->text().isEmpty())
-        return;
+    if (edtName->text().isEmpty()) return;
     switch (service_.login(edtName->text(), edtPass->text())) {
     case LoginService::Outcome::LoggedIn:
         done(QDialog::Accepted);
@@ -168,10 +168,8 @@ LoginResult TfrmLogin::showOnce()
 {
     setResult(0);
     const int result = exec();
-    if (result == QDialog::Accepted)
-        return LoginResult::Ok;
-    if (result == kRetry)
-        return LoginResult::Retry;
+    if (result == QDialog::Accepted) return LoginResult::Ok;
+    if (result == kRetry) return LoginResult::Retry;
     return LoginResult::Cancel;
 }
 

@@ -32,7 +32,7 @@ public:
     QPushButton *btnTutup = nullptr;
     QLabel *lblVersion = nullptr;
     QLabel *cxGroupBox1 = nullptr;
-    QLabel *lblDemo = nullptr;   // only on the demo database
+    QLabel *lblDemo = nullptr; // only on the demo database
 
     static constexpr int kRetry = 2;
 

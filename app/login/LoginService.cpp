@@ -22,9 +22,9 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
     // User ids are stored in upper case; the id box already upper-cases what is typed.
     const QString userId = userIdText.trimmed().toUpper();
     if (!OpenSQL(dm_.QueryGen,
-                 Statement(QStringLiteral("SELECT * FROM USERNAME WHERE KODEUSER = :KODEUSER"))
-                         .bind(QStringLiteral("KODEUSER"), userId),
-                 log)) {
+            Statement(QStringLiteral("SELECT * FROM USERNAME WHERE KODEUSER = :KODEUSER"))
+                .bind(QStringLiteral("KODEUSER"), userId),
+            log)) {
         clearUserRecord(User());
         return Outcome::StatementFailed;
     }
@@ -43,16 +43,15 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
     if (!verifyPassword(row.text(QStringLiteral("SANDI")), password, &needsRehash)) {
         dm_.database().prompter()->error(refusal(4));
         ExecSQL(dm_.SQLGen,
-                Statement(QStringLiteral(
-                                  "UPDATE USERNAME SET JMLSALAH=JMLSALAH+1 WHERE KODEUSER = :KODEUSER"))
-                        .bind(QStringLiteral("KODEUSER"), userId),
-                log);
+            Statement(QStringLiteral(
+                          "UPDATE USERNAME SET JMLSALAH=JMLSALAH+1 WHERE KODEUSER = :KODEUSER"))
+                .bind(QStringLiteral("KODEUSER"), userId),
+            log);
         focus_.focusField(QStringLiteral("edtPass"), true);
         clearUserRecord(User());
         return Outcome::Refused;
     }
-    if (needsRehash)
-        upgradeStoredPassword(userId, password);
+    if (needsRehash) upgradeStoredPassword(userId, password);
 
     TUser &user = User();
     user.ActiveUserKode = row.text(QStringLiteral("KODEUSER")).toUpper();
@@ -86,14 +85,15 @@ void LoginService::upgradeStoredPassword(const QString &userId, const QString &p
     const QString hash = hashPassword(password);
     if (!isPasswordHash(hash)) {
         WriteLog(log.trimmed().isEmpty() ? dm_.database().defaultErrorLog() : log,
-                 QStringLiteral("Sandi pengguna %1 tidak dapat di-hash; sandi lama tetap dipakai.").arg(userId));
+            QStringLiteral("Sandi pengguna %1 tidak dapat di-hash; sandi lama tetap dipakai.")
+                .arg(userId));
         return;
     }
     ExecSQL(dm_.SQLGen,
-            Statement(QStringLiteral("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER"))
-                    .bindSecret(QStringLiteral("SANDI"), hash)
-                    .bind(QStringLiteral("KODEUSER"), userId),
-            log, FailureNotice::LogOnly);
+        Statement(QStringLiteral("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER"))
+            .bindSecret(QStringLiteral("SANDI"), hash)
+            .bind(QStringLiteral("KODEUSER"), userId),
+        log, FailureNotice::LogOnly);
 }
 
 bool LoginService::fillScope(const QString &group)
@@ -104,19 +104,19 @@ bool LoginService::fillScope(const QString &group)
         context.KodeFak = group;
     } else {
         if (!OpenSQL(dm_.QueryGen2,
-                     Statement(QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND "
-                                              "KODEPSTBB = :KODEPSTBB"))
-                             .bind(QStringLiteral("KODEPSTBB"), group),
-                     log))
+                Statement(QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND "
+                                         "KODEPSTBB = :KODEPSTBB"))
+                    .bind(QStringLiteral("KODEPSTBB"), group),
+                log))
             return false;
         context.KodeFak = dm_.QueryGen2.text(QStringLiteral("FAK"));
     }
     context.KodePst = isFacultyGroup(group) ? QString() : group;
     if (!OpenSQL(dm_.QueryGen2,
-                 Statement(QStringLiteral("SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK, NAMAFAK3, "
-                                          "NAMAPD1, NIPPD1 FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK"))
-                         .bind(QStringLiteral("FAK"), context.KodeFak),
-                 log))
+            Statement(QStringLiteral("SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK, NAMAFAK3, "
+                                     "NAMAPD1, NIPPD1 FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK"))
+                .bind(QStringLiteral("FAK"), context.KodeFak),
+            log))
         return false;
     context.NamaFak = dm_.QueryGen2.text(QStringLiteral("NAMAFAK"));
     context.NamaFak3 = dm_.QueryGen2.text(QStringLiteral("NAMAFAK3"));

@@ -16,11 +16,14 @@ class LoginService
 public:
     enum class Outcome {
         LoggedIn,
-        Refused,          // "[2]", "[3]" or "[4]" shown
-        StatementFailed,  // a read of the login failed (reported); nobody is logged in
+        Refused, // "[2]", "[3]" or "[4]" shown
+        StatementFailed, // a read of the login failed (reported); nobody is logged in
     };
 
-    LoginService(TdmData &dm, FocusRequester &focus) : dm_(dm), focus_(focus) { }
+    LoginService(TdmData &dm, FocusRequester &focus)
+        : dm_(dm)
+        , focus_(focus)
+    { }
 
     Outcome login(const QString &userIdText, const QString &password);
 

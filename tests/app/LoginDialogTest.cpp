@@ -36,7 +36,7 @@ TEST_F(LoginDialogTest, LooksAsExpected)
     EXPECT_EQ(dialog->btnTutup->text(), "&Exit");
     EXPECT_TRUE(dialog->btnLogin->isDefault());
     EXPECT_EQ(dialog->edtPass->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(dialog->btnLogin->isEnabled());   // no user id yet
+    EXPECT_FALSE(dialog->btnLogin->isEnabled()); // no user id yet
 }
 
 TEST_F(LoginDialogTest, TypingEnterAndClickingARefusedThenAGoodLogin)
@@ -45,15 +45,15 @@ TEST_F(LoginDialogTest, TypingEnterAndClickingARefusedThenAGoodLogin)
     QTest::keyClicks(dialog->edtName, "tfak");
     EXPECT_EQ(dialog->edtName->text(), "TFAK");
     EXPECT_TRUE(dialog->btnLogin->isEnabled());
-    QTest::keyClick(dialog->edtName, Qt::Key_Return);   // empty password: on to the password box
+    QTest::keyClick(dialog->edtName, Qt::Key_Return); // empty password: on to the password box
     EXPECT_EQ(QApplication::focusWidget(), dialog->edtPass);
     EXPECT_TRUE(dialog->isVisible());
 
     QTest::keyClicks(dialog->edtPass, "salah");
     QTest::mouseClick(dialog->btnLogin, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), TfrmLogin::kRetry);
-    EXPECT_EQ(db.prompter().texts(), QStringList{ "User/Password yang anda masukkan salah. [4]" });
-    EXPECT_EQ(dialog->edtPass->selectedText(), "salah");   // selected for retyping
+    EXPECT_EQ(db.prompter().texts(), QStringList { "User/Password yang anda masukkan salah. [4]" });
+    EXPECT_EQ(dialog->edtPass->selectedText(), "salah"); // selected for retyping
 
     // The next showing keeps what was typed; Enter in the password box logs in.
     dialog->show();
@@ -73,7 +73,7 @@ TEST_F(LoginDialogTest, CloseBoxActsAsExit)
 
 TEST_F(LoginDialogTest, SaysDemoOnlyOnTheDemoDatabase)
 {
-    showDialog();   // the test database stands where no settings file was found
+    showDialog(); // the test database stands where no settings file was found
     ASSERT_NE(dialog->lblDemo, nullptr);
     EXPECT_EQ(dialog->lblDemo->text(), "DEMO");
     EXPECT_TRUE(dialog->lblDemo->isVisible());

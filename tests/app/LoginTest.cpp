@@ -11,7 +11,8 @@ using Outcome = LoginService::Outcome;
 
 TEST_F(LoginFixture, RefusalsShowTheirNumberFocusAndCount)
 {
-    const struct {
+    const struct
+    {
         const char *id, *password;
         const char *message;
         const char *focusField;
@@ -28,8 +29,8 @@ TEST_F(LoginFixture, RefusalsShowTheirNumberFocusAndCount)
         const int before = column(c.id, "JMLSALAH").toInt();
         LoginService service(dm, focus);
         EXPECT_EQ(service.login(c.id, c.password), Outcome::Refused) << c.id;
-        EXPECT_EQ(db.prompter().texts(), QStringList{ c.message }) << c.id;
-        EXPECT_EQ(focus.fields, QStringList{ c.focusField }) << c.id;
+        EXPECT_EQ(db.prompter().texts(), QStringList { c.message }) << c.id;
+        EXPECT_EQ(focus.fields, QStringList { c.focusField }) << c.id;
         EXPECT_EQ(column(c.id, "JMLSALAH").toInt(), before + c.failuresAdded) << c.id;
         EXPECT_TRUE(User().ActiveUserKode.isEmpty());
     }
@@ -39,7 +40,7 @@ TEST_F(LoginFixture, LowerCaseIdWithBlanksFindsTheUserAndFillsTheRecord)
 {
     LoginService service(dm, focus);
     ASSERT_EQ(service.login("  tfak ", "Fak-Rahasia1"), Outcome::LoggedIn)
-            << db.prompter().texts().join("|").toStdString();
+        << db.prompter().texts().join("|").toStdString();
     EXPECT_EQ(User().ActiveUserKode, "TFAK");
     EXPECT_EQ(User().ActiveUserGroup, "D");
     EXPECT_TRUE(User().ActiveUserPass.isEmpty());
@@ -55,11 +56,13 @@ TEST_F(LoginFixture, LowerCaseIdWithBlanksFindsTheUserAndFillsTheRecord)
 
 TEST_F(LoginFixture, ScopeOfEachGroupForm)
 {
-    const struct { const char *id, *password, *kodeFak, *kodePst; } cases[] = {
-        { "TZOB", "Zob-Rahasia1", "", "ZOB" },
-        { "TFAK", "Fak-Rahasia1", "D", "" },
+    const struct
+    {
+        const char *id, *password, *kodeFak, *kodePst;
+    } cases[] = {
+        { "TZOB", "Zob-Rahasia1", "", "ZOB" }, { "TFAK", "Fak-Rahasia1", "D", "" },
         { "TPST", "Pst-Rahasia1", "D", "X011" },
-        { "TOLD", "Old-Rahasia1", "", "X099" },   // no current programme row
+        { "TOLD", "Old-Rahasia1", "", "X099" }, // no current programme row
     };
     for (const auto &c : cases) {
         dm.context() = TermContext();
@@ -85,10 +88,11 @@ TEST_F(LoginFixture, LegacyPlainTextPasswordIsRehashedAfterOneGoodLogin)
 
 TEST_F(LoginFixture, ThreeWrongPasswordsGiveUpAndCountThree)
 {
-    ScriptedLogin dialog(dm, focus, ScriptedLogin::Tries{ { "TFAK", "a" }, { "TFAK", "b" }, { "TFAK", "c" }, { "TFAK", "Fak-Rahasia1" } });
-    const bool loggedIn = RunLogin(dm, [&](TdmData &) {
-        return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(dialog));
-    });
+    ScriptedLogin dialog(dm, focus,
+        ScriptedLogin::Tries {
+            { "TFAK", "a" }, { "TFAK", "b" }, { "TFAK", "c" }, { "TFAK", "Fak-Rahasia1" } });
+    const bool loggedIn = RunLogin(
+        dm, [&](TdmData &) { return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(dialog)); });
     EXPECT_FALSE(loggedIn);
     EXPECT_EQ(dialog.showings, 3);
     EXPECT_EQ(column("TFAK", "JMLSALAH").toInt(), 3);
@@ -96,10 +100,10 @@ TEST_F(LoginFixture, ThreeWrongPasswordsGiveUpAndCountThree)
 
 TEST_F(LoginFixture, InactiveAccountThenGoodLoginSucceedsOnTheSecondShowing)
 {
-    ScriptedLogin dialog(dm, focus, ScriptedLogin::Tries{ { "TOFF", "Off-Rahasia1" }, { "TFAK", "Fak-Rahasia1" } });
-    EXPECT_TRUE(RunLogin(dm, [&](TdmData &) {
-        return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(dialog));
-    }));
+    ScriptedLogin dialog(
+        dm, focus, ScriptedLogin::Tries { { "TOFF", "Off-Rahasia1" }, { "TFAK", "Fak-Rahasia1" } });
+    EXPECT_TRUE(RunLogin(
+        dm, [&](TdmData &) { return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(dialog)); }));
     EXPECT_EQ(dialog.showings, 2);
     EXPECT_EQ(column("TOFF", "JMLSALAH").toInt(), 0);
     // After the login the paths set for it are cleared again.
@@ -109,10 +113,9 @@ TEST_F(LoginFixture, InactiveAccountThenGoodLoginSucceedsOnTheSecondShowing)
 
 TEST_F(LoginFixture, ExitEndsTheLoginAtOnce)
 {
-    ScriptedLogin dialog(dm, focus, ScriptedLogin::Tries{ { "", "" } });
-    EXPECT_FALSE(RunLogin(dm, [&](TdmData &) {
-        return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(dialog));
-    }));
+    ScriptedLogin dialog(dm, focus, ScriptedLogin::Tries { { "", "" } });
+    EXPECT_FALSE(RunLogin(
+        dm, [&](TdmData &) { return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(dialog)); }));
     EXPECT_EQ(dialog.showings, 1);
 }
 
@@ -126,7 +129,7 @@ TEST_F(LoginFixture, StatementErrorsDuringTheLoginGoToTheLoginLog)
     QFile log(App().LogFileNmDir);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << App().LogFileNmDir.toStdString();
     EXPECT_TRUE(QString::fromUtf8(log.readAll())
-                        .contains("FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK {FAK = 'D'} -> "));
+                    .contains("FROM LATIHAN.dbo.ZOB_FAK WHERE FAK = :FAK {FAK = 'D'} -> "));
     AppDone(App());
 }
 
@@ -156,10 +159,13 @@ void failOnce(SmallFixture &db, const QString &marker)
 
 TEST_F(LoginFixture, AFailedReadOfTheUsersScopeRefusesTheLoginRatherThanWidenIt)
 {
-    const struct { const char *id, *password, *marker; } cases[] = {
-        { "TPST", "Pst-Rahasia1", "ZOB_FJP WHERE BARU = 1" },   // the programme's faculty
-        { "TFAK", "Fak-Rahasia1", "ZOB_FAK WHERE FAK" },        // the faculty's names
-        { "TFAK", "Fak-Rahasia1", "GETDATE()" },                // the login time
+    const struct
+    {
+        const char *id, *password, *marker;
+    } cases[] = {
+        { "TPST", "Pst-Rahasia1", "ZOB_FJP WHERE BARU = 1" }, // the programme's faculty
+        { "TFAK", "Fak-Rahasia1", "ZOB_FAK WHERE FAK" }, // the faculty's names
+        { "TFAK", "Fak-Rahasia1", "GETDATE()" }, // the login time
     };
     for (const auto &c : cases) {
         db.prompter().clear();
@@ -167,7 +173,8 @@ TEST_F(LoginFixture, AFailedReadOfTheUsersScopeRefusesTheLoginRatherThanWidenIt)
         failOnce(db, c.marker);
         LoginService service(dm, focus);
         EXPECT_EQ(service.login(c.id, c.password), Outcome::StatementFailed) << c.marker;
-        EXPECT_EQ(db.prompter().texts(), QStringList{ "Lost connection to the server" }) << c.marker;
+        EXPECT_EQ(db.prompter().texts(), QStringList { "Lost connection to the server" })
+            << c.marker;
         EXPECT_TRUE(User().ActiveUserKode.isEmpty()) << c.marker;
         EXPECT_TRUE(dm.context().KodeFak.isEmpty() && dm.context().KodePst.isEmpty()) << c.marker;
         // With the server back, the same user logs in with the right scope.
@@ -182,12 +189,13 @@ TEST_F(LoginFixture, AFailedPasswordUpgradeIsLoggedAndTheLoginGoesOn)
     failOnce(db, "SET SANDI");
     LoginService service(dm, focus);
     ASSERT_EQ(service.login("TLEGACY", "Legacy-Pass1"), Outcome::LoggedIn);
-    EXPECT_TRUE(db.prompter().messages.isEmpty());   // no box at every login
-    EXPECT_EQ(column("TLEGACY", "SANDI").toString(), "Legacy-Pass1");   // still usable
+    EXPECT_TRUE(db.prompter().messages.isEmpty()); // no box at every login
+    EXPECT_EQ(column("TLEGACY", "SANDI").toString(), "Legacy-Pass1"); // still usable
     QFile log(db.dir() + "ErrorSQL.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER")) << text.toStdString();
+    EXPECT_TRUE(text.contains("UPDATE USERNAME SET SANDI = :SANDI WHERE KODEUSER = :KODEUSER"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("SANDI = ***")) << text.toStdString();
     EXPECT_TRUE(text.contains("KODEUSER = 'TLEGACY'")) << text.toStdString();
     EXPECT_FALSE(text.contains("$argon2id$"));

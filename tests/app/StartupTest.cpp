@@ -17,14 +17,15 @@ struct StartupTest : LoginFixture
     {
         db.exec(QString("DELETE FROM SETDEF WHERE SETING = '%1'").arg(key));
         if (!value.isNull())
-            db.exec(QString("INSERT INTO SETDEF (SETING, NILAI) VALUES ('%1', '%2')").arg(key, value));
+            db.exec(
+                QString("INSERT INTO SETDEF (SETING, NILAI) VALUES ('%1', '%2')").arg(key, value));
     }
     StartupEnd start()
     {
         db.prompter().clear();
         db.statements.clear();
-        dialog = std::make_unique<ScriptedLogin>(dm, focus,
-                                                 ScriptedLogin::Tries{ { "TFAK", "Fak-Rahasia1" } });
+        dialog = std::make_unique<ScriptedLogin>(
+            dm, focus, ScriptedLogin::Tries { { "TFAK", "Fak-Rahasia1" } });
         StartupHooks hooks;
         hooks.makeLoginDialog = [this](TdmData &) {
             return std::unique_ptr<LoginPrompt>(new ScriptedLoginRef(*dialog));
@@ -39,7 +40,8 @@ struct StartupTest : LoginFixture
     bool statementAsked(const QString &key) const
     {
         // Settings are read by key through a bound value.
-        return std::any_of(boundKeys.begin(), boundKeys.end(), [&](const QString &k) { return k == key; });
+        return std::any_of(
+            boundKeys.begin(), boundKeys.end(), [&](const QString &k) { return k == key; });
     }
     void SetUp() override
     {
@@ -47,8 +49,7 @@ struct StartupTest : LoginFixture
         db.db().setStatementObserver([this](const Statement &s) {
             db.statements << s.text;
             const QVariant key = s.value("SETING");
-            if (key.isValid())
-                boundKeys << key.toString();
+            if (key.isValid()) boundKeys << key.toString();
             // The read of this key fails, as after a dropped link that comes back.
             if (key.isValid() && key.toString() == failingKey)
                 db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
@@ -66,17 +67,19 @@ struct StartupTest : LoginFixture
 
 TEST_F(StartupTest, RunSwitchOnlyForTheExactTextOne)
 {
-    const struct { const char *run; StartupEnd end; } cases[] = {
-        { "1", StartupEnd::MainWindowClosed },
-        { " 1", StartupEnd::NotRunnable },
-        { "0", StartupEnd::NotRunnable },
-        { nullptr, StartupEnd::NotRunnable },   // no RUN row at all
+    const struct
+    {
+        const char *run;
+        StartupEnd end;
+    } cases[] = {
+        { "1", StartupEnd::MainWindowClosed }, { " 1", StartupEnd::NotRunnable },
+        { "0", StartupEnd::NotRunnable }, { nullptr, StartupEnd::NotRunnable }, // no RUN row at all
     };
     for (const auto &c : cases) {
         setSetting("RUN", c.run ? QString(c.run) : QString());
         mainWindowRuns = 0;
         EXPECT_EQ(start(), c.end) << (c.run ? c.run : "(none)");
-        EXPECT_TRUE(db.prompter().messages.isEmpty());   // ends silently
+        EXPECT_TRUE(db.prompter().messages.isEmpty()); // ends silently
         EXPECT_EQ(mainWindowRuns, c.end == StartupEnd::MainWindowClosed ? 1 : 0);
     }
 }
@@ -100,7 +103,11 @@ TEST_F(StartupTest, SettingSwitchesAreOnOnlyForExactlyOne)
 
 TEST_F(StartupTest, VersionGate)
 {
-    const struct { const char *must, *current; bool gated; } cases[] = {
+    const struct
+    {
+        const char *must, *current;
+        bool gated;
+    } cases[] = {
         { "1", "v01.04.2026", false },
         { "1", "V01.04.2026", true },
         { "1", "v01.05.2026", true },
@@ -112,13 +119,14 @@ TEST_F(StartupTest, VersionGate)
         opened.clear();
         boundKeys.clear();
         const StartupEnd end = start();
-        EXPECT_EQ(end, c.gated ? StartupEnd::VersionGate : StartupEnd::MainWindowClosed) << c.current;
+        EXPECT_EQ(end, c.gated ? StartupEnd::VersionGate : StartupEnd::MainWindowClosed)
+            << c.current;
         if (c.gated) {
             ASSERT_EQ(db.prompter().messages.size(), 1);
             EXPECT_EQ(db.prompter().messages[0].kind, "error");
             EXPECT_EQ(db.prompter().messages[0].text,
-                      "Update PULV Kidora.\r\nSilahkan download di " + App().DownloadUrl);
-            EXPECT_EQ(opened, QStringList{ App().DownloadUrl });
+                "Update PULV Kidora.\r\nSilahkan download di " + App().DownloadUrl);
+            EXPECT_EQ(opened, QStringList { App().DownloadUrl });
         } else {
             EXPECT_TRUE(opened.isEmpty());
         }
@@ -131,7 +139,7 @@ TEST_F(StartupTest, GivenUpLoginEndsSilentlyAndClosesTheConnection)
 {
     StartupHooks hooks;
     hooks.makeLoginDialog = [this](TdmData &) {
-        return std::unique_ptr<LoginPrompt>(new ScriptedLogin(dm, focus, ScriptedLogin::Tries{}));
+        return std::unique_ptr<LoginPrompt>(new ScriptedLogin(dm, focus, ScriptedLogin::Tries {}));
     };
     hooks.runMainWindow = [this] { return ++mainWindowRuns; };
     EXPECT_EQ(runStartup(dm, hooks), StartupEnd::LoginGivenUp);
@@ -155,11 +163,12 @@ TEST(StartupWithoutServer, TwoConnectionMessagesAndTheProgramEnds)
     hooks.makeLoginDialog = [&dialogs](TdmData &d) {
         ++dialogs;
         static RecordingFocus focus;
-        return std::unique_ptr<LoginPrompt>(new ScriptedLogin(d, focus, ScriptedLogin::Tries{}));
+        return std::unique_ptr<LoginPrompt>(new ScriptedLogin(d, focus, ScriptedLogin::Tries {}));
     };
     hooks.runMainWindow = [&mainWindows] { return ++mainWindows; };
     EXPECT_EQ(runStartup(dm, hooks), StartupEnd::LoginGivenUp);
-    EXPECT_EQ(prompter.texts(), (QStringList{ "Gagal koneksi ke Database.", "Gagal koneksi ke Database." }));
+    EXPECT_EQ(prompter.texts(),
+        (QStringList { "Gagal koneksi ke Database.", "Gagal koneksi ke Database." }));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(mainWindows, 0);
 }
@@ -168,25 +177,30 @@ TEST_F(StartupTest, ASettingThatCannotBeReadStopsTheStartupInsteadOfCountingAsEm
 {
     setSetting("TS_BUKA", "20241");
     setSetting("MUSTVERSION", "1");
-    setSetting("CURRAPPVERSION", "v00.00.0000");   // the gate would stop this version
+    setSetting("CURRAPPVERSION", "v00.00.0000"); // the gate would stop this version
     for (const char *key : { "RUN", "TS_BUKA", "KUR_2018_EDIT", "MUSTVERSION", "CURRAPPVERSION" }) {
         failingKey = key;
         mainWindowRuns = 0;
         opened.clear();
         EXPECT_EQ(start(), StartupEnd::SettingUnreadable) << key;
         EXPECT_EQ(db.prompter().texts(),
-                  (QStringList{ "Lost connection to the server", unreadableSettingMessage(key) }))
-                << key;
+            (QStringList { "Lost connection to the server", unreadableSettingMessage(key) }))
+            << key;
         EXPECT_EQ(mainWindowRuns, 0) << key;
         EXPECT_TRUE(opened.isEmpty()) << key;
         db.db().open();
     }
-    EXPECT_EQ(unreadableSettingMessage("TS_BUKA"), "Pengaturan TS_BUKA tidak dapat dibaca.\r\nProgram dihentikan.");
+    EXPECT_EQ(unreadableSettingMessage("TS_BUKA"),
+        "Pengaturan TS_BUKA tidak dapat dibaca.\r\nProgram dihentikan.");
 }
 
 TEST(DownloadPage, OnlyAWebAddressIsOpened)
 {
-    const struct { const char *address; bool opened; } cases[] = {
+    const struct
+    {
+        const char *address;
+        bool opened;
+    } cases[] = {
         { "https://kidora.zobrana.ac.id/unduh", true },
         { "HTTP://kidora.zobrana.ac.id/unduh", true },
         { "file:///etc/passwd", false },

@@ -28,7 +28,7 @@ TEST(WriteLog, CreatesFolderAndWritesOneEntryWithCrLf)
     WriteLog(path, "SELECT 1\nFROM X -> boom");
     const QString text = readAll(path);
     const QRegularExpression entry(
-            "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d -> SELECT 1\r\nFROM X -> boom\r\n-{100}\r\n$");
+        "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d -> SELECT 1\r\nFROM X -> boom\r\n-{100}\r\n$");
     EXPECT_TRUE(entry.match(text).hasMatch()) << text.toStdString();
 }
 
@@ -49,8 +49,12 @@ TEST(IniFile, TestFlagOnlyForOne)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + "/QELZOB.ini";
-    EXPECT_FALSE(readTestFlag(path));   // no file
-    const struct { const char *content; bool expected; } cases[] = {
+    EXPECT_FALSE(readTestFlag(path)); // no file
+    const struct
+    {
+        const char *content;
+        bool expected;
+    } cases[] = {
         { "[Set]\nTes=1\n", true },
         { "[Set]\nTes=0\n", false },
         { "[Set]\nTes=2\n", false },
@@ -84,10 +88,13 @@ TEST(Formats, InstitutionNumbersAndDatesWhateverTheSystemLocale)
 
 TEST(Paths, UserDataFolderIsQelUnderTheDataLocationOrTheCurrentFolder)
 {
-    const struct { const char *base, *expected; } cases[] = {
+    const struct
+    {
+        const char *base, *expected;
+    } cases[] = {
         { "/home/u/.local/share", "/home/u/.local/share/QEL/" },
         { "/home/u/.local/share/", "/home/u/.local/share/QEL/" },
-        { "", "QEL/" },   // no data location: under the current folder, never "/"
+        { "", "QEL/" }, // no data location: under the current folder, never "/"
     };
     for (const auto &c : cases)
         EXPECT_EQ(userDataDirFor(c.base), QString(c.expected)) << c.base;

@@ -34,8 +34,9 @@ TEST(ConnectionSettings, WithoutFileUsesTheEmbeddedDatabase)
 TEST(ConnectionSettings, SqlServerFromFileAndPasswordFromEnvironment)
 {
     QTemporaryDir program;
-    writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db.kampus.local\nport=1533\n"
-                             "password=fromfile\n");
+    writeIni(program.path(),
+        "[Database]\nbackend=sqlserver\nserver=db.kampus.local\nport=1533\n"
+        "password=fromfile\n");
     qunsetenv("KIDORA_DB_PASSWORD");
     auto s = ConnectionSettings::load(program.path() + "/", "/data/");
     EXPECT_EQ(s.backend, Backend::SqlServer);
@@ -45,8 +46,8 @@ TEST(ConnectionSettings, SqlServerFromFileAndPasswordFromEnvironment)
     qunsetenv("KIDORA_DB_PASSWORD");
     EXPECT_EQ(s.password, "fromenv");
     EXPECT_EQ(s.odbcConnectionString(),
-              "DRIVER={FreeTDS};SERVER={db.kampus.local};PORT=1533;DATABASE={QELKIDORA};"
-              "UID={pulvkidora};PWD={fromenv};TDS_Version={7.4};ClientCharset=UTF-8;Timeout=30");
+        "DRIVER={FreeTDS};SERVER={db.kampus.local};PORT=1533;DATABASE={QELKIDORA};"
+        "UID={pulvkidora};PWD={fromenv};TDS_Version={7.4};ClientCharset=UTF-8;Timeout=30");
     EXPECT_TRUE(s.problem.isEmpty());
     EXPECT_FALSE(s.isDemo());
 }
@@ -60,8 +61,7 @@ QList<QPair<QString, QString>> odbcAttributes(const QString &text)
     int i = 0;
     while (i < text.size()) {
         const int eq = text.indexOf('=', i);
-        if (eq < 0)
-            break;
+        if (eq < 0) break;
         const QString key = text.mid(i, eq - i);
         QString value;
         i = eq + 1;
@@ -84,8 +84,7 @@ QList<QPair<QString, QString>> odbcAttributes(const QString &text)
                 value += text.at(i++);
         }
         out.append({ key, value });
-        if (i < text.size() && text.at(i) == ';')
-            ++i;
+        if (i < text.size() && text.at(i) == ';') ++i;
     }
     return out;
 }
@@ -93,7 +92,10 @@ QList<QPair<QString, QString>> odbcAttributes(const QString &text)
 
 TEST(ConnectionSettings, NoValueCanAddAnAttributeToTheConnectionString)
 {
-    const struct { const char *user, *password, *server, *tds; } cases[] = {
+    const struct
+    {
+        const char *user, *password, *server, *tds;
+    } cases[] = {
         { "u;A=1", "plain", "db", "7.4" },
         { "pulvkidora", "pw;Trusted_Connection=yes", "db", "7.4" },
         { "pulvkidora", "ab}c;d}", "db", "7.4" },
@@ -110,9 +112,10 @@ TEST(ConnectionSettings, NoValueCanAddAnAttributeToTheConnectionString)
         QStringList keys;
         for (const auto &a : attributes)
             keys << a.first;
-        EXPECT_EQ(keys, (QStringList{ "DRIVER", "SERVER", "PORT", "DATABASE", "UID", "PWD", "TDS_Version",
-                                      "ClientCharset", "Timeout" }))
-                << s.odbcConnectionString().toStdString();
+        EXPECT_EQ(keys,
+            (QStringList { "DRIVER", "SERVER", "PORT", "DATABASE", "UID", "PWD", "TDS_Version",
+                "ClientCharset", "Timeout" }))
+            << s.odbcConnectionString().toStdString();
         ASSERT_EQ(attributes.size(), 9);
         EXPECT_EQ(attributes[1].second, c.server);
         EXPECT_EQ(attributes[4].second, c.user);
@@ -123,9 +126,13 @@ TEST(ConnectionSettings, NoValueCanAddAnAttributeToTheConnectionString)
 
 TEST(ConnectionSettings, AFileThatCannotBeUsedIsAnErrorNotTheDemo)
 {
-    const struct { const char *content; const char *expected; } cases[] = {
+    const struct
+    {
+        const char *content;
+        const char *expected;
+    } cases[] = {
         { "[Database]\nbackend=oracle\nserver=db\n", "tidak dikenal: \"oracle\"" },
-        { "[Database]\nserver=db\n", "tidak dikenal: \"\"" },   // no back end named at all
+        { "[Database]\nserver=db\n", "tidak dikenal: \"\"" }, // no back end named at all
         { "[Database]\nbackend=sqlite\n", nullptr },
         { "[Database]\nbackend= SqlServer \nserver=db\n", nullptr },
     };
@@ -145,13 +152,13 @@ TEST(ConnectionSettings, AFileThatCannotBeUsedIsAnErrorNotTheDemo)
     writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\n");
     const QString path = program.path() + "/kidora-db.ini";
     QFile::setPermissions(path, QFile::WriteOwner);
-    if (!QFile(path).open(QIODevice::ReadOnly))   // root reads anything
+    if (!QFile(path).open(QIODevice::ReadOnly)) // root reads anything
         EXPECT_EQ(ConnectionSettings::load(program.path() + "/", "/data/").problem,
-                  "File kidora-db.ini tidak dapat dibaca.");
+            "File kidora-db.ini tidak dapat dibaca.");
     QFile::remove(path);
     QDir(program.path()).mkdir("kidora-db.ini");
     EXPECT_EQ(ConnectionSettings::load(program.path() + "/", "/data/").problem,
-              "File kidora-db.ini tidak dapat dibaca.");
+        "File kidora-db.ini tidak dapat dibaca.");
 }
 
 TEST(ConnectionSettings, BracesKeepASemicolonInsideTheServerValue)
@@ -159,7 +166,7 @@ TEST(ConnectionSettings, BracesKeepASemicolonInsideTheServerValue)
     ConnectionSettings s;
     s.server = "evil;DATABASE=master}";
     EXPECT_TRUE(s.odbcConnectionString().startsWith(
-            "DRIVER={FreeTDS};SERVER={evil;DATABASE=master}}};PORT=1433;"));
+        "DRIVER={FreeTDS};SERVER={evil;DATABASE=master}}};PORT=1433;"));
 }
 
 TEST(ConnectionSettings, APasswordFileReadableByOthersIsNoticed)
@@ -172,6 +179,6 @@ TEST(ConnectionSettings, APasswordFileReadableByOthersIsNoticed)
     EXPECT_FALSE(ConnectionSettings::load(program.path() + "/", "/data/").passwordFileOpen);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     EXPECT_TRUE(ConnectionSettings::load(program.path() + "/", "/data/").passwordFileOpen);
-    writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\n");   // no password in it
+    writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\n"); // no password in it
     EXPECT_FALSE(ConnectionSettings::load(program.path() + "/", "/data/").passwordFileOpen);
 }

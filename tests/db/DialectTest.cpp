@@ -6,13 +6,17 @@ using namespace kidora;
 
 TEST(Dialect, RewritesServerStatementsForSqlite)
 {
-    const struct { const char *server; const char *sqlite; } cases[] = {
+    const struct
+    {
+        const char *server;
+        const char *sqlite;
+    } cases[] = {
         { "SELECT * FROM LATIHAN.dbo.ZOB_FJP", "SELECT * FROM ZOB_FJP" },
         { "SELECT NAMAKLS FROM QELWALIKK.dbo.MAHASISWAMK", "SELECT NAMAKLS FROM MAHASISWAMK" },
         { "SELECT dbo.fnCekKlsNewRuang(:a) AS ADA", "SELECT fnCekKlsNewRuang(:a) AS ADA" },
         { "SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK", "SELECT fnKATASC(NAMAFAK4) NAMAFAK" },
         { "SELECT TOP 10 KELAS.* FROM KELAS ORDER BY KODEPST",
-          "SELECT KELAS.* FROM KELAS ORDER BY KODEPST LIMIT 10" },
+            "SELECT KELAS.* FROM KELAS ORDER BY KODEPST LIMIT 10" },
         { "select top 1 NILAI from SETDEF;", "select NILAI from SETDEF LIMIT 1;" },
         { "SELECT KODEPST1+' - '+NAMAPST AS X", "SELECT KODEPST1||' - '||NAMAPST AS X" },
         { "SELECT A + ' - ' + B FROM T", "SELECT A || ' - ' || B FROM T" },
@@ -24,7 +28,8 @@ TEST(Dialect, RewritesServerStatementsForSqlite)
         { "SELECT N'abc' AS X", "SELECT 'abc' AS X" },
         { "SELECT GETDATE() AS TGLJAM", "SELECT GETDATE() AS TGLJAM" },
         // Text inside literals is left alone, doubled quotes included.
-        { "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T", "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T" },
+        { "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T",
+            "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T" },
         { "WHERE NAMA = 'a+b' AND C = 1", "WHERE NAMA = 'a+b' AND C = 1" },
     };
     for (const auto &c : cases) {

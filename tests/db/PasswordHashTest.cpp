@@ -18,11 +18,14 @@ TEST(PasswordHash, HashVerifiesOnlyTheExactPassword)
 
 TEST(PasswordHash, PlainTextRowMatchesExactlyAndAsksForARehash)
 {
-    const struct { const char *stored, *typed; bool ok, rehash; } cases[] = {
-        { "abc", "abc", true, true },
-        { "abc", "ABC", false, false },
+    const struct
+    {
+        const char *stored, *typed;
+        bool ok, rehash;
+    } cases[] = {
+        { "abc", "abc", true, true }, { "abc", "ABC", false, false },
         { "abc", "abc ", false, false },
-        { "", "", false, false },   // an empty SANDI never lets anybody in
+        { "", "", false, false }, // an empty SANDI never lets anybody in
     };
     for (const auto &c : cases) {
         bool rehash = false;

@@ -1,5 +1,5 @@
-#include "db/DataSetModel.h"
 #include "db/QueryDataSet.h"
+#include "db/DataSetModel.h"
 #include "db/SqlHelpers.h"
 #include "tests/support/TempDatabase.h"
 
@@ -29,27 +29,28 @@ struct DataSetTest : ::testing::Test
     QStringList stored()
     {
         QueryDataSet check(&t.db(), "check");
-        EXPECT_TRUE(OpenSQL(check, Statement("SELECT KODE || '=' || NAMA AS R FROM T ORDER BY KODE")));
+        EXPECT_TRUE(
+            OpenSQL(check, Statement("SELECT KODE || '=' || NAMA AS R FROM T ORDER BY KODE")));
         QStringList out;
         for (int r = 0; r < check.rowCount(); ++r)
             out << check.valueAt(r, "R").toString();
         return out;
     }
     TempDatabase t;
-    QueryDataSet ds{ &t.db(), "qryT" };
+    QueryDataSet ds { &t.db(), "qryT" };
 };
 
 } // namespace
 
 TEST_F(DataSetTest, FieldsCursorLocateAndLookup)
 {
-    EXPECT_EQ(ds.fieldNames(), (QStringList{ "KODE", "NAMA" }));
+    EXPECT_EQ(ds.fieldNames(), (QStringList { "KODE", "NAMA" }));
     EXPECT_EQ(ds.fieldIndex("nama"), 1);
     EXPECT_EQ(ds.currentRow(), 0);
     EXPECT_TRUE(ds.locate("NAMA", "Tiga"));
     EXPECT_EQ(ds.text("KODE"), "C");
     EXPECT_FALSE(ds.locate("NAMA", "Empat"));
-    EXPECT_EQ(ds.text("KODE"), "C");   // no move on a miss
+    EXPECT_EQ(ds.text("KODE"), "C"); // no move on a miss
     EXPECT_EQ(ds.lookup("KODE", "B", "NAMA").toString(), "Dua");
     EXPECT_TRUE(ds.lookup("KODE", "Z", "NAMA").isNull());
 }
@@ -69,9 +70,12 @@ TEST_F(DataSetTest, MacroExpandsWithItsOwnBoundValues)
 TEST_F(DataSetTest, CalculatedFieldIsCutToItsLength)
 {
     ds.close();
-    ds.addCalculatedField("KEY", [](const QueryDataSet &d, int row) {
-        return QVariant(d.valueAt(row, "KODE").toString() + d.valueAt(row, "NAMA").toString());
-    }, 3);
+    ds.addCalculatedField(
+        "KEY",
+        [](const QueryDataSet &d, int row) {
+            return QVariant(d.valueAt(row, "KODE").toString() + d.valueAt(row, "NAMA").toString());
+        },
+        3);
     ASSERT_TRUE(ds.open());
     EXPECT_EQ(ds.text("KEY"), "ASa");
     EXPECT_TRUE(ds.locate("KEY", "BDu"));
@@ -82,7 +86,7 @@ TEST_F(DataSetTest, InsertUpdateDeleteUseTheKeyAsRead)
 {
     ASSERT_TRUE(ds.locate("KODE", "B"));
     ASSERT_TRUE(ds.edit());
-    ds.setValue("KODE", "B2");   // a key change is written through :Old_KODE
+    ds.setValue("KODE", "B2"); // a key change is written through :Old_KODE
     ds.setValue("NAMA", "Dua'; --");
     ASSERT_TRUE(ds.post());
     ASSERT_TRUE(ds.append());
@@ -91,7 +95,7 @@ TEST_F(DataSetTest, InsertUpdateDeleteUseTheKeyAsRead)
     ASSERT_TRUE(ds.post());
     ASSERT_TRUE(ds.locate("KODE", "A"));
     ASSERT_TRUE(ds.remove());
-    EXPECT_EQ(stored(), (QStringList{ "B2=Dua'; --", "C=Tiga", "D=Empat" }));
+    EXPECT_EQ(stored(), (QStringList { "B2=Dua'; --", "C=Tiga", "D=Empat" }));
     EXPECT_EQ(ds.rowCount(), 3);
     EXPECT_TRUE(t.prompter().messages.isEmpty());
 }
@@ -114,9 +118,9 @@ TEST_F(DataSetTest, BeforeHandlersRefuseAndLeaveTheDataSetAsItWas)
     ASSERT_TRUE(ds.edit());
     ds.setValue("NAMA", "Salah");
     EXPECT_FALSE(ds.post());
-    EXPECT_EQ(ds.state(), QueryDataSet::State::Edit);   // stays in editing to be corrected
+    EXPECT_EQ(ds.state(), QueryDataSet::State::Edit); // stays in editing to be corrected
     ds.cancel();
-    EXPECT_EQ(ds.text("NAMA"), "Satu");                 // cancel restores the row as read
+    EXPECT_EQ(ds.text("NAMA"), "Satu"); // cancel restores the row as read
     EXPECT_EQ(stored().first(), "A=Satu");
 }
 
@@ -139,8 +143,8 @@ TEST_F(DataSetTest, RequiredFieldAndServerRejectionKeepTheRowInEditing)
     ds.setRequiredFields({ "KODE" });
     ASSERT_TRUE(ds.append());
     EXPECT_FALSE(ds.post());
-    EXPECT_EQ(t.prompter().texts(), QStringList{ "Field 'KODE' must have a value" });
-    ds.setValue("KODE", "A");   // duplicate key: the database refuses
+    EXPECT_EQ(t.prompter().texts(), QStringList { "Field 'KODE' must have a value" });
+    ds.setValue("KODE", "A"); // duplicate key: the database refuses
     EXPECT_FALSE(ds.post());
     EXPECT_EQ(ds.state(), QueryDataSet::State::Insert);
     EXPECT_EQ(t.prompter().messages.size(), 2);
@@ -187,7 +191,7 @@ TEST_F(DataSetTest, ModelFollowsTheDataSetAndHandsOutRowsInChunks)
     t.exec("COMMIT");
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     ASSERT_TRUE(ReopenSQL(ds));
-    EXPECT_EQ(resets.count(), 1);   // one reset for close + open, not two
+    EXPECT_EQ(resets.count(), 1); // one reset for close + open, not two
     EXPECT_EQ(model.rowCount(), DataSetModel::kChunk);
     EXPECT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
@@ -204,7 +208,8 @@ TEST_F(DataSetTest, ModelEditsOnlyWhenEditableAndThroughTheDataSetsGuards)
     model.setEditable(true);
     EXPECT_TRUE(model.flags(nama) & Qt::ItemIsEditable);
     int guards = 0;
-    ds.events.beforeEdit = [&](QueryDataSet &) { return ++guards > 1; };   // the first edit is refused
+    ds.events.beforeEdit
+        = [&](QueryDataSet &) { return ++guards > 1; }; // the first edit is refused
     EXPECT_FALSE(model.setData(nama, "X"));
     EXPECT_EQ(ds.state(), QueryDataSet::State::Browse);
     EXPECT_TRUE(model.setData(nama, "Dua!"));

@@ -232,9 +232,12 @@ TEST_F(SchemaTest, APeriodNumberIsUniqueOverAllTemplatesAsOnTheServer)
 {
     // Classes join their periods by JAMKE alone: a second template's period 1
     // would give every class two rows.
-    t.exec("INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) VALUES ('A', 1, '07:00', '07:50')");
-    EXPECT_FALSE(runs(t.db(), Statement("INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) "
-                                        "VALUES ('B', 1, '07:30', '08:20')")));
-    EXPECT_TRUE(runs(t.db(), Statement("INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) "
-                                       "VALUES ('B', 2, '07:50', '08:40')")));
+    t.exec(
+        "INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) VALUES ('A', 1, '07:00', '07:50')");
+    EXPECT_FALSE(runs(t.db(),
+        Statement("INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) "
+                  "VALUES ('B', 1, '07:30', '08:20')")));
+    EXPECT_TRUE(runs(t.db(),
+        Statement("INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) "
+                  "VALUES ('B', 2, '07:50', '08:40')")));
 }

@@ -1,6 +1,6 @@
+#include "db/SqlHelpers.h"
 #include "db/Command.h"
 #include "db/QueryDataSet.h"
-#include "db/SqlHelpers.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QFile>
@@ -43,7 +43,7 @@ TEST_F(HelpersTest, FailingStatementIsShownLoggedAndClosesTheDataSet)
 {
     QueryDataSet q(&t.db(), "QueryGen");
     ASSERT_TRUE(OpenSQL(q, Statement("SELECT * FROM SETDEF")));
-    EXPECT_FALSE(OpenSQL(q, Statement("SELECT * FROM NOSUCHTABLE"), "   "));   // blanks: default log
+    EXPECT_FALSE(OpenSQL(q, Statement("SELECT * FROM NOSUCHTABLE"), "   ")); // blanks: default log
     EXPECT_FALSE(q.isOpen());
     ASSERT_EQ(t.prompter().messages.size(), 1);
     EXPECT_EQ(t.prompter().messages[0].kind, "error");
@@ -77,7 +77,11 @@ TEST_F(HelpersTest, LostConnectionReconnectsAndTheSameStatementThenRuns)
 
 TEST_F(HelpersTest, ErrorTextOnlyCountsAsLostInItsOwnLetterCase)
 {
-    const struct { const char *text; bool lost; } cases[] = {
+    const struct
+    {
+        const char *text;
+        bool lost;
+    } cases[] = {
         { "No process is on the other end of the pipe", true },
         { "[08S01] Communication link failure", true },
         { "Lost connection to server", true },
@@ -114,7 +118,7 @@ TEST(Connect, UnreachableDatabaseShowsTheConnectionMessage)
     kidora::test::RecordingPrompter p;
     db.setPrompter(&p);
     EXPECT_FALSE(ConnectDatabase(db));
-    EXPECT_EQ(p.texts(), QStringList{ "Gagal koneksi ke Database." });
+    EXPECT_EQ(p.texts(), QStringList { "Gagal koneksi ke Database." });
 }
 
 TEST_F(HelpersTest, ReopenRereadsAndServerNowReadsTheClock)
@@ -133,8 +137,10 @@ TEST_F(HelpersTest, ValuesWithQuotesSemicolonsAndCommentsRoundTrip)
 {
     Command c(&t.db(), "SQLGen");
     const QString nasty = "O'Brien'; DROP TABLE SETDEF; -- x";
-    ASSERT_TRUE(ExecSQL(c, Statement("INSERT INTO SETDEF (SETING, NILAI) VALUES (:K, :V)")
-                                   .bind("K", "NASTY").bind("V", nasty)));
+    ASSERT_TRUE(ExecSQL(c,
+        Statement("INSERT INTO SETDEF (SETING, NILAI) VALUES (:K, :V)")
+            .bind("K", "NASTY")
+            .bind("V", nasty)));
     QueryDataSet q(&t.db(), "QueryGen");
     ASSERT_TRUE(OpenSQL(q, Statement("SELECT NILAI FROM SETDEF WHERE SETING = ?").add("NASTY")));
     EXPECT_EQ(q.text("NILAI"), nasty);

@@ -34,25 +34,34 @@ struct CalendarExportTest : ::testing::Test
         db.exec("UPDATE SM69_ACADYEARDATES SET STARTDATE = '2024-08-19 00:00:00', "
                 "ENDDATE = '2024-12-20 23:59:59' WHERE ACADYEAR = '2024/2025' AND SEMESTER = '1'");
         db.exec("DELETE FROM HARIRAYA");
-        db.exec("INSERT INTO HARIRAYA (TANGGAL, NAMAHARI) VALUES ('2024-09-04 00:00:00', 'Libur Rabu')");
-        db.exec("INSERT INTO HARIRAYA (TANGGAL, NAMAHARI) VALUES ('2024-09-05 00:00:00', 'Libur Kamis')");
-        db.exec("INSERT INTO HARIRAYA (TANGGAL, NAMAHARI) VALUES ('2024-12-25 00:00:00', 'Hari Natal')");
+        db.exec("INSERT INTO HARIRAYA (TANGGAL, NAMAHARI) VALUES ('2024-09-04 00:00:00', 'Libur "
+                "Rabu')");
+        db.exec("INSERT INTO HARIRAYA (TANGGAL, NAMAHARI) VALUES ('2024-09-05 00:00:00', 'Libur "
+                "Kamis')");
+        db.exec("INSERT INTO HARIRAYA (TANGGAL, NAMAHARI) VALUES ('2024-12-25 00:00:00', 'Hari "
+                "Natal')");
         // Lecturer 9001 teaches one class, on Rabu periods 3-4, of a course
         // and in a room whose names hold quotes, commas and semicolons.
-        db.exec("INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS], KIDOLBH1) "
-                "VALUES ('9001', 'Dr. Siti \"Uci\" Rahma, M.Pd.', 'D', 'A', 0)");
-        db.exec("INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS, SKSTM, SKSPR, "
-                "UMUM, KIDOLBH1) VALUES ('MT901', '2024', 'Kalkulus \"Lanjut\", Bagian 1; Teori', 2, 2, 0, 0, 1)");
-        db.exec("INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS, KODELOKASI, "
-                "SEMUAFAK, TAHUN, AKTIF) VALUES ('D', 'R-9', 'Ruang 9; Sayap \"Barat\"', '1', 30, "
-                "'Gedung FPMIPA C, Lantai 1', 0, '2023', 1)");
-        db.exec("INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, NAMAKELAS, "
-                "TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, JMLMHS) "
-                "VALUES ('2410000099', '2024/2025', '1', 'D', 'D0101', '-', 'A', '2024', '2024', "
-                "'MT901', 2, '9001', 'R-9', '3', '3', '4', 30)");
+        db.exec(
+            "INSERT INTO SM31_TEACHER (TEACHERNUMBER, TEACHERNAME, FACULTY, [STATUS], KIDOLBH1) "
+            "VALUES ('9001', 'Dr. Siti \"Uci\" Rahma, M.Pd.', 'D', 'A', 0)");
+        db.exec(
+            "INSERT INTO SM17_COURSE (COURSECODE, THNKUR, COURSENAME, CREDITHOURS, SKSTM, SKSPR, "
+            "UMUM, KIDOLBH1) VALUES ('MT901', '2024', 'Kalkulus \"Lanjut\", Bagian 1; Teori', 2, "
+            "2, 0, 0, 1)");
+        db.exec(
+            "INSERT INTO RUANGAN (KODEFAK, KODERUANG, NAMARUANG, LANTAI, KAPASITAS, KODELOKASI, "
+            "SEMUAFAK, TAHUN, AKTIF) VALUES ('D', 'R-9', 'Ruang 9; Sayap \"Barat\"', '1', 30, "
+            "'Gedung FPMIPA C, Lantai 1', 0, '2023', 1)");
+        db.exec(
+            "INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, NAMAKELAS, "
+            "TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, JMLMHS) "
+            "VALUES ('2410000099', '2024/2025', '1', 'D', 'D0101', '-', 'A', '2024', '2024', "
+            "'MT901', 2, '9001', 'R-9', '3', '3', '4', 30)");
     }
 
-    CalendarChoice choice(CalendarScope scope, const QString &code, const QString &thnKur = QString())
+    CalendarChoice choice(
+        CalendarScope scope, const QString &code, const QString &thnKur = QString())
     {
         CalendarChoice c;
         c.scope = scope;
@@ -62,14 +71,13 @@ struct CalendarExportTest : ::testing::Test
     }
 
     CalendarDocument load(const CalendarChoice &c, CalendarSummary *summary = nullptr,
-                          const QString &term = fx::kTermText)
+        const QString &term = fx::kTermText)
     {
         CalendarDocument calendar;
         CalendarSummary s;
         EXPECT_TRUE(ce::loadCalendar(dm, c, term, "Asia/Jakarta", &calendar, &s))
-                << db.prompter().texts().join("|").toStdString();
-        if (summary)
-            *summary = s;
+            << db.prompter().texts().join("|").toStdString();
+        if (summary) *summary = s;
         return calendar;
     }
 
@@ -82,7 +90,7 @@ struct CalendarExportTest : ::testing::Test
     }
 
     SmallFixture db;
-    TdmData dm{ db.db() };
+    TdmData dm { db.db() };
 };
 
 TEST_F(CalendarExportTest, WednesdayPeriodsThreeToFourBecomeAWeeklyEvent)
@@ -109,18 +117,20 @@ TEST_F(CalendarExportTest, WednesdayPeriodsThreeToFourBecomeAWeeklyEvent)
     // Quotes, commas and semicolons of the names: escaped in the file, read back whole.
     EXPECT_TRUE(ics.contains("SUMMARY:Kalkulus \"Lanjut\"\\, Bagian 1\\; Teori - Kelas A\r\n"));
     EXPECT_STREQ(icalcomponent_get_summary(e), "Kalkulus \"Lanjut\", Bagian 1; Teori - Kelas A");
-    EXPECT_STREQ(icalcomponent_get_location(e), "Ruang 9; Sayap \"Barat\", Gedung FPMIPA C, Lantai 1");
+    EXPECT_STREQ(
+        icalcomponent_get_location(e), "Ruang 9; Sayap \"Barat\", Gedung FPMIPA C, Lantai 1");
     EXPECT_STREQ(icalcomponent_get_description(e),
-                 "Dosen: Dr. Siti \"Uci\" Rahma, M.Pd. (9001)\n"
-                 "Program Studi: D0101 - Pendidikan Matematika (S1)\n"
-                 "Kode Kelas: 2410000099");
+        "Dosen: Dr. Siti \"Uci\" Rahma, M.Pd. (9001)\n"
+        "Program Studi: D0101 - Pendidikan Matematika (S1)\n"
+        "Kode Kelas: 2410000099");
     const QString faults = pythonLineCheck(ics);
     EXPECT_TRUE(faults.isEmpty() || faults == "skip") << faults.toStdString();
 }
 
 TEST_F(CalendarExportTest, EachChoiceTakesItsClasses)
 {
-    auto group = [&](const char *programme, const char *konsentrasi, const char *intake, const char *name) {
+    auto group = [&](const char *programme, const char *konsentrasi, const char *intake,
+                     const char *name) {
         CalendarChoice c = choice(CalendarScope::StudentGroup, programme);
         c.kodePstk = konsentrasi;
         c.tahunMsk = intake;
@@ -135,16 +145,18 @@ TEST_F(CalendarExportTest, EachChoiceTakesItsClasses)
     } cases[] = {
         // Slot three counts as much as slot one.
         { "lecturer in any slot", choice(CalendarScope::Lecturer, fx::kThirdSlotLecturer),
-          { fx::kRoomClashOther, fx::kGeneralCourseClass, fx::kThirdSlotClass, fx::kLateClass } },
-        { "lecturer, curriculum 2018", choice(CalendarScope::Lecturer, fx::kThirdSlotLecturer, fx::kOldThnKur),
-          { fx::kLateClass } },
+            { fx::kRoomClashOther, fx::kGeneralCourseClass, fx::kThirdSlotClass, fx::kLateClass } },
+        { "lecturer, curriculum 2018",
+            choice(CalendarScope::Lecturer, fx::kThirdSlotLecturer, fx::kOldThnKur),
+            { fx::kLateClass } },
         // Only the term's classes of the room; older terms' classes there stay out.
-        { "room", choice(CalendarScope::Room, fx::kRoom), { fx::kRoomClashClass, fx::kRoomClashOther } },
+        { "room", choice(CalendarScope::Room, fx::kRoom),
+            { fx::kRoomClashClass, fx::kRoomClashOther } },
         { "student group", group(fx::kConcentrationProgramme, fx::kConcentrationA, "2023", "A"),
-          { fx::kGroupClashClass, fx::kGroupClashOther } },
+            { fx::kGroupClashClass, fx::kGroupClashOther } },
         // The programme's own classes and those shared with it.
         { "programme", choice(CalendarScope::Programme, fx::kOtherProgramme),
-          { fx::kRoomClashOther, "2410000023", fx::kLateClass, fx::kSharedClass } },
+            { fx::kRoomClashOther, "2410000023", fx::kLateClass, fx::kSharedClass } },
     };
     for (const auto &c : cases) {
         CalendarSummary summary;
@@ -167,8 +179,8 @@ TEST_F(CalendarExportTest, ChoiceWithoutClassesWritesAnEmptyCalendar)
     EXPECT_EQ(cal.count(ICAL_VEVENT_COMPONENT), 0);
     EXPECT_EQ(cal.count(ICAL_VTIMEZONE_COMPONENT), 1);
     EXPECT_EQ(ce::resultMessage(c, fx::kTermText, summary, "/tmp/k.ics"),
-              "Tidak ada kelas untuk Dosen 1007 pada semester 2024/2025-1.\r\n"
-              "Kalender kosong disimpan di /tmp/k.ics.");
+        "Tidak ada kelas untuk Dosen 1007 pada semester 2024/2025-1.\r\n"
+        "Kalender kosong disimpan di /tmp/k.ics.");
     EXPECT_TRUE(db.prompter().messages.isEmpty());
 }
 
@@ -184,20 +196,20 @@ TEST_F(CalendarExportTest, ClassWithoutDayOrKnownPeriodsIsLeftOutByName)
     EXPECT_TRUE(load(c, &summary).events.isEmpty());
     EXPECT_EQ(summary.leftOut, QStringList({ "2410000099", "2410000098" }));
     EXPECT_EQ(ce::resultMessage(c, fx::kTermText, summary, "k.ics"),
-              "Tidak ada kelas untuk Dosen 9001 pada semester 2024/2025-1.\r\n"
-              "Kalender kosong disimpan di k.ics.\r\n"
-              "2 kelas tanpa hari atau jam kuliah yang lengkap tidak dimasukkan: 2410000099, 2410000098");
+        "Tidak ada kelas untuk Dosen 9001 pada semester 2024/2025-1.\r\n"
+        "Kalender kosong disimpan di k.ics.\r\n"
+        "2 kelas tanpa hari atau jam kuliah yang lengkap tidak dimasukkan: 2410000099, 2410000098");
 }
 
 TEST_F(CalendarExportTest, TermWithoutCalendarDatesIsRefused)
 {
     CalendarDocument calendar;
     EXPECT_FALSE(ce::loadCalendar(dm, choice(CalendarScope::Lecturer, fx::kLecturer), "2030/2031-1",
-                                  "Asia/Jakarta", &calendar, nullptr));
+        "Asia/Jakarta", &calendar, nullptr));
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_EQ(db.prompter().messages[0].kind, "error");
     EXPECT_EQ(db.prompter().messages[0].text,
-              "Tanggal mulai dan selesai semester 2030/2031-1 tidak ada di kalender akademik.");
+        "Tanggal mulai dan selesai semester 2030/2031-1 tidak ada di kalender akademik.");
 }
 
 // The UIDs depend on class and term only, so a second export updates the
@@ -231,17 +243,15 @@ TEST_F(CalendarExportTest, TimeZoneComesFromTheSettingsWithJakartaAsDefault)
 TEST_F(CalendarExportTest, StatementsParseAsTransactSql)
 {
     const QString missing = serverParserMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     CalendarChoice group = choice(CalendarScope::StudentGroup, "D0111");
     group.kodePstk = "D0111A";
     group.tahunMsk = "2023";
     group.namaKelas = "A";
     QStringList texts { ce::termDatesStatement("2024/2025", "1").text,
-                        ce::holidaysStatement(QDate(2024, 8, 19), QDate(2024, 12, 20)).text };
+        ce::holidaysStatement(QDate(2024, 8, 19), QDate(2024, 12, 20)).text };
     for (const CalendarChoice &c : { choice(CalendarScope::Lecturer, "1001", "2024"),
-                                     choice(CalendarScope::Room, "R-9"),
-                                     choice(CalendarScope::Programme, "D0101"), group })
+             choice(CalendarScope::Room, "R-9"), choice(CalendarScope::Programme, "D0101"), group })
         texts << ce::classesStatement(c, "2024/2025", "1").text;
     const ParseRun run = parseServerStatements(texts);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

@@ -20,7 +20,9 @@ struct ParsedCalendar
     };
     std::unique_ptr<icalcomponent, Free> root;
 
-    explicit ParsedCalendar(const QByteArray &text) : root(icalparser_parse_string(text.constData())) { }
+    explicit ParsedCalendar(const QByteArray &text)
+        : root(icalparser_parse_string(text.constData()))
+    { }
     bool ok() const { return root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT; }
 
     int count(icalcomponent_kind kind) const
@@ -55,8 +57,7 @@ inline QString tzidOf(icalcomponent *c, icalproperty_kind kind)
 inline QString pythonLineCheck(const QByteArray &ics)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        return QStringLiteral("skip");
+    if (python.isEmpty()) return QStringLiteral("skip");
     const char *script = R"(
 import sys
 data = sys.stdin.buffer.read()

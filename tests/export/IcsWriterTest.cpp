@@ -5,8 +5,8 @@
 
 #include "export/IcsWriter.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ CalendarEvent wednesdayClass()
     return e;
 }
 
-CalendarDocument calendarOf(const QVector<CalendarEvent> &events, const QString &zone = "Asia/Jakarta")
+CalendarDocument calendarOf(
+    const QVector<CalendarEvent> &events, const QString &zone = "Asia/Jakarta")
 {
     CalendarDocument c;
     c.name = QStringLiteral("Jadwal Kuliah Dosen 1001 2024/2025-1");
@@ -60,7 +61,8 @@ TEST(IcsWriterTest, WeeklyEventReadsBackWithZoneRuleAndHoliday)
     EXPECT_EQ(tzidOf(e, ICAL_EXDATE_PROPERTY), "Asia/Jakarta");
     EXPECT_EQ(propertyText(e, ICAL_DTSTAMP_PROPERTY), "20240801T100000Z");
     EXPECT_STREQ(icalcomponent_get_uid(e), "kelas-2410000099-2024-2025-1@kidora");
-    EXPECT_STREQ(icalcomponent_get_description(e), "Dosen: Dr. Arif (1001)\nKode Kelas: 2410000099");
+    EXPECT_STREQ(
+        icalcomponent_get_description(e), "Dosen: Dr. Arif (1001)\nKode Kelas: 2410000099");
 
     // The rule, walked by libical, meets every Wednesday up to 18 December.
     icalproperty *rrule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
@@ -73,7 +75,7 @@ TEST(IcsWriterTest, WeeklyEventReadsBackWithZoneRuleAndHoliday)
          t = icalrecur_iterator_next(it)) {
         ++meetings;
         last = t;
-        EXPECT_EQ(icaltime_day_of_week(t), 4) << icaltime_as_ical_string(t);   // 1 = Sunday
+        EXPECT_EQ(icaltime_day_of_week(t), 4) << icaltime_as_ical_string(t); // 1 = Sunday
     }
     icalrecur_iterator_free(it);
     EXPECT_EQ(meetings, 18);
@@ -90,7 +92,8 @@ TEST(IcsWriterTest, TextsWithQuotesCommasAndSemicolonsAreEscaped)
         const char *escaped;
     };
     const Case cases[] = {
-        { QStringLiteral("Kalkulus \"Lanjut\", Bagian 1; Teori"), "Kalkulus \"Lanjut\"\\, Bagian 1\\; Teori" },
+        { QStringLiteral("Kalkulus \"Lanjut\", Bagian 1; Teori"),
+            "Kalkulus \"Lanjut\"\\, Bagian 1\\; Teori" },
         { QStringLiteral("Ruang A\\B"), "Ruang A\\\\B" },
         { QStringLiteral("Baris 1\nBaris 2"), "Baris 1\\nBaris 2" },
     };
@@ -114,13 +117,14 @@ TEST(IcsWriterTest, LinesFoldAt75OctetsAndEndWithCrLf)
     CalendarEvent e = wednesdayClass();
     // (Trimmed: libical's reader drops a value's trailing blank.)
     e.summary = QString::fromUtf8("Pendidikan Matematika Lanjut ünïcödé ").repeated(6).trimmed();
-    e.description = QString::fromUtf8("Dosen: Prof. Dr. Śrī Wulandari, M.Si. — ").repeated(8).trimmed();
+    e.description
+        = QString::fromUtf8("Dosen: Prof. Dr. Śrī Wulandari, M.Si. — ").repeated(8).trimmed();
     CalendarDocument calendar = calendarOf({ e, wednesdayClass() });
-    calendar.name = QString::fromUtf8("Jadwal Kuliah Ruang «Aula Utama», Gedung Serba Guna ").repeated(3);
+    calendar.name
+        = QString::fromUtf8("Jadwal Kuliah Ruang «Aula Utama», Gedung Serba Guna ").repeated(3);
     const QByteArray ics = IcsWriter::toIcs(calendar);
     const QString faults = pythonLineCheck(ics);
-    if (faults == QLatin1String("skip"))
-        GTEST_SKIP() << "python3 is not installed";
+    if (faults == QLatin1String("skip")) GTEST_SKIP() << "python3 is not installed";
     EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
     ParsedCalendar cal(ics);
     ASSERT_TRUE(cal.ok());
@@ -163,7 +167,8 @@ TEST(IcsWriterTest, ZoneDecidesTheRulesEndInUtc)
 TEST(IcsWriterTest, UnknownZoneOrUnwritableFileIsRefusedWithAReason)
 {
     QString error;
-    EXPECT_TRUE(IcsWriter::toIcs(calendarOf({ wednesdayClass() }, "Asia/Atlantis"), &error).isEmpty());
+    EXPECT_TRUE(
+        IcsWriter::toIcs(calendarOf({ wednesdayClass() }, "Asia/Atlantis"), &error).isEmpty());
     EXPECT_EQ(error, "Zona waktu \"Asia/Atlantis\" tidak dikenal.");
     EXPECT_FALSE(IcsWriter::isKnownTimeZone(""));
     EXPECT_TRUE(IcsWriter::isKnownTimeZone("Asia/Jakarta"));

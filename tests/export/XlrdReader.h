@@ -42,18 +42,16 @@ print(json.dumps({"name": sh.name, "sheets": book.nsheets, "rows": rows, "header
 )";
     // Debian's interpreter first: python3-xlrd lives in its dist-packages,
     // which an interpreter of another origin on PATH does not see.
-    QJsonObject result{ { "skip", "python3 is not installed" } };
+    QJsonObject result { { "skip", "python3 is not installed" } };
     for (const QString &python : { QStringLiteral("/usr/bin/python3"),
-                                   QStandardPaths::findExecutable(QStringLiteral("python3")) }) {
-        if (python.isEmpty() || !QFileInfo(python).isExecutable())
-            continue;
+             QStandardPaths::findExecutable(QStringLiteral("python3")) }) {
+        if (python.isEmpty() || !QFileInfo(python).isExecutable()) continue;
         QProcess p;
         p.start(python, { QStringLiteral("-c"), QString::fromLatin1(script), path });
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
             return { { "error", QString::fromLocal8Bit(p.readAllStandardError()) } };
         result = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-        if (!result.contains(QStringLiteral("skip")))
-            break;
+        if (!result.contains(QStringLiteral("skip"))) break;
     }
     return result;
 }
@@ -63,8 +61,7 @@ print(json.dumps({"name": sh.name, "sheets": book.nsheets, "rows": rows, "header
 inline QString convertWithLibreOffice(const QString &path, QString *skip)
 {
     QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        soffice = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (soffice.isEmpty()) soffice = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (soffice.isEmpty()) {
         *skip = QStringLiteral("LibreOffice (soffice) is not installed; "
                                "install libreoffice-calc-nogui to run this check");
@@ -72,13 +69,14 @@ inline QString convertWithLibreOffice(const QString &path, QString *skip)
     }
     QTemporaryDir out;
     QProcess p;
-    p.start(soffice, { QStringLiteral("-env:UserInstallation=file://") + out.path() + QStringLiteral("/profile"),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
-                       out.path(), path });
-    if (!p.waitForFinished(180000))
-        return QStringLiteral("<LibreOffice did not finish>");
-    QFile csv(QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
+    p.start(soffice,
+        { QStringLiteral("-env:UserInstallation=file://") + out.path() + QStringLiteral("/profile"),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+            out.path(), path });
+    if (!p.waitForFinished(180000)) return QStringLiteral("<LibreOffice did not finish>");
+    QFile csv(
+        QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
     if (!csv.open(QIODevice::ReadOnly))
         return QStringLiteral("<no CSV: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(csv.readAll());

@@ -33,8 +33,7 @@ inline FreexlSheet readWithFreexl(const QString &path)
     FreexlSheet sheet;
     const void *handle = nullptr;
     sheet.status = freexl_open(QFile::encodeName(path).constData(), &handle);
-    if (sheet.status != FREEXL_OK)
-        return sheet;
+    if (sheet.status != FREEXL_OK) return sheet;
     const char *name = nullptr;
     if (freexl_get_worksheet_name(handle, 0, &name) == FREEXL_OK && name)
         sheet.name = QString::fromUtf8(name);

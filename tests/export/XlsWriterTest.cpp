@@ -25,7 +25,8 @@ struct ValueCase
 };
 
 const QString kLong = QString(300, QLatin1Char('x')) + QStringLiteral(" akhir");
-const QString kIndonesian = QStringLiteral("Pengantar Ilmu Ekonomi \u2014 Kelas A, Dr. Andr\u00e9 Situmorang \u2116 7");
+const QString kIndonesian
+    = QStringLiteral("Pengantar Ilmu Ekonomi \u2014 Kelas A, Dr. Andr\u00e9 Situmorang \u2116 7");
 
 QVector<ValueCase> valueCases()
 {
@@ -39,12 +40,15 @@ QVector<ValueCase> valueCases()
         { "decimals", 3.25, FREEXL_CELL_DOUBLE, QStringLiteral("3.25"), 2, 3.25 },
         { "zero", 0, FREEXL_CELL_DOUBLE, QStringLiteral("0"), 2, 0.0 },
         { "negative", -17.5, FREEXL_CELL_DOUBLE, QStringLiteral("-17.5"), 2, -17.5 },
-        { "large integer", qlonglong(9000000001), FREEXL_CELL_DOUBLE, QStringLiteral("9000000001"), 2, 9000000001.0 },
+        { "large integer", qlonglong(9000000001), FREEXL_CELL_DOUBLE, QStringLiteral("9000000001"),
+            2, 9000000001.0 },
         { "date", QDate(2024, 8, 26), FREEXL_CELL_DATE, QStringLiteral("2024-08-26"), 3, 45530.0 },
         { "date and time", QDateTime(QDate(2025, 1, 31), QTime(7, 30)), FREEXL_CELL_DATETIME,
-          QStringLiteral("2025-01-31 07:30:00"), 3, 45688.3125 },
-        { "number as text", QStringLiteral("007"), FREEXL_CELL_SST_TEXT, QStringLiteral("007"), 1, "007" },
-        { "date before March 1900", QDate(1899, 12, 1), FREEXL_CELL_SST_TEXT, QStringLiteral("01/12/1899"), 1, "01/12/1899" },
+            QStringLiteral("2025-01-31 07:30:00"), 3, 45688.3125 },
+        { "number as text", QStringLiteral("007"), FREEXL_CELL_SST_TEXT, QStringLiteral("007"), 1,
+            "007" },
+        { "date before March 1900", QDate(1899, 12, 1), FREEXL_CELL_SST_TEXT,
+            QStringLiteral("01/12/1899"), 1, "01/12/1899" },
         { "not a number", qQNaN(), FREEXL_CELL_NULL, QString(), 0, QString() },
     };
 }
@@ -97,7 +101,8 @@ TEST_F(XlsWriterFile, XlrdReadsEveryValueWithItsTypeBoldHeaderAndWidths)
     const QJsonObject book = readWithXlrd(write(caseSheet()));
     if (book.contains(QStringLiteral("skip")))
         GTEST_SKIP() << book.value(QStringLiteral("skip")).toString().toStdString();
-    ASSERT_FALSE(book.contains(QStringLiteral("error"))) << book.value(QStringLiteral("error")).toString().toStdString();
+    ASSERT_FALSE(book.contains(QStringLiteral("error")))
+        << book.value(QStringLiteral("error")).toString().toStdString();
     EXPECT_EQ(book.value(QStringLiteral("sheets")).toInt(), 1);
     EXPECT_EQ(book.value(QStringLiteral("headerBold")).toArray(), QJsonArray({ true, true }));
     const QJsonArray widths = book.value(QStringLiteral("widths")).toArray();
@@ -115,7 +120,8 @@ TEST_F(XlsWriterFile, XlrdReadsEveryValueWithItsTypeBoldHeaderAndWidths)
         EXPECT_EQ(cell[1], cases[i].xlrdValue);
     }
     EXPECT_EQ(book.value(QStringLiteral("dates")).toArray(),
-              QJsonArray({ QJsonArray({ 2024, 8, 26, 0, 0, 0 }), QJsonArray({ 2025, 1, 31, 7, 30, 0 }) }));
+        QJsonArray(
+            { QJsonArray({ 2024, 8, 26, 0, 0, 0 }), QJsonArray({ 2025, 1, 31, 7, 30, 0 }) }));
 }
 
 // Enough distinct and long texts that the string table runs over many
@@ -126,9 +132,10 @@ TEST_F(XlsWriterFile, LargeStringTableAndGroupRowsReadBack)
     sheet.headers = { QStringLiteral("Kelas"), QStringLiteral("SKS") };
     const QString wide = QStringLiteral("Kalkulus \u2014 ");
     for (int i = 0; i < 3000; ++i) {
-        if (i % 500 == 0)
-            sheet.addGroupRow(QStringLiteral("Program Studi %1").arg(i / 500));
-        sheet.addRow({ (i % 3 ? QStringLiteral("Kelas ") : wide) + QString::number(i) + QString(i % 37, QLatin1Char('z')), i % 4 });
+        if (i % 500 == 0) sheet.addGroupRow(QStringLiteral("Program Studi %1").arg(i / 500));
+        sheet.addRow({ (i % 3 ? QStringLiteral("Kelas ") : wide) + QString::number(i)
+                + QString(i % 37, QLatin1Char('z')),
+            i % 4 });
     }
     sheet.addRow({ QString(9000, QChar(0x00E9)), 1 }); // one string over two records
     const QString path = write(sheet);
@@ -145,7 +152,8 @@ TEST_F(XlsWriterFile, LargeStringTableAndGroupRowsReadBack)
     const QJsonArray rows = book.value(QStringLiteral("rows")).toArray();
     ASSERT_EQ(rows.size(), sheet.rows.size() + 1);
     EXPECT_EQ(rows[1].toArray()[0].toArray()[1].toString(), QStringLiteral("Program Studi 0"));
-    EXPECT_EQ(rows.last().toArray()[0].toArray()[1].toString(), sheet.rows.last().cells[0].toString());
+    EXPECT_EQ(
+        rows.last().toArray()[0].toArray()[1].toString(), sheet.rows.last().cells[0].toString());
 
     // A text over three records: xlrd reads it (libfreexl 1.0.6 refuses any
     // string spread over more than two records, so it is not asked here).
@@ -154,25 +162,26 @@ TEST_F(XlsWriterFile, LargeStringTableAndGroupRowsReadBack)
     longest.addRow({ QString(20000, QChar(0x00E9)) + QStringLiteral("\u2014") });
     const QJsonObject back = readWithXlrd(write(longest));
     EXPECT_EQ(back.value(QStringLiteral("rows")).toArray()[1].toArray()[0].toArray()[1].toString(),
-              longest.rows[0].cells[0].toString());
+        longest.rows[0].cells[0].toString());
 }
 
 TEST_F(XlsWriterFile, LibreOfficeConvertsToTheSameCsv)
 {
     XlsSheet sheet;
     sheet.name = QStringLiteral("Laporan");
-    sheet.headers = { QStringLiteral("Kelas"), QStringLiteral("Angkt."), QStringLiteral("SKS"), QStringLiteral("Mulai") };
+    sheet.headers = { QStringLiteral("Kelas"), QStringLiteral("Angkt."), QStringLiteral("SKS"),
+        QStringLiteral("Mulai") };
     sheet.addGroupRow(QStringLiteral("S1 Teknik Sipil"));
     sheet.addRow({ QStringLiteral("A"), 2024, 3, QDate(2024, 8, 26) });
     sheet.addRow({ kIndonesian, 2023, -1.5, QVariant() });
     QString skip;
     const QString csv = convertWithLibreOffice(write(sheet), &skip);
-    if (!skip.isEmpty())
-        GTEST_SKIP() << skip.toStdString();
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
     const QString expected = QStringLiteral("Kelas,Angkt.,SKS,Mulai\n"
                                             "S1 Teknik Sipil,,,\n"
                                             "A,2024,3,26/08/2024\n"
-                                            "\"%1\",2023,-1.5,\n").arg(kIndonesian);
+                                            "\"%1\",2023,-1.5,\n")
+                                 .arg(kIndonesian);
     EXPECT_EQ(csv, expected);
 }
 
@@ -183,10 +192,11 @@ TEST(XlsWriter, RefusesASheetOverTheRowLimitWithAMessage)
     sheet.rows.resize(XlsWriter::kMaxRows - 1);
     QString error;
     EXPECT_FALSE(XlsWriter::toXls(sheet, &error).isEmpty()) << "the limit itself fits";
-    sheet.rows.append(XlsRow{});
+    sheet.rows.append(XlsRow {});
     EXPECT_TRUE(XlsWriter::toXls(sheet, &error).isEmpty());
-    EXPECT_EQ(error, QStringLiteral("Data terlalu besar untuk file Excel (.xls): 65.537 baris dan 1 kolom, "
-                                    "sedangkan satu lembar paling banyak 65.536 baris dan 256 kolom."));
+    EXPECT_EQ(error,
+        QStringLiteral("Data terlalu besar untuk file Excel (.xls): 65.537 baris dan 1 kolom, "
+                       "sedangkan satu lembar paling banyak 65.536 baris dan 256 kolom."));
 }
 
 TEST(XlsWriter, SerialDatesFollowThe1900System)
@@ -205,7 +215,7 @@ TEST_F(XlsWriterFile, ASecondWriteReplacesTheFileAndLeavesNoTemporaryFile)
     write(first);
     const QString path = write(second);
     EXPECT_EQ(readWithFreexl(path).at(0, 0).text, QStringLiteral("Kedua"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "kidora.xls" });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "kidora.xls" });
 }
 
 // A target that cannot be replaced or a folder that cannot be written: the
@@ -216,8 +226,10 @@ TEST_F(XlsWriterFile, AFailedWriteLeavesTheOldFileWithAMessage)
     sheet.headers = { QStringLiteral("Kelas") };
     const QString path = dir.filePath(QStringLiteral("kidora.xls"));
     const QString shown = QDir::toNativeSeparators(path);
-    const QString locked = QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
-                                          "spreadsheet. Tutup file itu lalu ulangi eksport.").arg(shown);
+    const QString locked
+        = QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
+                         "spreadsheet. Tutup file itu lalu ulangi eksport.")
+              .arg(shown);
     QString error;
 
     // Something that is not a file holds the name (a rename over it fails).
@@ -231,8 +243,9 @@ TEST_F(XlsWriterFile, AFailedWriteLeavesTheOldFileWithAMessage)
     // A folder that does not exist is named in the message.
     const QString missing = dir.filePath(QStringLiteral("tidak-ada/kidora.xls"));
     EXPECT_FALSE(XlsWriter::writeFile(sheet, missing, &error));
-    EXPECT_EQ(error, QStringLiteral("Folder program %1 tidak dapat ditulis; file kidora.xls tidak dapat dibuat.")
-                         .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("tidak-ada")))));
+    EXPECT_EQ(error,
+        QStringLiteral("Folder program %1 tidak dapat ditulis; file kidora.xls tidak dapat dibuat.")
+            .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("tidak-ada")))));
 
     // The old file, made read-only (the way a file held open elsewhere refuses
     // writing), and a read-only folder; the super-user writes through both.
@@ -242,15 +255,18 @@ TEST_F(XlsWriterFile, AFailedWriteLeavesTheOldFileWithAMessage)
     old.close();
     old.setPermissions(QFileDevice::ReadOwner);
     if (QFile(path).open(QIODevice::ReadWrite))
-        GTEST_SKIP() << "running as the super-user: read-only files and folders do not refuse writing";
+        GTEST_SKIP()
+            << "running as the super-user: read-only files and folders do not refuse writing";
     EXPECT_FALSE(XlsWriter::writeFile(sheet, path, &error));
     EXPECT_EQ(error, locked);
     old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(XlsWriter::writeFile(sheet, path, &error));
-    QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(error, QStringLiteral("Folder program %1 tidak dapat ditulis; file kidora.xls tidak dapat dibuat.")
-                         .arg(QDir::toNativeSeparators(dir.path())));
+    QFile(dir.path())
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(error,
+        QStringLiteral("Folder program %1 tidak dapat ditulis; file kidora.xls tidak dapat dibuat.")
+            .arg(QDir::toNativeSeparators(dir.path())));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("lama"));
 }

@@ -1,5 +1,5 @@
-#include "report/Expression.h"
 #include "report/ReportEngine.h"
+#include "report/Expression.h"
 #include "report/ReportExport.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TableRows.h"
@@ -21,14 +21,10 @@ struct FixedContext : ExpressionContext
 {
     QVariant variable(const QString &name) const override
     {
-        if (name == QLatin1String("Date"))
-            return QDate(2025, 1, 6);
-        if (name == QLatin1String("SMTAJAR"))
-            return QStringLiteral("2");
-        if (name == QLatin1String("JMLSKS"))
-            return 3.75;
-        if (name == QLatin1String("NAMAFAK3"))
-            return QStringLiteral("fpmipa");
+        if (name == QLatin1String("Date")) return QDate(2025, 1, 6);
+        if (name == QLatin1String("SMTAJAR")) return QStringLiteral("2");
+        if (name == QLatin1String("JMLSKS")) return 3.75;
+        if (name == QLatin1String("NAMAFAK3")) return QStringLiteral("fpmipa");
         return QVariant();
     }
     QVariant aggregate(const QString &function, const QString &) const override { return function; }
@@ -43,7 +39,8 @@ TEST(ReportExpression, EvaluatesTheTemplateLanguage)
     } cases[] = {
         { "Kalvira, [FormatDateTime('d mmmm yyyy', <Date>)]", "Kalvira, 6 Januari 2025" },
         { "[FormatDateTime('dd/mm/yyyy', Date)]", "06/01/2025" },
-        { "JADWAL KULIAH [Choose(SMTAJAR, '1', 'GANJIL', '2', 'GENAP', 'PADAT')]", "JADWAL KULIAH GENAP" },
+        { "JADWAL KULIAH [Choose(SMTAJAR, '1', 'GANJIL', '2', 'GENAP', 'PADAT')]",
+            "JADWAL KULIAH GENAP" },
         { "[Choose('3', '1', 'GANJIL', '2', 'GENAP', 'PADAT')]", "PADAT" },
         { "[FormatNumber(JMLSKS, 2)] sks", "3,75 sks" },
         { "[Upper(NAMAFAK3)]", "FPMIPA" },
@@ -53,9 +50,10 @@ TEST(ReportExpression, EvaluatesTheTemplateLanguage)
         { "'[ 'it''s' ]'", "'it's'" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CompiledText::compile(QString::fromUtf8(c.text)).evaluate(FixedContext()).toStdString(),
-                  c.expected)
-                << c.text;
+        EXPECT_EQ(
+            CompiledText::compile(QString::fromUtf8(c.text)).evaluate(FixedContext()).toStdString(),
+            c.expected)
+            << c.text;
 }
 
 // A lecturer list: two lecturers, the first with enough classes to run over a page.
@@ -85,8 +83,9 @@ TableRows lecturerRows()
 {
     QVector<QVariantList> rows;
     for (int i = 1; i <= 16; ++i)
-        rows << QVariantList{ QStringLiteral("1001"), QStringLiteral("Mata kuliah %1").arg(i), 2 };
-    rows << QVariantList{ QStringLiteral("1002"), QStringLiteral("Kalkulus dengan nama yang sangat panjang sekali"), 3 };
+        rows << QVariantList { QStringLiteral("1001"), QStringLiteral("Mata kuliah %1").arg(i), 2 };
+    rows << QVariantList { QStringLiteral("1002"),
+        QStringLiteral("Kalkulus dengan nama yang sangat panjang sekali"), 3 };
     return TableRows({ "KODEDSN", "NAMAMK", "SKS" }, rows);
 }
 
@@ -107,8 +106,7 @@ struct EngineFixture : ::testing::Test
     {
         QStringList out;
         for (const PageItem &item : engine.prepared().pages.at(page).items)
-            if (item.kind == PageItem::Kind::Text)
-                out << item.text;
+            if (item.kind == PageItem::Kind::Text) out << item.text;
         return out;
     }
 
@@ -145,10 +143,8 @@ TEST_F(EngineFixture, LongTextStretchesTheRow)
     const ReportPage &last = engine.prepared().pages.at(2);
     QRectF name, sks;
     for (const PageItem &item : last.items) {
-        if (item.text.startsWith("Kalkulus"))
-            name = item.rect;
-        if (item.text == "3")
-            sks = item.rect;
+        if (item.text.startsWith("Kalkulus")) name = item.rect;
+        if (item.text == "3") sks = item.rect;
     }
     EXPECT_GT(name.height(), 20.0);
     EXPECT_DOUBLE_EQ(sks.height(), name.height()) << "cells of one row keep one height";
@@ -190,7 +186,9 @@ TEST(ReportTemplateErrors, NameFileAndLine)
         const char *xml;
         int line;
     } cases[] = {
-        { "<kidora-report>\n<band kind=\"master\" height=\"20\">\n<text x=\"0\">\n</band>\n</kidora-report>", 4 },
+        { "<kidora-report>\n<band kind=\"master\" height=\"20\">\n<text "
+          "x=\"0\">\n</band>\n</kidora-report>",
+            4 },
         { "<kidora-report>\n\n<band kind=\"sideways\"/>\n</kidora-report>", 3 },
         { "<kidora-report>\n<band kind=\"group-header\" height=\"20\"/>\n</kidora-report>", 2 },
         { "<other/>", 1 },
@@ -204,9 +202,10 @@ TEST(ReportTemplateErrors, NameFileAndLine)
         file.close();
         ReportEngine engine;
         EXPECT_FALSE(engine.loadFromFile(name)) << c.xml;
-        EXPECT_TRUE(engine.lastError().contains(QStringLiteral("broken.fr3"))) << engine.lastError().toStdString();
+        EXPECT_TRUE(engine.lastError().contains(QStringLiteral("broken.fr3")))
+            << engine.lastError().toStdString();
         EXPECT_TRUE(engine.lastError().contains(QStringLiteral("baris %1").arg(c.line)))
-                << engine.lastError().toStdString();
+            << engine.lastError().toStdString();
     }
 }
 

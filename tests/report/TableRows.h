@@ -12,12 +12,15 @@ namespace kidora::test {
 class TableRows : public report::ReportRows
 {
 public:
-    TableRows(QStringList fields, QVector<QVariantList> rows) : fields_(std::move(fields)), rows_(std::move(rows)) { }
+    TableRows(QStringList fields, QVector<QVariantList> rows)
+        : fields_(std::move(fields))
+        , rows_(std::move(rows))
+    { }
     int rowCount() const override { return rows_.size(); }
     int fieldIndex(const QString &field) const override
     {
-        return fields_.indexOf(QRegularExpression(QRegularExpression::escape(field),
-                                                  QRegularExpression::CaseInsensitiveOption));
+        return fields_.indexOf(QRegularExpression(
+            QRegularExpression::escape(field), QRegularExpression::CaseInsensitiveOption));
     }
     QVariant value(int row, int column) const override { return rows_.at(row).value(column); }
 

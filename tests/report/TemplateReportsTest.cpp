@@ -30,11 +30,13 @@ struct TemplateReportsTest : ContextFixture
     report::ReportEngine &run(const char *action, const QString &curriculum = fx::kThnKur)
     {
         const ReportJob::Outcome outcome = job.build(*findReportAction(action), curriculum, engine);
-        EXPECT_EQ(outcome, ReportJob::Outcome::Ready) << db.prompter().texts().join('\n').toStdString();
+        EXPECT_EQ(outcome, ReportJob::Outcome::Ready)
+            << db.prompter().texts().join('\n').toStdString();
         EXPECT_TRUE(engine.prepare());
         return engine;
     }
-    // Writes the prepared report as PDF (kept in $KIDORA_REPORT_OUT when set) and reads its text back.
+    // Writes the prepared report as PDF (kept in $KIDORA_REPORT_OUT when set) and reads its text
+    // back.
     QString pdf(const QString &name)
     {
         const QString keep = qEnvironmentVariable("KIDORA_REPORT_OUT");
@@ -47,7 +49,8 @@ struct TemplateReportsTest : ContextFixture
     {
         const report::ReportPage &p = engine.prepared().pages.at(page);
         const double scale = 0.5;
-        QImage image(int(p.size.width() * scale), int(p.size.height() * scale), QImage::Format_RGB32);
+        QImage image(
+            int(p.size.width() * scale), int(p.size.height() * scale), QImage::Format_RGB32);
         image.setDotsPerMeterX(1890);
         image.setDotsPerMeterY(1890);
         image.fill(Qt::white);
@@ -59,18 +62,17 @@ struct TemplateReportsTest : ContextFixture
     // Share of pixels whose grey level differs by more than a little.
     static double difference(const QImage &a, const QImage &b)
     {
-        if (a.size() != b.size())
-            return 1.0;
+        if (a.size() != b.size()) return 1.0;
         qint64 differing = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 48)
-                    ++differing;
+                if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 48) ++differing;
         return double(differing) / (a.width() * a.height());
     }
     void compareWithReference(const QString &name)
     {
-        const QString reference = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/reference/") + name + ".png";
+        const QString reference = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+            + QStringLiteral("/reference/") + name + ".png";
         const QImage image = pageImage(0);
         if (qEnvironmentVariableIsSet("KIDORA_UPDATE_REFERENCE")) {
             QDir().mkpath(QFileInfo(reference).absolutePath());
@@ -78,20 +80,22 @@ struct TemplateReportsTest : ContextFixture
         }
         const QImage expected(reference);
         ASSERT_FALSE(expected.isNull()) << "missing " << reference.toStdString();
-        EXPECT_LT(difference(image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32)),
-                  0.01)
-                << name.toStdString();
+        EXPECT_LT(difference(image.convertToFormat(QImage::Format_RGB32),
+                      expected.convertToFormat(QImage::Format_RGB32)),
+            0.01)
+            << name.toStdString();
     }
     QStringList scopeClasses(const char *action)
     {
         QueryDataSet ds(&db.db(), "scope");
-        EXPECT_TRUE(OpenSQL(ds, reports::timetableStatement(*findReportAction(action), User().ActiveUserGroup,
-                                                             dm.context(), fx::kThnKur)));
+        EXPECT_TRUE(OpenSQL(ds,
+            reports::timetableStatement(
+                *findReportAction(action), User().ActiveUserGroup, dm.context(), fx::kThnKur)));
         return column(ds, "KODEMK");
     }
 
     QTemporaryDir dir;
-    ReportJob job{ dm, QCoreApplication::applicationDirPath() };
+    ReportJob job { dm, QCoreApplication::applicationDirPath() };
     report::ReportEngine engine;
 };
 
@@ -156,7 +160,8 @@ TEST_F(TemplateReportsTest, TeachingLoadOfTheGraduateSchool)
     run("actRptKidoDsnBeban2");
     // The named objects as the faculty "P" layout leaves them.
     EXPECT_DOUBLE_EQ(engine.findObject("Memo6")->rect.left(), 325);
-    EXPECT_DOUBLE_EQ(engine.findObject("PicTTD_P")->rect.left(), engine.findObject("Picture1")->rect.left() - 75);
+    EXPECT_DOUBLE_EQ(engine.findObject("PicTTD_P")->rect.left(),
+        engine.findObject("Picture1")->rect.left() - 75);
     EXPECT_DOUBLE_EQ(engine.findObject("PicTTD_L")->rect.top(), 84);
     EXPECT_DOUBLE_EQ(engine.findObject("PicTTD_L")->rect.left(), 412);
     EXPECT_TRUE(engine.findObject("PicTTD_P")->visible);
@@ -179,9 +184,10 @@ TEST_F(TemplateReportsTest, EmptyCurriculumAsksForOneAndLeavesTheQuery)
     const Statement before = dm.qryRptKelas.statement();
     for (const char *action : { "actRptKidoPst", "actRptKidoDsnBeban3" }) {
         db.prompter().clear();
-        EXPECT_EQ(job.build(*findReportAction(action), QString(), engine), ReportJob::Outcome::NoCurriculum);
-        EXPECT_EQ(db.prompter().texts(), QStringList{ "Pilih Kurikulum" });
-        EXPECT_EQ(db.prompter().kinds(), QStringList{ "info" });
+        EXPECT_EQ(job.build(*findReportAction(action), QString(), engine),
+            ReportJob::Outcome::NoCurriculum);
+        EXPECT_EQ(db.prompter().texts(), QStringList { "Pilih Kurikulum" });
+        EXPECT_EQ(db.prompter().kinds(), QStringList { "info" });
     }
     EXPECT_EQ(dm.qryRptKelas.statement().text, before.text);
     EXPECT_FALSE(dm.qryRptKelas.isOpen());
@@ -197,7 +203,7 @@ TEST_F(TemplateReportsTest, BrokenTemplateIsToldWithItsLine)
     become(Kind::Faculty);
     ReportJob brokenJob(dm, folder.path());
     EXPECT_EQ(brokenJob.build(*findReportAction("actRptKidoPst"), fx::kThnKur, engine),
-              ReportJob::Outcome::TemplateError);
+        ReportJob::Outcome::TemplateError);
     ASSERT_EQ(db.prompter().texts().size(), 1);
     EXPECT_TRUE(db.prompter().texts().first().contains("r1.fr3"));
     EXPECT_TRUE(db.prompter().texts().first().contains("baris 3"));

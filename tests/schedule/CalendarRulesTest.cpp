@@ -33,7 +33,7 @@ TEST(CalendarRulesTest, FirstMeetingIsTheClassDayOfTheTermsFirstWeek)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ce::firstMeeting(c.termStart, c.kodeHr), c.expected)
-                << c.termStart.toString(Qt::ISODate).toStdString() << " day " << c.kodeHr;
+            << c.termStart.toString(Qt::ISODate).toStdString() << " day " << c.kodeHr;
 }
 
 TEST(CalendarRulesTest, FileNamesAndUids)
@@ -58,13 +58,15 @@ TEST(CalendarRulesTest, FileNamesAndUids)
     EXPECT_FALSE(group.isComplete());
 
     EXPECT_EQ(ce::uidFor("2410000001", "2024/2025", "1"), "kelas-2410000001-2024-2025-1@kidora");
-    EXPECT_NE(ce::uidFor("2410000001", "2024/2025", "1"), ce::uidFor("2410000001", "2024/2025", "2"));
+    EXPECT_NE(
+        ce::uidFor("2410000001", "2024/2025", "1"), ce::uidFor("2410000001", "2024/2025", "2"));
 }
 
 TEST(CalendarRulesTest, DatesAndTimesAsTheDatabasesGiveThem)
 {
     EXPECT_EQ(ce::dateOf(QVariant(QStringLiteral("2024-08-19 00:00:00"))), QDate(2024, 8, 19));
-    EXPECT_EQ(ce::dateOf(QVariant(QDateTime(QDate(2024, 12, 20), QTime(23, 59, 59)))), QDate(2024, 12, 20));
+    EXPECT_EQ(ce::dateOf(QVariant(QDateTime(QDate(2024, 12, 20), QTime(23, 59, 59)))),
+        QDate(2024, 12, 20));
     EXPECT_EQ(ce::dateOf(QVariant(QDate(2024, 9, 4))), QDate(2024, 9, 4));
     EXPECT_FALSE(ce::dateOf(QVariant()).isValid());
     EXPECT_EQ(ce::timeOf("07:00"), QTime(7, 0));

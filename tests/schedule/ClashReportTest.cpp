@@ -233,7 +233,8 @@ TEST_F(ClashReportTest, ALecturerInTheThirdSlotNamesTheClassThatHasHim)
     EXPECT_EQ(report.category, "DOSEN");
     const QString kelasLine = "     Kelas = " + stored(fx::kThirdSlotClass, "NAMAKELAS").toString();
     EXPECT_TRUE(report.second.contains(kelasLine)) << report.second.join("\n").toStdString();
-    EXPECT_TRUE(report.second.contains("     Kurikulum = 2024")) << report.second.join("\n").toStdString();
+    EXPECT_TRUE(report.second.contains("     Kurikulum = 2024"))
+        << report.second.join("\n").toStdString();
 }
 
 TEST_F(ClashReportTest, FindClashingClassLeavesOutTheClassItself)

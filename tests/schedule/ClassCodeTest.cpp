@@ -1,8 +1,8 @@
 // The next class code of a term: the number it gives, that it is read by an
 // index seek, and that the store lock hands out each number once.
+#include "schedule/ClassCode.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
-#include "schedule/ClassCode.h"
 #include "tests/support/SmallFixture.h"
 
 #include <QSqlQuery>
@@ -44,8 +44,7 @@ QString queryPlan(Database &db, const Statement &statement)
     Statement explain = statement;
     explain.text = QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text;
     QString error;
-    if (!db.run(q, explain, &error))
-        return error;
+    if (!db.run(q, explain, &error)) return error;
     QString plan;
     while (q.next())
         plan += q.value(3).toString() + QLatin1Char('\n');
@@ -70,8 +69,7 @@ TEST(ClassCodeTest, CodesOfAnotherFormCountAsTheyAlwaysHave)
         { "241999", 1000 }, // a short code: "999" sorts after "0000500"
     };
     for (const auto &c : cases) {
-        if (c.before)
-            insertClass(fx.db(), c.before, "2024/2025", "1");
+        if (c.before) insertClass(fx.db(), c.before, "2024/2025", "1");
         EXPECT_EQ(nextNumber(fx.db(), "2024/2025", "1"), c.next) << (c.before ? c.before : "-");
     }
     EXPECT_EQ(classCodeOf("2024/2025", "1", 1000), "2410001000");
@@ -82,7 +80,7 @@ TEST(ClassCodeTest, TheLargestNumberIsOneIndexSeek)
     SmallFixture fx;
     const QString plan = queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1"));
     EXPECT_TRUE(plan.contains("USING COVERING INDEX IX_KELAS_NOMOR")
-                || plan.contains("USING INDEX IX_KELAS_NOMOR"))
+        || plan.contains("USING INDEX IX_KELAS_NOMOR"))
         << plan.toStdString();
 }
 
@@ -91,10 +89,12 @@ TEST(ClassCodeTest, AnOlderDatabaseGetsTheIndexOnUpgrade)
 {
     SmallFixture fx;
     fx.exec("DROP INDEX IX_KELAS_NOMOR");
-    ASSERT_FALSE(queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1")).contains("IX_KELAS_NOMOR"));
+    ASSERT_FALSE(
+        queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1")).contains("IX_KELAS_NOMOR"));
     QString error;
     ASSERT_TRUE(upgradeSchema(fx.db(), &error)) << error.toStdString();
-    EXPECT_TRUE(queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1")).contains("IX_KELAS_NOMOR"));
+    EXPECT_TRUE(
+        queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1")).contains("IX_KELAS_NOMOR"));
     EXPECT_TRUE(upgradeSchema(fx.db(), &error)) << "a second run changes nothing";
 }
 

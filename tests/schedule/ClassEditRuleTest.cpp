@@ -38,7 +38,8 @@ struct ClassEditRuleTest : ClassRulesFixture
     }
     int sharesOf(const QString &kodeKls)
     {
-        return count(Statement("SELECT COUNT(*) N FROM KELASPST WHERE KODEKLS = :K").bind("K", kodeKls));
+        return count(
+            Statement("SELECT COUNT(*) N FROM KELASPST WHERE KODEKLS = :K").bind("K", kodeKls));
     }
 };
 
@@ -46,7 +47,11 @@ struct ClassEditRuleTest : ClassRulesFixture
 
 TEST_F(ClassEditRuleTest, EveryWayOfChangingAClassIsRefusedWhereEditingIsClosed)
 {
-    const struct { Closed how; const char *name; } cases[] = {
+    const struct
+    {
+        Closed how;
+        const char *name;
+    } cases[] = {
         { Closed::ReadOnlyUser, "read-only user" },
         { Closed::TermBeforeFirstOpen, "term before TS_BUKA" },
         { Closed::Curriculum2013, "curriculum 2013" },
@@ -61,7 +66,7 @@ TEST_F(ClassEditRuleTest, EveryWayOfChangingAClassIsRefusedWhereEditingIsClosed)
 
         EXPECT_FALSE(kelas().insert()) << c.name;
         ASSERT_TRUE(goTo(fx::kSharedClass)) << c.name;
-        EXPECT_FALSE(kelas().edit()) << c.name;   // Auto Edit and in-grid edits start here
+        EXPECT_FALSE(kelas().edit()) << c.name; // Auto Edit and in-grid edits start here
         prompter().answers << true;
         EXPECT_FALSE(kelas().remove()) << c.name;
         EXPECT_FALSE(dm.qryKelasPst.append()) << c.name;
@@ -76,7 +81,7 @@ TEST_F(ClassEditRuleTest, EveryWayOfChangingAClassIsRefusedWhereEditingIsClosed)
         EXPECT_EQ(rowsOf("KELASPST"), shares) << c.name;
         EXPECT_EQ(stored(fx::kRoomClashClass, "NAMAKELAS").toString(), name) << c.name;
         EXPECT_TRUE(prompter().texts().contains(classChangeRefusal())) << c.name;
-        EXPECT_FALSE(prompter().kinds().contains("ask")) << c.name;   // refused before any question
+        EXPECT_FALSE(prompter().kinds().contains("ask")) << c.name; // refused before any question
     }
 }
 
@@ -86,7 +91,7 @@ TEST_F(ClassEditRuleTest, AStoreIsRefusedWhenTheRuleClosedDuringTheEdit)
     const QString name = kelas().text("NAMAKELAS");
     ASSERT_TRUE(kelas().edit());
     type("NAMAKELAS", "Q");
-    dm.setClassEditAllowed(false);   // what the edit rule last said
+    dm.setClassEditAllowed(false); // what the edit rule last said
     EXPECT_FALSE(kelas().post());
     EXPECT_EQ(prompter().texts(), QStringList { classChangeRefusal() });
     EXPECT_EQ(stored(fx::kRoomClashClass, "NAMAKELAS").toString(), name);
@@ -105,21 +110,21 @@ TEST_F(ClassEditRuleTest, ProgrammesChosenForANewClassAreWrittenWithItUnderItsCo
     ASSERT_TRUE(dm.qryKelasPst.locate("KODEPST", g0101));
     ASSERT_TRUE(dm.qryKelasPst.remove());
     EXPECT_EQ(lifeCycle->shares().pending(), (QStringList { d0111, d0201 }));
-    EXPECT_EQ(rowsOf("KELASPST"), shares);   // nothing written without a class code
+    EXPECT_EQ(rowsOf("KELASPST"), shares); // nothing written without a class code
 
     ASSERT_TRUE(kelas().post()) << joined(prompter().texts()).toStdString();
     const QString code = kelas().text("KODEKLS");
     EXPECT_EQ(sharesOf(code), 2);
     EXPECT_EQ(sharesOf(QString()), 0);
     EXPECT_TRUE(lifeCycle->shares().pending().isEmpty());
-    EXPECT_EQ(dm.qryKelasPst.rowCount(), 2);   // the list shows them as stored
+    EXPECT_EQ(dm.qryKelasPst.rowCount(), 2); // the list shows them as stored
 }
 
 TEST_F(ClassEditRuleTest, ProgrammesOfANewClassGoWhenItIsNotStored)
 {
     const int shares = rowsOf("KELASPST");
     NewClass clashing;
-    clashing.kodeRuang = QString::fromLatin1(fx::kRoom);   // Senin 1-3 is taken there
+    clashing.kodeRuang = QString::fromLatin1(fx::kRoom); // Senin 1-3 is taken there
     clashing.kodeHr = stored(fx::kRoomClashClass, "KODEHR").toString();
     clashing.jam1 = "1";
     clashing.jam2 = "2";
@@ -128,7 +133,7 @@ TEST_F(ClassEditRuleTest, ProgrammesOfANewClassGoWhenItIsNotStored)
     lifeCycle->shares().addProgrammes({ QString::fromLatin1(fx::kOtherProgramme) });
     EXPECT_FALSE(kelas().post());
     EXPECT_EQ(rowsOf("KELASPST"), shares);
-    prompter().answers << true;   // drop the typing
+    prompter().answers << true; // drop the typing
     EXPECT_TRUE(lifeCycle->cancelEdit());
     EXPECT_TRUE(lifeCycle->shares().pending().isEmpty());
     EXPECT_EQ(rowsOf("KELASPST"), shares);
@@ -150,8 +155,8 @@ TEST_F(ClassEditRuleTest, ATermChangeWhileEditingAsksToStoreDropOrStay)
     const struct
     {
         Prompter::Answer answer;
-        bool changed;   // the term change went ahead
-        bool stored;    // the typing reached the database
+        bool changed; // the term change went ahead
+        bool stored; // the typing reached the database
     } cases[] = {
         { Prompter::Answer::Cancel, false, false },
         { Prompter::Answer::No, true, false },
@@ -168,15 +173,16 @@ TEST_F(ClassEditRuleTest, ATermChangeWhileEditingAsksToStoreDropOrStay)
         EXPECT_EQ(prompter().messages.value(0).text, pendingClassEditQuestion()) << label;
         EXPECT_EQ(outcome.stayed, !c.changed) << label;
         EXPECT_EQ(dm.context().ThnAjar, c.changed ? "2023/2024" : fx::kThnAjar) << label;
-        EXPECT_EQ(stored(fx::kRoomClashOther, "NAMAKELAS").toString(), c.stored ? "Q" : name) << label;
+        EXPECT_EQ(stored(fx::kRoomClashOther, "NAMAKELAS").toString(), c.stored ? "Q" : name)
+            << label;
         if (!c.changed) {
             EXPECT_TRUE(kelas().isEditing()) << label;
             EXPECT_EQ(kelas().text("NAMAKELAS"), "Q") << label;
             kelas().cancel();
         }
         run(Statement("UPDATE KELAS SET NAMAKELAS = :N WHERE KODEKLS = :K")
-                    .bind("N", name)
-                    .bind("K", fx::kRoomClashOther));
+                .bind("N", name)
+                .bind("K", fx::kRoomClashOther));
     }
     // A curriculum change asks the same way.
     logIn(QStringLiteral("FAKD"), QStringLiteral("D"), QStringLiteral("D"));
@@ -185,7 +191,7 @@ TEST_F(ClassEditRuleTest, ATermChangeWhileEditingAsksToStoreDropOrStay)
     type("NAMAKELAS", "Q");
     prompter().choices << Prompter::Answer::Cancel;
     EXPECT_EQ(TermFilters(dm, *lookup).curriculumChanged(view.term, "2018"),
-              TermFilters::CurriculumOutcome::Stayed);
+        TermFilters::CurriculumOutcome::Stayed);
     EXPECT_EQ(dm.context().ThnKur, fx::kThnKur);
     EXPECT_TRUE(kelas().isEditing());
 }
@@ -195,7 +201,7 @@ TEST_F(ClassEditRuleTest, CancelAsksOnlyWhenSomethingWasTyped)
     const struct
     {
         bool newRow, typed;
-        bool answer;       // Yes: drop the typing
+        bool answer; // Yes: drop the typing
         bool asked, dropped;
     } cases[] = {
         { false, false, false, false, true },
@@ -206,8 +212,8 @@ TEST_F(ClassEditRuleTest, CancelAsksOnlyWhenSomethingWasTyped)
         { true, true, true, true, true },
     };
     for (const auto &c : cases) {
-        const std::string label = std::string(c.newRow ? "new" : "edited") + (c.typed ? " typed" : "")
-                + (c.answer ? " yes" : " no");
+        const std::string label = std::string(c.newRow ? "new" : "edited")
+            + (c.typed ? " typed" : "") + (c.answer ? " yes" : " no");
         forget();
         if (c.newRow) {
             ASSERT_TRUE(kelas().insert()) << label;
@@ -215,8 +221,7 @@ TEST_F(ClassEditRuleTest, CancelAsksOnlyWhenSomethingWasTyped)
             ASSERT_TRUE(goTo(fx::kRoomClashOther)) << label;
             ASSERT_TRUE(kelas().edit()) << label;
         }
-        if (c.typed)
-            type("NAMAKELAS", "Q");
+        if (c.typed) type("NAMAKELAS", "Q");
         prompter().answers << c.answer;
         EXPECT_EQ(lifeCycle->cancelEdit(), c.dropped) << label;
         EXPECT_EQ(prompter().kinds().contains("ask"), c.asked) << label;
@@ -232,7 +237,8 @@ TEST_F(ClassEditRuleTest, CancelAsksOnlyWhenSomethingWasTyped)
 TEST_F(ClassEditRuleTest, AnEndPeriodMovedOnlyByTheStoreStillRunsTheClashChecks)
 {
     // The other class of the room pair moves to periods 4-5: next to 1-3, no clash.
-    run(Statement("UPDATE KELAS SET JAM1 = '4', JAM2 = '5' WHERE KODEKLS = :K").bind("K", fx::kRoomClashOther));
+    run(Statement("UPDATE KELAS SET JAM1 = '4', JAM2 = '5' WHERE KODEKLS = :K")
+            .bind("K", fx::kRoomClashOther));
     ASSERT_TRUE(goTo(fx::kRoomClashClass));
     ASSERT_EQ(kelas().text("JAM2"), "3");
     ASSERT_TRUE(kelas().edit());
@@ -278,6 +284,6 @@ TEST_F(ClassEditRuleTest, ATermChangeKeepsTheWholeInstitutionRoomListsOpen)
         EXPECT_TRUE(list->isOpen()) << list->name().toStdString();
         // The older term uses the room list of 2008.
         EXPECT_EQ(list->lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008)
-                << list->name().toStdString();
+            << list->name().toStdString();
     }
 }

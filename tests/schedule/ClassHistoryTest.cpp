@@ -12,10 +12,7 @@ namespace {
 
 struct ClassHistoryTest : ClassRulesFixture
 {
-    int historyRows()
-    {
-        return count(Statement("SELECT COUNT(*) N FROM KELASHIST"));
-    }
+    int historyRows() { return count(Statement("SELECT COUNT(*) N FROM KELASHIST")); }
     QVector<HistoryEntry> historyOf(const QString &code)
     {
         bool ok = false;
@@ -37,7 +34,8 @@ TEST_F(ClassHistoryTest, NewChangeAndDeleteEachWriteOneRow)
     EXPECT_EQ(h[0].kind, HistoryKind::New);
     EXPECT_EQ(h[0].who, "FAKD");
     EXPECT_FALSE(h[0].when.isEmpty());
-    EXPECT_TRUE(h[0].changes.contains(ColumnChange { "KODERUANG", "", "D-201" })) << h[0].line().toStdString();
+    EXPECT_TRUE(h[0].changes.contains(ColumnChange { "KODERUANG", "", "D-201" }))
+        << h[0].line().toStdString();
 
     ASSERT_TRUE(kelas().edit());
     type("KODERUANG", "D-202");
@@ -138,13 +136,15 @@ TEST_F(ClassHistoryTest, AnotherWorkstationsStoreIsNoticedOnce)
     EXPECT_EQ(classesChangedElsewhere(db.db(), fx::kThnAjar, fx::kSmtAjar, seen, &seen), 0);
 
     // A second editor session on the same database file.
-    run(Statement("INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI, JENIS, "
-                  "PERUBAHAN) VALUES (?, ?, ?, GETDATE(), 'ADMIN', 'lain', 'sesi-lain', 'UBAH', '[]')")
+    run(Statement(
+        "INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI, JENIS, "
+        "PERUBAHAN) VALUES (?, ?, ?, GETDATE(), 'ADMIN', 'lain', 'sesi-lain', 'UBAH', '[]')")
             .add(fx::kRoomClashClass)
             .add(fx::kThnAjar)
             .add(fx::kSmtAjar));
     EXPECT_EQ(classesChangedElsewhere(db.db(), fx::kThnAjar, fx::kSmtAjar, seen, &seen), 1);
-    EXPECT_EQ(classesChangedElsewhere(db.db(), fx::kThnAjar, fx::kSmtAjar, seen, &seen), 0) << "seen once";
+    EXPECT_EQ(classesChangedElsewhere(db.db(), fx::kThnAjar, fx::kSmtAjar, seen, &seen), 0)
+        << "seen once";
 }
 
 TEST_F(ClassHistoryTest, TheTermsLatestChangesByUserAndDay)
@@ -167,7 +167,8 @@ TEST_F(ClassHistoryTest, TheTermsLatestChangesByUserAndDay)
     };
     for (const auto &c : cases) {
         bool ok = false;
-        const QVector<HistoryEntry> h = termHistory(db.db(), fx::kThnAjar, fx::kSmtAjar, c.user, c.day, 50, &ok);
+        const QVector<HistoryEntry> h
+            = termHistory(db.db(), fx::kThnAjar, fx::kSmtAjar, c.user, c.day, 50, &ok);
         ASSERT_TRUE(ok);
         EXPECT_EQ(h.size(), c.rows) << c.user << " " << c.day.toString().toStdString();
     }

@@ -123,7 +123,9 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
                     QStringLiteral("UPDATE KELAS SET %1 = :V, KET = NULL WHERE KODEKLS = :K")
                         .arg(column))
                         .bind("V",
-                            original.value(column).isEmpty() ? QVariant(QMetaType::fromType<QString>()) : original.value(column))
+                            original.value(column).isEmpty()
+                                ? QVariant(QMetaType::fromType<QString>())
+                                : original.value(column))
                         .bind("K", fx::kRoomClashClass));
             ASSERT_TRUE(kelas().refresh());
         }

@@ -25,7 +25,11 @@ struct ClassStoreFailureTest : ClassRulesFixture
 
 TEST_F(ClassStoreFailureTest, AFailedReadOnTheStorePathStoresNothingAndSaysItOnce)
 {
-    const struct { const char *marker; const char *what; } cases[] = {
+    const struct
+    {
+        const char *marker;
+        const char *what;
+    } cases[] = {
         { "GETDATE()", "server time for the editor stamp" },
         { "MAX(SUBSTRING(KODEKLS", "next class code" },
     };
@@ -37,8 +41,8 @@ TEST_F(ClassStoreFailureTest, AFailedReadOnTheStorePathStoresNothingAndSaysItOnc
         failOnce(c.marker);
         EXPECT_FALSE(kelas().post()) << c.what;
         EXPECT_TRUE(failed) << c.what;
-        EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert) << c.what;   // the typing stays
-        EXPECT_EQ(prompter().texts(), QStringList{ "Lost connection to the server" }) << c.what;
+        EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert) << c.what; // the typing stays
+        EXPECT_EQ(prompter().texts(), QStringList { "Lost connection to the server" }) << c.what;
         EXPECT_EQ(classesOfTerm(), before) << c.what;
         db.db().setStatementObserver({});
         // The connection is back: the same row now stores with a stamp and a code.

@@ -52,7 +52,8 @@ struct ContextFixture : ::testing::Test
     int rows(QueryDataSet &ds)
     {
         ds.close();
-        EXPECT_TRUE(OpenList(ds)) << ds.name().toStdString() << ": " << ds.lastError().toStdString();
+        EXPECT_TRUE(OpenList(ds)) << ds.name().toStdString() << ": "
+                                  << ds.lastError().toStdString();
         return ds.rowCount();
     }
     QStringList column(QueryDataSet &ds, const QString &field)
@@ -70,7 +71,7 @@ struct ContextFixture : ::testing::Test
     }
 
     SmallFixture db;
-    TdmData dm{ db.db() };
+    TdmData dm { db.db() };
 };
 
 } // namespace kidora::test

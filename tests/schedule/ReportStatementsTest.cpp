@@ -1,5 +1,5 @@
-#include "schedule/ReportSignature.h"
 #include "schedule/ReportStatements.h"
+#include "schedule/ReportSignature.h"
 #include "tests/schedule/ContextFixture.h"
 
 using namespace kidora;
@@ -10,21 +10,23 @@ namespace {
 
 struct ReportStatementsTest : ContextFixture
 {
-    QueryDataSet report{ &db.db(), "qryRptKelas" };
+    QueryDataSet report { &db.db(), "qryRptKelas" };
 
     // Runs a timetable report as the user of the given kind sees it.
     QueryDataSet &timetable(const char *action, const QString &curriculum = fx::kThnKur)
     {
         const ReportAction *a = findReportAction(action);
         EXPECT_NE(a, nullptr);
-        EXPECT_TRUE(OpenSQL(report, timetableStatement(*a, User().ActiveUserGroup, dm.context(), curriculum)))
-                << db.prompter().texts().join('\n').toStdString();
+        EXPECT_TRUE(OpenSQL(
+            report, timetableStatement(*a, User().ActiveUserGroup, dm.context(), curriculum)))
+            << db.prompter().texts().join('\n').toStdString();
         return report;
     }
     QueryDataSet &teachingLoad(ReportScope scope, const QString &curriculum = fx::kThnKur)
     {
-        EXPECT_TRUE(OpenSQL(report, teachingLoadStatement(scope, User().ActiveUserGroup, dm.context(), curriculum)))
-                << db.prompter().texts().join('\n').toStdString();
+        EXPECT_TRUE(OpenSQL(
+            report, teachingLoadStatement(scope, User().ActiveUserGroup, dm.context(), curriculum)))
+            << db.prompter().texts().join('\n').toStdString();
         return report;
     }
     QStringList classes(QueryDataSet &ds) { return column(ds, "KODEKLS"); }
@@ -35,21 +37,23 @@ struct ReportStatementsTest : ContextFixture
         for (int r = 1; r < ds.rowCount(); ++r) {
             for (const QString &f : fields) {
                 const QVariant a = ds.valueAt(r - 1, f), b = ds.valueAt(r, f);
-                const int cmp = f.startsWith("JAM") ? (a.toInt() > b.toInt()) - (a.toInt() < b.toInt())
-                                                    : QString::compare(a.toString(), b.toString());
-                if (cmp < 0)
-                    break;
-                if (cmp > 0)
-                    return false;
+                const int cmp = f.startsWith("JAM")
+                    ? (a.toInt() > b.toInt()) - (a.toInt() < b.toInt())
+                    : QString::compare(a.toString(), b.toString());
+                if (cmp < 0) break;
+                if (cmp > 0) return false;
             }
         }
         return true;
     }
 };
 
-const QStringList kClassOrder{ "KODEFAK", "KODEPST", "NAMAKELAS", "KODEHR", "JAM1", "JAM2", "KODEMK" };
-const QStringList kLecturerOrder{ "KODEDSN", "KODEHR", "JAM1", "JAM2", "KODEMK", "KODEPST", "NAMAKELAS" };
-const QStringList kRoomOrder{ "KODEFAK", "KODELOKASI", "KODERUANG", "KODEPST", "KODEHR", "JAM1", "JAM2" };
+const QStringList kClassOrder { "KODEFAK", "KODEPST", "NAMAKELAS", "KODEHR", "JAM1", "JAM2",
+    "KODEMK" };
+const QStringList kLecturerOrder { "KODEDSN", "KODEHR", "JAM1", "JAM2", "KODEMK", "KODEPST",
+    "NAMAKELAS" };
+const QStringList kRoomOrder { "KODEFAK", "KODELOKASI", "KODERUANG", "KODEPST", "KODEHR", "JAM1",
+    "JAM2" };
 
 TEST_F(ReportStatementsTest, ScopesOfEachUserKind)
 {
@@ -58,8 +62,8 @@ TEST_F(ReportStatementsTest, ScopesOfEachUserKind)
         Kind kind;
         const char *action;
         int rows;
-        const char *includes;   // a class the scope must list
-        const char *excludes;   // and one it must not
+        const char *includes; // a class the scope must list
+        const char *excludes; // and one it must not
     } cases[] = {
         // The whole institution: every class of the curriculum, no lecturer condition needed.
         { Kind::Institution, "actRptKidoPst", 24, "2410000015", "2410000011" },
@@ -115,18 +119,21 @@ TEST_F(ReportStatementsTest, TeachingLoadSharesCreditHours)
 {
     // Classes of a curriculum of their own, so only they count.
     const char *const classes[] = {
-        "'T1', 'D', 'D0101', '1001', '1002', '1003', '1004', 3, 'MT101'",   // four lecturers
-        "'T2', 'D', 'D0101', '1005', NULL, NULL, NULL, 3, 'MT101'",        // one lecturer
-        "'T3', 'D', 'D0101', '1006', '1006', NULL, NULL, 2, 'MT102'",      // one lecturer in two slots
-        "'T4', 'D', 'D0101', '9999', NULL, NULL, NULL, 3, 'MT102'",        // no teacher row
+        "'T1', 'D', 'D0101', '1001', '1002', '1003', '1004', 3, 'MT101'", // four lecturers
+        "'T2', 'D', 'D0101', '1005', NULL, NULL, NULL, 3, 'MT101'", // one lecturer
+        "'T3', 'D', 'D0101', '1006', '1006', NULL, NULL, 2, 'MT102'", // one lecturer in two slots
+        "'T4', 'D', 'D0101', '9999', NULL, NULL, NULL, 3, 'MT102'", // no teacher row
     };
     for (const char *values : classes)
-        db.exec(QStringLiteral("INSERT INTO KELAS (KODEKLS, KODEFAK, KODEPST, KODEDSN, KODEDSN2, KODEDSN3, "
-                               "KODEDSN4, JMLJAM, KODEMK, THNAJAR, SMTAJAR, THNKUR) VALUES (%1, '2024/2025', '1', '2099')")
-                        .arg(QString::fromLatin1(values)));
+        db.exec(QStringLiteral(
+            "INSERT INTO KELAS (KODEKLS, KODEFAK, KODEPST, KODEDSN, KODEDSN2, KODEDSN3, "
+            "KODEDSN4, JMLJAM, KODEMK, THNAJAR, SMTAJAR, THNKUR) VALUES (%1, '2024/2025', '1', "
+            "'2099')")
+                    .arg(QString::fromLatin1(values)));
     become(Kind::Institution);
     QueryDataSet &load = teachingLoad(ReportScope::Programme, "2099");
-    EXPECT_EQ(column(load, "KODEDSN"), QStringList({ "1001", "1002", "1003", "1004", "1005", "1006" }));
+    EXPECT_EQ(
+        column(load, "KODEDSN"), QStringList({ "1001", "1002", "1003", "1004", "1005", "1006" }));
     const struct
     {
         const char *lecturer;
@@ -134,7 +141,10 @@ TEST_F(ReportStatementsTest, TeachingLoadSharesCreditHours)
         int classes;
         int courses;
     } expected[] = {
-        { "1001", 0.75, 1, 1 }, { "1004", 0.75, 1, 1 }, { "1005", 3.0, 1, 1 }, { "1006", 2.0, 2, 2 },
+        { "1001", 0.75, 1, 1 },
+        { "1004", 0.75, 1, 1 },
+        { "1005", 3.0, 1, 1 },
+        { "1006", 2.0, 2, 2 },
     };
     for (const auto &e : expected) {
         const int row = load.findRow({ "KODEDSN" }, { e.lecturer });
@@ -155,7 +165,7 @@ TEST_F(ReportStatementsTest, TeachingLoadOfAFacultyKeepsItsLecturers)
     EXPECT_EQ(column(load, "KODEDSN"), QStringList({ "3001", "3002", "3003" }));
     EXPECT_NEAR(load.valueAt(0, "JMLSKS").toDouble(), 9.0, 1e-9);
     EXPECT_EQ(load.valueAt(0, "JMLKLS").toInt(), 3);
-    EXPECT_NEAR(load.valueAt(1, "JMLSKS").toDouble(), 8.5, 1e-9);   // 2 + 2 + 3 + 3 shared by two
+    EXPECT_NEAR(load.valueAt(1, "JMLSKS").toDouble(), 8.5, 1e-9); // 2 + 2 + 3 + 3 shared by two
     EXPECT_NEAR(load.valueAt(2, "JMLSKS").toDouble(), 1.5, 1e-9);
 }
 
@@ -175,12 +185,14 @@ TEST(ReportSignature, BlockByFaculty)
         bool showP;
     } cases[] = {
         { "D", "", "FPMIPA", "a.n. Dekan", "Wakil Dekan I FPMIPA ZOB,", 400, 412, false, false },
-        { "P", "", "SPs", "a.n. Direktur", "Wakil Direktur Bidang Akademik dan Kemahasiswaan,", 325, 425, false, true },
+        { "P", "", "SPs", "a.n. Direktur", "Wakil Direktur Bidang Akademik dan Kemahasiswaan,", 325,
+            425, false, true },
         { "H", "", "KDC", "a.n. Direktur", "Wakill Direktur KDC ZOB,", 400, 412, false, false },
         { "L", "L010", "FPEB", "a.n. Dekan", "Wakil Dekan I FPEB ZOB,", 400, 412, true, false },
         { "", "ZOB", "", "a.n. Dekan", "Wakil Dekan I  ZOB,", 400, 412, false, false },
         // A programme of the graduate school signs like the school.
-        { "", "P010", "SPs", "a.n. Direktur", "Wakil Direktur Bidang Akademik dan Kemahasiswaan,", 325, 425, false, false },
+        { "", "P010", "SPs", "a.n. Direktur", "Wakil Direktur Bidang Akademik dan Kemahasiswaan,",
+            325, 425, false, false },
     };
     for (const auto &c : cases) {
         TermContext context;
@@ -190,8 +202,8 @@ TEST(ReportSignature, BlockByFaculty)
         context.NamaPD1 = "Dr. Penanda Tangan";
         context.NipPD1 = "197001012000011001";
         const TeachingLoadLayout layout = teachingLoadLayout(context, picture1X);
-        const QStringList expected{ "Kalvira, [FormatDateTime('d mmmm yyyy', <Date>)]", c.heading, c.deputy, "", "",
-                                    "", "", "Dr. Penanda Tangan", "NIP. 197001012000011001" };
+        const QStringList expected { "Kalvira, [FormatDateTime('d mmmm yyyy', <Date>)]", c.heading,
+            c.deputy, "", "", "", "", "Dr. Penanda Tangan", "NIP. 197001012000011001" };
         EXPECT_EQ(layout.signatureLines, expected) << c.kodeFak;
         EXPECT_EQ(layout.titleFirstLine, QStringLiteral("BEBAN MENGAJAR DOSEN ") + c.namaFak3);
         EXPECT_DOUBLE_EQ(layout.signatureX, c.signatureX) << c.kodeFak;

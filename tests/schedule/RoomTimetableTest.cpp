@@ -3,8 +3,8 @@
 // leads back to the class row, the names and places of the rooms page, and the
 // single statement that reads every listed room at once.
 
-#include "tests/support/ServerParser.h"
 #include "ContextFixture.h"
+#include "tests/support/ServerParser.h"
 
 #include "schedule/RoomTimetable.h"
 
@@ -33,19 +33,19 @@ struct RoomTimetableTest : ContextFixture
     // A class of the fixture term, written straight into KELAS.
     // The end period is jam1 + jmlJam - 1 unless given.
     void addClass(const QString &code, const QString &room, int day, int jam1, int jmlJam,
-                  const QString &dsn2 = QString(), const QString &namaKelas = "E", int jam2 = 0)
+        const QString &dsn2 = QString(), const QString &namaKelas = "E", int jam2 = 0)
     {
         db.exec(QStringLiteral(
-                        "INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, "
-                        "NAMAKELAS, TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODEDSN2, KODERUANG, "
-                        "KODEHR, JAM1, JAM2, JMLMHS) VALUES ('%1', '2024/2025', '1', 'D', 'D0101', "
-                        "'-', '%2', '2024', '2024', 'MT101', %3, '1001', %4, '%5', '%6', '%7', '%8', 35)")
-                        .arg(code, namaKelas)
-                        .arg(jmlJam)
-                        .arg(dsn2.isEmpty() ? QStringLiteral("NULL") : "'" + dsn2 + "'", room)
-                        .arg(day)
-                        .arg(jam1)
-                        .arg(jam2 > 0 ? jam2 : jam1 + jmlJam - 1));
+            "INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, "
+            "NAMAKELAS, TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODEDSN2, KODERUANG, "
+            "KODEHR, JAM1, JAM2, JMLMHS) VALUES ('%1', '2024/2025', '1', 'D', 'D0101', "
+            "'-', '%2', '2024', '2024', 'MT101', %3, '1001', %4, '%5', '%6', '%7', '%8', 35)")
+                    .arg(code, namaKelas)
+                    .arg(jmlJam)
+                    .arg(dsn2.isEmpty() ? QStringLiteral("NULL") : "'" + dsn2 + "'", room)
+                    .arg(day)
+                    .arg(jam1)
+                    .arg(jam2 > 0 ? jam2 : jam1 + jmlJam - 1));
     }
 
     RoomWeek room(const QString &code)
@@ -64,7 +64,7 @@ TEST_F(RoomTimetableTest, HeaderHasTheDaysThePeriodsAndTheirTimes)
     ASSERT_EQ(header.periods.size(), 14);
     EXPECT_EQ(header.days.first(), "Senin");
     EXPECT_EQ(header.defaultText(1, 1), "07:00 - 07:50");
-    EXPECT_EQ(header.defaultText(7, 3), "13:00 - 13:50");   // after the midday break
+    EXPECT_EQ(header.defaultText(7, 3), "13:00 - 13:50"); // after the midday break
     EXPECT_TRUE(rt::isPeriodText(header.defaultText(14, 7)));
     EXPECT_EQ(header.defaultText(0, 1), "");
     EXPECT_EQ(header.defaultText(15, 1), "");
@@ -89,11 +89,10 @@ TEST_F(RoomTimetableTest, ClassSpansItsPeriodsWithTheCellTextInOrder)
     EXPECT_EQ(week.cellAt(6, 2), nullptr);
     EXPECT_EQ(week.cellAt(3, 1), nullptr);
     // No second lecturer: no line for it; the last line is always there.
-    EXPECT_EQ(cell->lines, QStringList({ "08:40 - 11:10, E, 35",
-                                         "D0101 - Pendidikan Matematika - S1",
-                                         "MT101 - Kalkulus I - 3",
-                                         "1001 - Dr. Arif Wicaksono, M.Pd.",
-                                         "Kurikulum : 2024 ; Angkatan : 2024" }));
+    EXPECT_EQ(cell->lines,
+        QStringList({ "08:40 - 11:10, E, 35", "D0101 - Pendidikan Matematika - S1",
+            "MT101 - Kalkulus I - 3", "1001 - Dr. Arif Wicaksono, M.Pd.",
+            "Kurikulum : 2024 ; Angkatan : 2024" }));
     EXPECT_EQ(cell->text(), cell->lines.join("\r\n"));
     EXPECT_EQ(cell->key, "D0101;MT101;1001;G.1-02;2;3;5");
     EXPECT_EQ(cell->kodeKls, "T1");
@@ -112,18 +111,23 @@ TEST_F(RoomTimetableTest, SecondLecturerHasItsOwnLine)
 
 TEST_F(RoomTimetableTest, MarkedCellsAndSpansCutAtTheLastPeriod)
 {
-    struct Case { int day, jam1, jmlJam; bool red; int span; };
+    struct Case
+    {
+        int day, jam1, jmlJam;
+        bool red;
+        int span;
+    };
     const Case cases[] = {
-        { 1, 7, 2, true, 2 },    // period row 7, any day
-        { 3, 14, 3, true, 1 },   // row 14; three periods from the last one are cut to one
-        { 5, 6, 1, true, 1 },    // row 6 of day column 5
-        { 4, 6, 1, false, 1 },   // row 6 elsewhere is not marked
+        { 1, 7, 2, true, 2 }, // period row 7, any day
+        { 3, 14, 3, true, 1 }, // row 14; three periods from the last one are cut to one
+        { 5, 6, 1, true, 1 }, // row 6 of day column 5
+        { 4, 6, 1, false, 1 }, // row 6 elsewhere is not marked
         { 2, 12, 2, false, 2 },
     };
     int n = 0;
     for (const Case &c : cases)
         addClass(QStringLiteral("M%1").arg(++n), "G.1-02", c.day, c.jam1, c.jmlJam, QString(), "E",
-                 qMin(14, c.jam1 + c.jmlJam - 1));
+            qMin(14, c.jam1 + c.jmlJam - 1));
     const RoomWeek week = room("G.1-02");
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.day << " period " << c.jam1);
@@ -144,7 +148,7 @@ TEST_F(RoomTimetableTest, OverlappingClassesStayVisible)
 {
     // Room clash on Senin, periods 1-3 and 3-5: the first is cut above the second.
     const RoomWeek clash = room(fx::kRoom);
-    ASSERT_EQ(clash.cells.size(), 2);   // other terms' classes in the room are not drawn
+    ASSERT_EQ(clash.cells.size(), 2); // other terms' classes in the room are not drawn
     EXPECT_EQ(clash.cellAt(1, 1)->span, 2);
     EXPECT_EQ(clash.cellAt(1, 1)->kodeKls, fx::kRoomClashClass);
     EXPECT_EQ(clash.cellAt(3, 1)->kodeKls, fx::kRoomClashOther);
@@ -234,20 +238,25 @@ TEST_F(RoomTimetableTest, KeysLongerThanFiftyCharactersAreFoundWhole)
 
 TEST(RoomTimetableNames, BoxNamesSubPagesAndCaptions)
 {
-    struct Key { const char *fak, *room, *key; };
+    struct Key
+    {
+        const char *fak, *room, *key;
+    };
     const Key keys[] = {
-        { "D", "01.4B 03", "D_01_4B_03" },
-        { "D", "D-201", "D_D_201" },
-        { "D", "  LAB-KOM 1 ", "D_LAB_KOM_1" },   // surrounding blanks go first
-        { "G", "G.1  02", "G_G_1_02" },           // a pair of blanks is one blank
-        { "G", "A   B", "G_A__B" },               // three blanks: a pair, then one
+        { "D", "01.4B 03", "D_01_4B_03" }, { "D", "D-201", "D_D_201" },
+        { "D", "  LAB-KOM 1 ", "D_LAB_KOM_1" }, // surrounding blanks go first
+        { "G", "G.1  02", "G_G_1_02" }, // a pair of blanks is one blank
+        { "G", "A   B", "G_A__B" }, // three blanks: a pair, then one
     };
     for (const Key &k : keys)
         EXPECT_EQ(rt::roomKey(k.fak, k.room), k.key) << k.room;
 
-    struct Place { int ordinal, subPage, position; };
-    const Place places[] = { { 1, 1, 1 },   { 50, 1, 50 },  { 51, 2, 1 }, { 200, 4, 50 },
-                             { 201, 5, 1 }, { 570, 12, 20 } };
+    struct Place
+    {
+        int ordinal, subPage, position;
+    };
+    const Place places[] = { { 1, 1, 1 }, { 50, 1, 50 }, { 51, 2, 1 }, { 200, 4, 50 },
+        { 201, 5, 1 }, { 570, 12, 20 } };
     for (const Place &p : places) {
         EXPECT_EQ(rt::subPageOf(p.ordinal), p.subPage) << p.ordinal;
         EXPECT_EQ(rt::positionOnSubPage(p.ordinal), p.position) << p.ordinal;
@@ -265,8 +274,8 @@ TEST_F(RoomTimetableTest, StatementsBindEveryValue)
     const Statement one = rt::roomClassesStatement("01.4B 03", dm.context());
     EXPECT_TRUE(one.text.startsWith("SELECT KELAS.KODEPST, KELAS.KODEMK, KELAS.KODEDSN, "));
     EXPECT_TRUE(one.text.contains("WHERE KELAS.KODERUANG = :KODERUANG"));
-    EXPECT_TRUE(one.text.endsWith(
-            "ORDER BY CAST(KELAS.KODEHR AS SMALLINT), CAST(KELAS.JAM1 AS SMALLINT)"));
+    EXPECT_TRUE(
+        one.text.endsWith("ORDER BY CAST(KELAS.KODEHR AS SMALLINT), CAST(KELAS.JAM1 AS SMALLINT)"));
     EXPECT_EQ(one.value("KODERUANG").toString(), "01.4B 03");
     EXPECT_EQ(one.value("ThnAjar").toString(), "2024/2025'--");
     EXPECT_FALSE(one.text.contains("01.4B"));
@@ -276,13 +285,13 @@ TEST_F(RoomTimetableTest, StatementsBindEveryValue)
     EXPECT_TRUE(all.text.contains("IN (SELECT DAFTAR.KODERUANG FROM RUANGAN AS DAFTAR ) "));
     const Statement faculty = rt::listedRoomsClassesStatement("D", dm.context());
     EXPECT_TRUE(faculty.text.contains(
-            "FROM RUANGAN AS DAFTAR  WHERE DAFTAR.KODEFAK = :CtxKodeFak OR DAFTAR.SEMUAFAK = 1 )"));
+        "FROM RUANGAN AS DAFTAR  WHERE DAFTAR.KODEFAK = :CtxKodeFak OR DAFTAR.SEMUAFAK = 1 )"));
 
     EXPECT_EQ(rt::roomListStatement("ZOB", dm.context()).text,
-              "SELECT KODEFAK, KODERUANG FROM RUANGAN ORDER BY KODELOKASI, LANTAI, KODERUANG");
+        "SELECT KODEFAK, KODERUANG FROM RUANGAN ORDER BY KODELOKASI, LANTAI, KODERUANG");
     EXPECT_EQ(rt::roomListStatement("D", dm.context()).text,
-              "SELECT KODEFAK, KODERUANG FROM RUANGAN  WHERE KODEFAK = :CtxKodeFak OR SEMUAFAK = 1 "
-              "ORDER BY KODELOKASI, LANTAI, KODERUANG");
+        "SELECT KODEFAK, KODERUANG FROM RUANGAN  WHERE KODEFAK = :CtxKodeFak OR SEMUAFAK = 1 "
+        "ORDER BY KODELOKASI, LANTAI, KODERUANG");
 }
 
 // One statement for every listed room gives each room exactly what its own
@@ -307,7 +316,7 @@ TEST_F(RoomTimetableTest, OneStatementForAllRoomsMatchesOneStatementPerRoom)
             codes << entry.kodeRuang;
         EXPECT_EQ(codes.contains("G.1-02"), QString(group) == "ZOB");
         EXPECT_TRUE(codes.contains(fx::kSharedRoom));
-        EXPECT_EQ(codes.count(fx::kRoom), 2);   // both room sets are listed
+        EXPECT_EQ(codes.count(fx::kRoom), 2); // both room sets are listed
         for (const QString &code : codes) {
             SCOPED_TRACE(code.toStdString());
             const RoomWeek own = room(code);
@@ -328,14 +337,13 @@ TEST_F(RoomTimetableTest, OneStatementForAllRoomsMatchesOneStatementPerRoom)
 TEST_F(RoomTimetableTest, StatementsParseAsTransactSql)
 {
     const QString missing = serverParserMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     QStringList texts;
-    for (const Statement &s : { rt::roomClassesStatement("X", dm.context()),
-                                rt::listedRoomsClassesStatement("ZOB", dm.context()),
-                                rt::listedRoomsClassesStatement("D", dm.context()),
-                                rt::roomListStatement("D", dm.context()), rt::daysStatement(),
-                                rt::periodsStatement() })
+    for (const Statement &s :
+        { rt::roomClassesStatement("X", dm.context()),
+            rt::listedRoomsClassesStatement("ZOB", dm.context()),
+            rt::listedRoomsClassesStatement("D", dm.context()),
+            rt::roomListStatement("D", dm.context()), rt::daysStatement(), rt::periodsStatement() })
         texts << s.text;
     const ParseRun run = parseServerStatements(texts);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

@@ -25,10 +25,13 @@ struct SlotFindersTest : ::testing::Test
     {
         term.ThnAjar = fx::kThnAjar;
         term.SmtAjar = fx::kSmtAjar;
-        EXPECT_TRUE(OpenSQL(rooms, Statement("SELECT * FROM RUANGAN WHERE TAHUN = '2023' ORDER BY KODERUANG")));
+        EXPECT_TRUE(OpenSQL(
+            rooms, Statement("SELECT * FROM RUANGAN WHERE TAHUN = '2023' ORDER BY KODERUANG")));
         // Minggu blocked for this user.
-        EXPECT_TRUE(OpenSQL(days, Statement("SELECT * FROM HARINAMA WHERE NAMAHR <> 'Minggu' ORDER BY KODEHR")));
-        EXPECT_TRUE(OpenSQL(periods, Statement("SELECT * FROM HARIJAMTDET ORDER BY KODEHJT, JAMKE")));
+        EXPECT_TRUE(OpenSQL(
+            days, Statement("SELECT * FROM HARINAMA WHERE NAMAHR <> 'Minggu' ORDER BY KODEHR")));
+        EXPECT_TRUE(
+            OpenSQL(periods, Statement("SELECT * FROM HARIJAMTDET ORDER BY KODEHJT, JAMKE")));
     }
     static ClassRow row(std::initializer_list<std::pair<const char *, const char *>> values)
     {
@@ -49,7 +52,8 @@ struct SlotFindersTest : ::testing::Test
 
     SmallFixture f;
     TermContext term;
-    QueryDataSet rooms { &f.db(), "rooms" }, days { &f.db(), "days" }, periods { &f.db(), "periods" };
+    QueryDataSet rooms { &f.db(), "rooms" }, days { &f.db(), "days" },
+        periods { &f.db(), "periods" };
 };
 
 } // namespace
@@ -63,25 +67,32 @@ TEST_F(SlotFindersTest, ConflictsOfTheTypedValues)
         QStringList lines;
     } cases[] = {
         { "room, sharing a first and a last period",
-            row({ { "KODEHR", "1" }, { "JAM1", "3" }, { "JAM2", "3" }, { "KODERUANG", fx::kRoom } }),
+            row({ { "KODEHR", "1" }, { "JAM1", "3" }, { "JAM2", "3" },
+                { "KODERUANG", fx::kRoom } }),
             { QString("Ruang ") + fx::kRoomClashClass, QString("Ruang ") + fx::kRoomClashOther } },
         { "lecturer typed in slot 3",
-            row({ { "KODEHR", "2" }, { "JAM1", "2" }, { "JAM2", "2" }, { "KODEDSN3", fx::kClashLecturer } }),
-            { QString("Dosen 3 ") + fx::kLecturerClashClass, QString("Dosen 3 ") + fx::kLecturerClashOther } },
+            row({ { "KODEHR", "2" }, { "JAM1", "2" }, { "JAM2", "2" },
+                { "KODEDSN3", fx::kClashLecturer } }),
+            { QString("Dosen 3 ") + fx::kLecturerClashClass,
+                QString("Dosen 3 ") + fx::kLecturerClashOther } },
         { "lecturer held in another class's third slot",
-            row({ { "KODEHR", "3" }, { "JAM1", "6" }, { "JAM2", "6" }, { "KODEDSN", fx::kThirdSlotLecturer } }),
+            row({ { "KODEHR", "3" }, { "JAM1", "6" }, { "JAM2", "6" },
+                { "KODEDSN", fx::kThirdSlotLecturer } }),
             { QString("Dosen 1 ") + fx::kThirdSlotClass } },
         { "student group",
             row({ { "KODEHR", "3" }, { "JAM1", "1" }, { "JAM2", "1" }, { "KODEPST", "D0111" },
                 { "KODEPSTK", "D0111A" }, { "TAHUNMSK", "2023" }, { "NAMAKELAS", "A" } }),
             { QString("Rombel ") + fx::kGroupClashClass } },
         { "the class itself is left out",
-            row({ { "KODEKLS", fx::kRoomClashClass }, { "KODEHR", "1" }, { "JAM1", "1" }, { "JAM2", "3" },
-                { "KODERUANG", fx::kRoom } }),
+            row({ { "KODEKLS", fx::kRoomClashClass }, { "KODEHR", "1" }, { "JAM1", "1" },
+                { "JAM2", "3" }, { "KODERUANG", fx::kRoom } }),
             { QString("Ruang ") + fx::kRoomClashOther } },
-        { "a free slot", row({ { "KODEHR", "7" }, { "JAM1", "1" }, { "JAM2", "2" }, { "KODERUANG", fx::kRoom } }),
+        { "a free slot",
+            row({ { "KODEHR", "7" }, { "JAM1", "1" }, { "JAM2", "2" },
+                { "KODERUANG", fx::kRoom } }),
             {} },
-        { "no periods yet, nothing asked", row({ { "KODEHR", "1" }, { "KODERUANG", fx::kRoom } }), {} },
+        { "no periods yet, nothing asked", row({ { "KODEHR", "1" }, { "KODERUANG", fx::kRoom } }),
+            {} },
     };
     for (const auto &c : cases)
         EXPECT_EQ(conflictLines(c.typed), c.lines) << c.label;
@@ -118,8 +129,8 @@ TEST_F(SlotFindersTest, FreeRoomsAreFreeActiveAndSeatTheClass)
 TEST_F(SlotFindersTest, FreeSlotsTieRoomLecturersAndGroup)
 {
     const ClassRow typed = row({ { "KODERUANG", fx::kRoomDash }, { "KODEDSN", fx::kClashLecturer },
-        { "KODEPST", "D0111" }, { "KODEPSTK", "D0111A" }, { "TAHUNMSK", "2023" }, { "NAMAKELAS", "A" },
-        { "JMLJAM", "2" } });
+        { "KODEPST", "D0111" }, { "KODEPSTK", "D0111A" }, { "TAHUNMSK", "2023" },
+        { "NAMAKELAS", "A" }, { "JMLJAM", "2" } });
     bool ok = false;
     const QVector<FreeSlot> offers = findFreeSlots(f.db(), days, periods, term, typed, &ok);
     ASSERT_TRUE(ok);
@@ -150,12 +161,12 @@ TEST_F(SlotFindersTest, FreeSlotsTieRoomLecturersAndGroup)
 TEST_F(SlotFindersTest, StatementsParseAsTransactSql)
 {
     const QString missing = serverParserMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     f.statements.clear();
-    const ClassRow typed = row({ { "KODEHR", "2" }, { "JAM1", "1" }, { "JAM2", "2" }, { "KODERUANG", fx::kRoom },
-        { "KODEDSN", "1003" }, { "KODEDSN4", "1004" }, { "KODEPST", "D0111" }, { "KODEPSTK", "D0111A" },
-        { "TAHUNMSK", "2023" }, { "NAMAKELAS", "A" } });
+    const ClassRow typed
+        = row({ { "KODEHR", "2" }, { "JAM1", "1" }, { "JAM2", "2" }, { "KODERUANG", fx::kRoom },
+            { "KODEDSN", "1003" }, { "KODEDSN4", "1004" }, { "KODEPST", "D0111" },
+            { "KODEPSTK", "D0111A" }, { "TAHUNMSK", "2023" }, { "NAMAKELAS", "A" } });
     findClassConflicts(f.db(), term, typed);
     findFreeRooms(f.db(), rooms, term, typed);
     findFreeSlots(f.db(), days, periods, term, typed);

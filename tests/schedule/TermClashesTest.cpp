@@ -1,7 +1,7 @@
 // The whole-term clash list against a plain re-computation of the same rules
 // over the term's rows, and the planted clashes of the small institution.
-#include "db/demo/DemoFixture.h"
 #include "schedule/TermClashes.h"
+#include "db/demo/DemoFixture.h"
 #include "tests/support/ServerParser.h"
 #include "tests/support/SmallFixture.h"
 
@@ -44,8 +44,7 @@ std::set<Pair> computedPairs(Database &db)
             q.value(9).toString(), q.value(10).toString(), q.value(11).toString(),
             q.value(12).toString(), q.value(3).toInt(), q.value(4).toInt(), {} };
         for (int slot = 5; slot <= 8; ++slot)
-            if (!q.value(slot).toString().isEmpty())
-                r.lecturers << q.value(slot).toString();
+            if (!q.value(slot).toString().isEmpty()) r.lecturers << q.value(slot).toString();
         rows << r;
     }
     std::set<Pair> pairs;
@@ -92,7 +91,8 @@ TEST(TermClashesTest, EveryClashOfTheTermOnceAndNothingElse)
         { int(TermClashKind::Group), fx::kGroupClashClass, fx::kGroupClashOther },
     };
     for (const Pair &p : planted)
-        EXPECT_TRUE(listed.count(p)) << std::get<1>(p).toStdString() << " " << std::get<2>(p).toStdString();
+        EXPECT_TRUE(listed.count(p))
+            << std::get<1>(p).toStdString() << " " << std::get<2>(p).toStdString();
 }
 
 TEST(TermClashesTest, APairShowsBothClassesAndWhatTheyShare)
@@ -134,10 +134,10 @@ TEST(TermClashesTest, AFailingStatementIsReportedAndSaysIncomplete)
 TEST(TermClashesTest, StatementsParseAsTransactSql)
 {
     const QString missing = serverParserMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     QStringList texts;
-    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group })
+    for (TermClashKind kind :
+        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group })
         texts << termClashStatement(kind, "2024/2025", "1").text;
     const ParseRun run = parseServerStatements(texts);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

@@ -6,7 +6,10 @@ using namespace kidora::test;
 
 TEST(TermFilters, CaptionNamesTheKindOfSemester)
 {
-    const struct { const char *term, *caption; } cases[] = {
+    const struct
+    {
+        const char *term, *caption;
+    } cases[] = {
         { "2024/2025-1", "FPMIPA ZOB - Kidora Kuliah Semester Ganjil 2024/2025" },
         { "2024/2025-2", "FPMIPA ZOB - Kidora Kuliah Semester Genap 2024/2025" },
         { "2024/2025-3", "FPMIPA ZOB - Kidora Kuliah Semester Padat 2024/2025" },
@@ -21,14 +24,19 @@ TEST(TermFilters, EditRule)
     app.TSBuka = "20241";
     app.KurEdit2018 = true;
     app.KurEdit2024 = true;
-    const struct { const char *year, *semester, *kur; bool readOnly; bool editable; } cases[] = {
+    const struct
+    {
+        const char *year, *semester, *kur;
+        bool readOnly;
+        bool editable;
+    } cases[] = {
         { "2024/2025", "1", "2024", false, true },
         { "2024/2025", "1", "2018", false, true },
-        { "2023/2024", "2", "2024", false, false },   // before the first open term
+        { "2023/2024", "2", "2024", false, false }, // before the first open term
         { "2023/2024", "3", "2018", false, false },
-        { "2025/2026", "1", "2013", false, false },   // 2013 and 2006 never
+        { "2025/2026", "1", "2013", false, false }, // 2013 and 2006 never
         { "2025/2026", "1", "2006", false, false },
-        { "2024/2025", "1", "2024", true, false },    // read-only users never
+        { "2024/2025", "1", "2024", true, false }, // read-only users never
         { "2024/2025", "2", "2024", false, true },
     };
     for (const auto &c : cases) {
@@ -36,12 +44,13 @@ TEST(TermFilters, EditRule)
         t.ThnAjar = c.year;
         t.SmtAjar = c.semester;
         t.BacaSaja = c.readOnly;
-        EXPECT_EQ(classesEditable(t, app, c.kur), c.editable) << c.year << "-" << c.semester << " " << c.kur;
+        EXPECT_EQ(classesEditable(t, app, c.kur), c.editable)
+            << c.year << "-" << c.semester << " " << c.kur;
     }
     TermContext t;
     t.ThnAjar = "2024/2025";
     t.SmtAjar = "1";
-    app.KurEdit2024 = false;   // the switch of the curriculum decides
+    app.KurEdit2024 = false; // the switch of the curriculum decides
     EXPECT_FALSE(classesEditable(t, app, "2024"));
     EXPECT_TRUE(classesEditable(t, app, "2018"));
 }
@@ -67,11 +76,13 @@ TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
     rows(dm.qryRptKelasF);
     const int fixtureTermRows = dm.qryRptKelasF.rowCount();
     ASSERT_GT(fixtureTermRows, 0);
-    const auto outcome = filters->termChanged(QString(fx::kOlderThnAjar) + "-" + fx::kOlderSmtAjar, "2024");
+    const auto outcome
+        = filters->termChanged(QString(fx::kOlderThnAjar) + "-" + fx::kOlderSmtAjar, "2024");
     EXPECT_EQ(dm.context().ThnAjar, fx::kOlderThnAjar);
-    EXPECT_EQ(outcome.curriculumShown, "2018");   // 2024 is not used before 2024/2025
+    EXPECT_EQ(outcome.curriculumShown, "2018"); // 2024 is not used before 2024/2025
     // Rooms of the 2008 list, active ones only in the lookup.
-    EXPECT_EQ(dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
+    EXPECT_EQ(
+        dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
     EXPECT_TRUE(lookup->qryRuang.statement().text.contains(" AND RUANGAN.AKTIF = 1 "));
     // The Reports page list no longer shows the previous term's classes.
     EXPECT_TRUE(dm.qryRptKelasF.isOpen());
@@ -79,7 +90,7 @@ TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
         EXPECT_EQ(year, fx::kOlderThnAjar);
     for (const QString &year : column(dm.qryKelas, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
-    EXPECT_FALSE(dm.qryRptKelas.isOpen());   // read when a report is printed
+    EXPECT_FALSE(dm.qryRptKelas.isOpen()); // read when a report is printed
     rows(dm.qryRptKelas);
     for (const QString &year : column(dm.qryRptKelas, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
@@ -95,7 +106,8 @@ TEST_F(FiltersTest, ActiveRoomLookupLeavesOutInactiveRooms)
 
 TEST_F(FiltersTest, Curriculum2024IsRefusedBefore2024_2025)
 {
-    EXPECT_EQ(filters->curriculumChanged("2023/2024-3", "2024"), TermFilters::CurriculumOutcome::Refused);
+    EXPECT_EQ(
+        filters->curriculumChanged("2023/2024-3", "2024"), TermFilters::CurriculumOutcome::Refused);
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_EQ(db.prompter().messages[0].kind, "info");
     EXPECT_EQ(db.prompter().messages[0].text, "Kurikulum 2024 digunakan mulai 2024/2025 Ganjil");
@@ -106,7 +118,8 @@ TEST_F(FiltersTest, Curriculum2024IsRefusedBefore2024_2025)
 TEST_F(FiltersTest, CurriculumChangeNarrowsCoursesAndCurriculumToTheYear)
 {
     TermFilters::TermOutcome term;
-    ASSERT_EQ(filters->curriculumChanged(fx::kTermText, "2018", &term), TermFilters::CurriculumOutcome::Applied);
+    ASSERT_EQ(filters->curriculumChanged(fx::kTermText, "2018", &term),
+        TermFilters::CurriculumOutcome::Applied);
     EXPECT_EQ(dm.context().ThnKur, "2018");
     for (QueryDataSet *ds : { &dm.qryMK, &dm.qryMKAll, &lookup->qryMK, &lookup->qryMKAll }) {
         EXPECT_TRUE(ds->isOpen()) << ds->name().toStdString();

@@ -15,12 +15,15 @@ class RecordingPrompter : public Prompter
 public:
     struct Message
     {
-        QString kind;   // "error", "warning", "info", "ask", "clash"
+        QString kind; // "error", "warning", "info", "ask", "clash"
         QString text;
         QString caption;
     };
 
-    void error(const QString &text, const QString &caption) override { messages.append({ "error", text, caption }); }
+    void error(const QString &text, const QString &caption) override
+    {
+        messages.append({ "error", text, caption });
+    }
     void warning(const QString &text) override { messages.append({ "warning", text, {} }); }
     void info(const QString &text) override { messages.append({ "info", text, {} }); }
     void infoWithCaption(const QString &text, const QString &caption) override

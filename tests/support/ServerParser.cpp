@@ -14,8 +14,7 @@ namespace {
 QString sqlparseDir()
 {
     const QString source = qEnvironmentVariable("KIDORA_SOURCE_DIR");
-    if (!source.isEmpty())
-        return source + QStringLiteral("/tests/sqlparse");
+    if (!source.isEmpty()) return source + QStringLiteral("/tests/sqlparse");
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../sqlparse");
 }
 
@@ -23,8 +22,7 @@ QString nodeProgram()
 {
     for (const char *name : { "node", "nodejs" }) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
+        if (!path.isEmpty()) return path;
     }
     return QString();
 }
@@ -34,7 +32,8 @@ QString serverParserMissing()
 {
     if (nodeProgram().isEmpty())
         return QStringLiteral("Node.js (node) is not installed; the T-SQL parser check is skipped");
-    if (!QFileInfo::exists(sqlparseDir() + QStringLiteral("/node_modules/node-sql-parser/package.json")))
+    if (!QFileInfo::exists(
+            sqlparseDir() + QStringLiteral("/node_modules/node-sql-parser/package.json")))
         return QStringLiteral("node-sql-parser is missing: run npm ci --prefix tests/sqlparse "
                               "(scripts/install-deps.sh does); the T-SQL parser check is skipped");
     return QString();

@@ -36,8 +36,8 @@ void TempDatabase::exec(const QString &sql)
 {
     QSqlQuery query = database_->makeQuery();
     QString error;
-    ASSERT_TRUE(database_->run(query, Statement(sql), &error)) << sql.toStdString() << " -> "
-                                                                << error.toStdString();
+    ASSERT_TRUE(database_->run(query, Statement(sql), &error))
+        << sql.toStdString() << " -> " << error.toStdString();
 }
 
 } // namespace kidora::test

@@ -54,15 +54,15 @@ TEST_F(MainWindowFixture, EveryPageHasNamedControlsReadableLabelsAndWorkingButto
 {
     open("ZOB", "", "ZOB");
     window->statusPanels()->setPanelText("info", "Siap");
-    const TMainForm::Page pages[] = { TMainForm::PageProdi,   TMainForm::PageMK,     TMainForm::PageKurikulum,
-                                      TMainForm::PageDosen,   TMainForm::PageRuangan, TMainForm::PageHariJam,
-                                      TMainForm::PageKelas,   TMainForm::PageReports, TMainForm::PageBentrok,
-                                      TMainForm::PageHome };
+    const TMainForm::Page pages[]
+        = { TMainForm::PageProdi, TMainForm::PageMK, TMainForm::PageKurikulum, TMainForm::PageDosen,
+              TMainForm::PageRuangan, TMainForm::PageHariJam, TMainForm::PageKelas,
+              TMainForm::PageReports, TMainForm::PageBentrok, TMainForm::PageHome };
     for (TMainForm::Page page : pages) {
         window->showPage(page);
         const QStringList problems = accessibilityProblems(window.get());
-        EXPECT_TRUE(problems.isEmpty())
-            << window->pageCaption(page).toStdString() << ":\n" << problems.join('\n').toStdString();
+        EXPECT_TRUE(problems.isEmpty()) << window->pageCaption(page).toStdString() << ":\n"
+                                        << problems.join('\n').toStdString();
     }
     // Status panels read their text; their own name is the description.
     QLabel *info = window->statusPanels()->panel("info");
@@ -79,14 +79,15 @@ TEST_F(MainWindowFixture, RibbonPageButtonsSwitchThePageWhenPressedOrToggled)
         const char *caption;
         TMainForm::Page page;
     } buttons[] = { { "Program Studi", TMainForm::PageProdi }, { "Mata Kuliah", TMainForm::PageMK },
-                    { "Kurikulum", TMainForm::PageKurikulum },  { "Dosen", TMainForm::PageDosen },
-                    { "Ruangan", TMainForm::PageRuangan },      { "Hari dan Jam", TMainForm::PageHariJam },
-                    { "Kelas", TMainForm::PageKelas },          { "Cek Bentrok", TMainForm::PageBentrok } };
-    for (const QString &action : { QAccessibleActionInterface::toggleAction(),
-                                   QAccessibleActionInterface::pressAction() }) {
+        { "Kurikulum", TMainForm::PageKurikulum }, { "Dosen", TMainForm::PageDosen },
+        { "Ruangan", TMainForm::PageRuangan }, { "Hari dan Jam", TMainForm::PageHariJam },
+        { "Kelas", TMainForm::PageKelas }, { "Cek Bentrok", TMainForm::PageBentrok } };
+    for (const QString &action :
+        { QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction() }) {
         for (const auto &b : buttons) {
             window->showPage(TMainForm::PageHome);
-            QToolButton *button = window->ribbon()->button(window->pageAction(b.caption)->objectName());
+            QToolButton *button
+                = window->ribbon()->button(window->pageAction(b.caption)->objectName());
             ASSERT_NE(button, nullptr) << b.caption;
             QAccessibleInterface *iface = accessible(button);
             ASSERT_NE(iface->actionInterface(), nullptr);
@@ -146,7 +147,8 @@ TEST_F(AccessibleGridTest, FilterBoxesAreEditableFieldsNamedAfterTheirColumn)
     kelas->editableTextInterface()->insertText(0, "E");
     EXPECT_EQ(grid.recordCount(), 2);
     EXPECT_EQ(nameOf(grid.findChild<QLabel *>("recordCount")), "Jumlah: 2");
-    EXPECT_TRUE(accessibilityProblems(&grid).isEmpty()) << accessibilityProblems(&grid).join('\n').toStdString();
+    EXPECT_TRUE(accessibilityProblems(&grid).isEmpty())
+        << accessibilityProblems(&grid).join('\n').toStdString();
 }
 
 TEST_F(AccessibleGridTest, FilterBoxesStayOverTheirColumnsAndLeaveWithTheGrid)
@@ -177,7 +179,9 @@ TEST(AccessibleRoomRangeBar, ToggledRangeButtonChoosesItsRange)
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
     EXPECT_EQ(bar.current(), 2);
-    accessible(bar.button(1))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    accessible(bar.button(1))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(bar.current(), 1);
     // A sub-page shown from elsewhere is mirrored without being chosen again.
     chosen.clear();
@@ -191,14 +195,15 @@ TEST(AccessibleRoomGrid, CellsReadTheirContentAndPlace)
     RoomTimetableGrid grid;
     QLabel detail;
     grid.setDetailLabel(&detail);
-    grid.setHeaderFrom({ "Senin", "Selasa" }, { { "07.00", "07.50" }, { "07.50", "08.40" }, { "08.40", "09.30" } });
+    grid.setHeaderFrom({ "Senin", "Selasa" },
+        { { "07.00", "07.50" }, { "07.50", "08.40" }, { "08.40", "09.30" } });
     RoomWeek week;
     week.kodeRuang = "G.1-02";
     RoomCell cls;
     cls.row = 1;
     cls.column = 2;
     cls.span = 2;
-    cls.lines = QStringList{ "MT101 Kalkulus", "E / 2024", "Dr. Ani" };
+    cls.lines = QStringList { "MT101 Kalkulus", "E / 2024", "Dr. Ani" };
     cls.key = "D0101;MT101;1001;G.1-02;2;1;2";
     week.cells << cls;
     grid.fill(week);
@@ -233,7 +238,7 @@ TEST_F(AccessiblePivotTest, ValueCellsReadWithTheirRowAndColumnCaptions)
     pivot.addField("KODEMK", "Kode MK", PivotModel::Aggregate::Count);
     pivot.setRowFields({ "DOSEN" });
     pivot.setColumnFields({ "THNKUR" });
-    pivot.setDataFields(QStringList{ "KODEMK" });
+    pivot.setDataFields(QStringList { "KODEMK" });
     PivotModel &m = *pivot.resultModel();
     const int ani = m.findRowKey({ "Ani" });
     const int year2024 = m.labelColumnCount() + m.findColumnKey({ "2024" });
@@ -244,8 +249,8 @@ TEST_F(AccessiblePivotTest, ValueCellsReadWithTheirRowAndColumnCaptions)
         int row, column;
         const char *text;
     } cases[] = {
-        { ani, 0, "Ani" },                   // a row label reads as itself
-        { ani, year2024, "Ani, 2024: 5" },   // a value with its row and column
+        { ani, 0, "Ani" }, // a row label reads as itself
+        { ani, year2024, "Ani, 2024: 5" }, // a value with its row and column
         { ani, totalColumn, "Ani, Total: 5" },
         { total, year2024, "Total, 2024: 12" },
     };

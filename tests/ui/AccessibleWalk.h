@@ -20,11 +20,12 @@ inline QString describe(QAccessibleInterface *iface)
     const QObject *object = iface->object();
     const QObject *parent = object ? object->parent() : nullptr;
     return QStringLiteral("%1 '%2' (role %3) in %4 '%5'")
-        .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("cell"),
-             object ? object->objectName() : iface->text(QAccessible::Name))
+        .arg(object ? QString::fromLatin1(object->metaObject()->className())
+                    : QStringLiteral("cell"),
+            object ? object->objectName() : iface->text(QAccessible::Name))
         .arg(int(iface->role()))
         .arg(parent ? QString::fromLatin1(parent->metaObject()->className()) : QString(),
-             parent ? parent->objectName() : QString());
+            parent ? parent->objectName() : QString());
 }
 
 // The text a label shows, as plain text.
@@ -91,8 +92,8 @@ inline QStringList accessibilityProblems(QWidget *root)
             if (!actions || actions->actionNames().isEmpty())
                 problems << QStringLiteral("no action: ") + describe(iface);
         }
-        const bool manyCells = role == QAccessible::Table || role == QAccessible::Tree
-            || role == QAccessible::List;
+        const bool manyCells
+            = role == QAccessible::Table || role == QAccessible::Tree || role == QAccessible::List;
         const int children = manyCells ? qMin(iface->childCount(), 40) : iface->childCount();
         for (int i = 0; i < children; ++i)
             visit(iface->child(i));
@@ -102,13 +103,15 @@ inline QStringList accessibilityProblems(QWidget *root)
 }
 
 // The first node under root of that role and name, or null.
-inline QAccessibleInterface *findAccessible(QWidget *root, QAccessible::Role role, const QString &name)
+inline QAccessibleInterface *findAccessible(
+    QWidget *root, QAccessible::Role role, const QString &name)
 {
-    std::function<QAccessibleInterface *(QAccessibleInterface *)> find =
-        [&](QAccessibleInterface *iface) -> QAccessibleInterface * {
+    std::function<QAccessibleInterface *(QAccessibleInterface *)> find
+        = [&](QAccessibleInterface *iface) -> QAccessibleInterface * {
         if (!iface || iface->state().invisible) return nullptr;
         if (iface->role() == role && iface->text(QAccessible::Name) == name) return iface;
-        if (iface->role() == QAccessible::Table || iface->role() == QAccessible::Tree) return nullptr;
+        if (iface->role() == QAccessible::Table || iface->role() == QAccessible::Tree)
+            return nullptr;
         for (int i = 0; i < iface->childCount(); ++i)
             if (QAccessibleInterface *hit = find(iface->child(i))) return hit;
         return nullptr;

@@ -1,6 +1,6 @@
+#include "ui/AddPstShareDialog.h"
 #include "db/SqlHelpers.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/AddPstShareDialog.h"
 #include "ui/widgets/LookupCombo.h"
 
 #include <QCheckBox>
@@ -35,8 +35,7 @@ struct AddPstShareDialogTest : ::testing::Test
         QStringList levels;
         for (int i = 0; i < dialog->cxCheckListBox1->count(); ++i) {
             const QString level = dialog->cxCheckListBox1->item(i)->text().right(2);
-            if (!levels.contains(level))
-                levels << level;
+            if (!levels.contains(level)) levels << level;
         }
         levels.sort();
         return levels;
@@ -44,8 +43,7 @@ struct AddPstShareDialogTest : ::testing::Test
     void clickLevel(const QString &level)
     {
         for (QCheckBox *box : dialog->levelBoxes)
-            if (box->text() == level)
-                box->click();
+            if (box->text() == level) box->click();
     }
     void chooseFaculty(const QString &fak)
     {
@@ -57,20 +55,18 @@ struct AddPstShareDialogTest : ::testing::Test
     void clickLink(const QString &accessibleName)
     {
         for (QLabel *label : dialog->findChildren<QLabel *>())
-            if (label->accessibleName() == accessibleName)
-                emit label->linkActivated(QString());
+            if (label->accessibleName() == accessibleName) emit label->linkActivated(QString());
     }
     QStringList pressTambah()
     {
         for (QPushButton *button : dialog->findChildren<QPushButton *>())
-            if (button->text() == QLatin1String("Tambah"))
-                button->click();
+            if (button->text() == QLatin1String("Tambah")) button->click();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         return dialog->chosen();
     }
 
     SmallFixture db;
-    TdmData dm{ db.db() };
+    TdmData dm { db.db() };
     std::unique_ptr<TfrmAddPstShare> dialog;
 };
 
@@ -93,7 +89,8 @@ TEST_F(AddPstShareDialogTest, LevelsAndFacultyNarrowTheList)
     EXPECT_EQ(listed(), all);
     // ... and choosing one narrows it, with no level ticked as well.
     chooseFaculty(QStringLiteral("FPMIPA"));
-    EXPECT_TRUE(db.prompter().messages.isEmpty()) << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_TRUE(db.prompter().messages.isEmpty())
+        << db.prompter().texts().join(" | ").toStdString();
     const QStringList ofD = listed();
     ASSERT_FALSE(ofD.isEmpty());
     EXPECT_LT(ofD.size(), all.size());

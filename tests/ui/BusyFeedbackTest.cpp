@@ -20,11 +20,11 @@ TEST(BusyFeedback, WaitShowsABusyCursorAndTheStatusThenRestoresBoth)
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_EQ(panels.panelText("info"), "Database sedang dipakai komputer lain, menunggu...");
-    busy.waitStarted("again");   // one wait, one cursor
+    busy.waitStarted("again"); // one wait, one cursor
     busy.waitEnded();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(panels.panelText("info"), "Ruang 3 dari 570");
-    busy.waitEnded();   // an end without a start changes nothing
+    busy.waitEnded(); // an end without a start changes nothing
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // Before the main window exists (the login) only the cursor shows the wait.

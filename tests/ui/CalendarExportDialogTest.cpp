@@ -55,8 +55,7 @@ TEST_F(CalendarExportDialogTest, RibbonOffersTheActionInGroupPrint)
 {
     RibbonGroup *print = nullptr;
     for (RibbonGroup *group : window->ribbon()->findChildren<RibbonGroup *>())
-        if (group->caption() == "Print")
-            print = group;
+        if (group->caption() == "Print") print = group;
     ASSERT_NE(print, nullptr);
     QStringList captions;
     for (QToolButton *button : print->findChildren<QToolButton *>())
@@ -123,7 +122,8 @@ TEST_F(CalendarExportDialogTest, ExportWritesTheFileAndSaysHowManyClasses)
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_EQ(db.prompter().messages[0].kind, "info");
     EXPECT_EQ(db.prompter().messages[0].text,
-              "Kalender Ruang 01.4B 03 semester 2024/2025-1 berisi 2 kelas dan disimpan di " + path + ".");
+        "Kalender Ruang 01.4B 03 semester 2024/2025-1 berisi 2 kelas dan disimpan di " + path
+            + ".");
 
     // An unknown zone in the settings is told, and nothing is written.
     db.prompter().clear();

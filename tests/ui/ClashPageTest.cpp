@@ -1,6 +1,6 @@
-#include "tests/ui/MainWindowFixture.h"
-#include "report/ReportEngine.h"
 #include "ui/pages/ClashPage.h"
+#include "report/ReportEngine.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include <QAction>
 #include <QFileInfo>

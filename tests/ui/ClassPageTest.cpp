@@ -1,10 +1,10 @@
+#include "ui/pages/ClassPage.h"
 #include "db/SqlHelpers.h"
 #include "schedule/ClassLifeCycle.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/AddPstShareDialog.h"
-#include "ui/pages/ClassForm.h"
-#include "ui/pages/ClassPage.h"
 #include "ui/pages/ChangeNotice.h"
+#include "ui/pages/ClassForm.h"
 #include "ui/pages/ConflictPanel.h"
 #include "ui/pages/HistoryPanel.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
@@ -66,30 +66,33 @@ TEST_F(ClassPageTest, InsertAClassByTypingAndChoosingAndStoreIt)
     ASSERT_EQ(dm.qryKelas.state(), QueryDataSet::State::Insert);
     choose(form->lkpProdi, fx::kProgramme);
     choose(form->lkpMK, fx::kCourse);
-    EXPECT_EQ(form->spnJmlJam->value(), 3);   // "3 sks (" in the course text
+    EXPECT_EQ(form->spnJmlJam->value(), 3); // "3 sks (" in the course text
     choose(form->lkpDosen, "1006");
     auto *roomCode = page->findChild<QLabel *>("lblKodeRuang");
     ASSERT_TRUE(roomCode);
     choose(form->lkpRuang, fx::kRoomDash);
-    EXPECT_EQ(roomCode->text(), form->lkpRuang->key());   // names the room the grid now shows
+    EXPECT_EQ(roomCode->text(), form->lkpRuang->key()); // names the room the grid now shows
     EXPECT_EQ(page->roomGrid()->grid()->roomCode(), form->lkpRuang->key());
     choose(form->lkpHari, "Jumat");
     choose(form->lkpJam1, "13:00");
-    EXPECT_FALSE(form->lkpJam2->shownText().isEmpty());   // end period follows
+    EXPECT_FALSE(form->lkpJam2->shownText().isEmpty()); // end period follows
     QTest::keyClicks(form->edtKelas, "z");
     EXPECT_EQ(form->edtKelas->text(), "Z");
     QTest::keyClicks(form->edtAngkatan, "2024");
     form->rbTidakShare->setChecked(true);
     page->action("Simpan")->trigger();
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse)
-            << db.prompter().texts().join(" | ").toStdString();
+        << db.prompter().texts().join(" | ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM KELAS"), before + 1);
     const QString code = dm.qryKelas.text("KODEKLS");
     EXPECT_TRUE(code.startsWith("241"));
-    EXPECT_EQ(roomCode->text(), dm.qryKelas.text("KODERUANG"));   // still named after the store
-    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = 'Z' AND "
-                            "KODEHR = '5' AND CAST(JAM2 AS INTEGER) = CAST(JAM1 AS INTEGER) + 2 AND "
-                            "KODEDSN = '1006' AND BUATUSER = 'TESTER'").arg(code)), 1);
+    EXPECT_EQ(roomCode->text(), dm.qryKelas.text("KODERUANG")); // still named after the store
+    EXPECT_EQ(
+        count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = 'Z' AND "
+                      "KODEHR = '5' AND CAST(JAM2 AS INTEGER) = CAST(JAM1 AS INTEGER) + 2 AND "
+                      "KODEDSN = '1006' AND BUATUSER = 'TESTER'")
+                  .arg(code)),
+        1);
 }
 
 TEST_F(ClassPageTest, EditThenCancelRestoresTheRow)
@@ -128,12 +131,17 @@ TEST_F(ClassPageTest, DeleteAsksAndObeysTheAnswer)
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
     db.prompter().answers.enqueue(false);
     page->action("Hapus")->trigger();
-    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1'").arg(fx::kRoomClashOther)), 1);
+    EXPECT_EQ(
+        count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1'").arg(fx::kRoomClashOther)),
+        1);
     ASSERT_EQ(db.prompter().messages.size(), 1);
-    EXPECT_TRUE(db.prompter().messages[0].text.startsWith(QString("HAPUS KIDORA ?") + QChar(13) + QChar(13)));
+    EXPECT_TRUE(db.prompter().messages[0].text.startsWith(
+        QString("HAPUS KIDORA ?") + QChar(13) + QChar(13)));
     db.prompter().answers.enqueue(true);
     page->action("Hapus")->trigger();
-    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1'").arg(fx::kRoomClashOther)), 0);
+    EXPECT_EQ(
+        count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1'").arg(fx::kRoomClashOther)),
+        0);
 }
 
 TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
@@ -143,7 +151,8 @@ TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
     open("ZOB", "", "ZOB");
     page = window->classPage();
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kSharedClass));
-    const QString sql = QString("SELECT COUNT(*) FROM KELASPST WHERE KODEKLS = '%1'").arg(fx::kSharedClass);
+    const QString sql
+        = QString("SELECT COUNT(*) FROM KELASPST WHERE KODEKLS = '%1'").arg(fx::kSharedClass);
     const int before = count(sql);
     // The dialog lists S1 programmes of every faculty; tick two, "Tambah".
     page->choosePrograms = [this](QStringList *chosen) {
@@ -155,11 +164,11 @@ TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
         for (int i = 0; i < dialog.cxCheckListBox1->count() && ticked < 2; ++i) {
             const QString code = dialog.cxCheckListBox1->item(i)->data(Qt::UserRole).toString();
             if (code == fx::kConcentrationProgramme || code == fx::kOtherProgramme)
-                continue;   // already shared
+                continue; // already shared
             dialog.cxCheckListBox1->item(i)->setCheckState(Qt::Checked);
             ++ticked;
         }
-        dialog.findChildren<QPushButton *>().first()->click();   // "Tambah"
+        dialog.findChildren<QPushButton *>().first()->click(); // "Tambah"
         *chosen = dialog.chosen();
         return dialog.result() == QDialog::Accepted;
     };
@@ -171,7 +180,7 @@ TEST_F(ClassPageTest, SharedProgrammesAddedThroughTheDialogAndRemovedAll)
     db.prompter().clear();
     db.prompter().answers.enqueue(false);
     page->shareRemoveAllButton()->click();
-    EXPECT_EQ(db.prompter().texts(), QStringList{ "Hapus semua prodi share?" });
+    EXPECT_EQ(db.prompter().texts(), QStringList { "Hapus semua prodi share?" });
     EXPECT_EQ(count(sql), before + 2);
     db.prompter().answers.enqueue(true);
     page->shareRemoveAllButton()->click();
@@ -195,8 +204,7 @@ TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
     form = page->form();
     QCheckBox *autoEdit = nullptr;
     for (QCheckBox *box : page->findChildren<QCheckBox *>())
-        if (box->text() == QLatin1String("Auto Edit"))
-            autoEdit = box;
+        if (box->text() == QLatin1String("Auto Edit")) autoEdit = box;
     ASSERT_NE(autoEdit, nullptr);
     EXPECT_FALSE(autoEdit->isEnabled());
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
@@ -211,13 +219,13 @@ TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
     EXPECT_FALSE(dm.qryKelas.edit());
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = '%2'")
                         .arg(fx::kRoomClashOther, before)),
-              1);
+        1);
 }
 
 TEST_F(ClassPageTest, RoomLookupListsSixCaptionedColumnsWithTheCapacity)
 {
     LookupCombo *ruang = form->lkpRuang;
-    const QStringList captions{ "Kode", "Nama", "Kap.", "Gedung", "Lantai", "Keterangan" };
+    const QStringList captions { "Kode", "Nama", "Kap.", "Gedung", "Lantai", "Keterangan" };
     EXPECT_EQ(ruang->columnCaptions(), captions);
     QAbstractItemModel *list = ruang->view()->model();
     ASSERT_EQ(list->columnCount(), 6);
@@ -226,9 +234,10 @@ TEST_F(ClassPageTest, RoomLookupListsSixCaptionedColumnsWithTheCapacity)
     const int row = ruang->findData(QString(fx::kRoomDash));
     ASSERT_GE(row, 0);
     QueryDataSet q(&db.db(), "room");
-    ASSERT_TRUE(OpenSQL(q, Statement("SELECT KAPASITAS, KODELOKASI, LANTAI FROM RUANGAN WHERE KODERUANG = :K "
-                                     "AND TAHUN = '2023'")
-                                   .bind("K", QString(fx::kRoomDash))));
+    ASSERT_TRUE(OpenSQL(q,
+        Statement("SELECT KAPASITAS, KODELOKASI, LANTAI FROM RUANGAN WHERE KODERUANG = :K "
+                  "AND TAHUN = '2023'")
+            .bind("K", QString(fx::kRoomDash))));
     ASSERT_EQ(q.rowCount(), 1);
     EXPECT_EQ(list->index(row, 0).data().toString(), QString(fx::kRoomDash));
     EXPECT_EQ(list->index(row, 2).data().toString(), q.valueAt(0, 0).toString());
@@ -267,7 +276,8 @@ TEST_F(ClassPageTest, ConflictPanelFollowsTypingAndAFreeRoomMendsTheClash)
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
     panel->refreshNow();
     ASSERT_EQ(panel->conflictList()->count(), 1);
-    EXPECT_TRUE(panel->conflictList()->item(0)->text().startsWith(QString("Ruang: ") + fx::kRoomClashOther))
+    EXPECT_TRUE(
+        panel->conflictList()->item(0)->text().startsWith(QString("Ruang: ") + fx::kRoomClashOther))
         << panel->conflictList()->item(0)->text().toStdString();
 
     // Moving the class to a free day clears the list once the pause is over.
@@ -287,7 +297,7 @@ TEST_F(ClassPageTest, ConflictPanelFollowsTypingAndAFreeRoomMendsTheClash)
     EXPECT_TRUE(dm.qryKelas.post()) << db.prompter().texts().join(" | ").toStdString();
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND KODERUANG = '%2'")
                         .arg(fx::kRoomClashClass, dm.qryKelas.text("KODERUANG"))),
-              1);
+        1);
 }
 
 TEST_F(ClassPageTest, AReadOnlyUserCannotApplyAnOffer)
@@ -342,8 +352,10 @@ TEST_F(ClassPageTest, OtherWorkstationsChangesShowAsABarAndRefreshKeepsTheRow)
     EXPECT_TRUE(notice->isHidden());
     QueryDataSet run(&db.db(), "run");
     ASSERT_TRUE(ExecSQL(dm.SQLGenU,
-        Statement("INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI, JENIS, "
-                  "PERUBAHAN) VALUES (?, ?, ?, GETDATE(), 'ADMIN', 'lain', 'sesi-lain', 'UBAH', '[]')")
+        Statement(
+            "INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI, "
+            "JENIS, "
+            "PERUBAHAN) VALUES (?, ?, ?, GETDATE(), 'ADMIN', 'lain', 'sesi-lain', 'UBAH', '[]')")
             .add(fx::kRoomClashClass)
             .add(fx::kThnAjar)
             .add(fx::kSmtAjar)));

@@ -115,8 +115,9 @@ TEST_F(GridFixture, BandsOnTwoLinesDrawEveryFieldInTheBandsColumnAndEditTheOneCl
     grid.setModel(&model);
     grid.setDataSet(&ds);
     grid.setGroupFields({ "THNKUR" });
-    grid.addBandLines("Kelas", { { { "NAMAKELAS", 1 }, { "KODEMK", 2 } }, { { "KODEPST", 1 }, { "DOSEN", 2 } } }, 300,
-                      true, { "SKS" });
+    grid.addBandLines("Kelas",
+        { { { "NAMAKELAS", 1 }, { "KODEMK", 2 } }, { { "KODEPST", 1 }, { "DOSEN", 2 } } }, 300,
+        true, { "SKS" });
     grid.addBandLines("Jam", { { { "KODEKLS", 1 } }, { { "THNKUR", 1 } } }, 120, false);
     grid.resize(700, 400);
     grid.show();
@@ -127,9 +128,8 @@ TEST_F(GridFixture, BandsOnTwoLinesDrawEveryFieldInTheBandsColumnAndEditTheOneCl
     GroupProxyModel *proxy = grid.proxyModel();
     QStringList shown;
     for (int c = 0; c < proxy->columnCount(); ++c)
-        if (!tree->isColumnHidden(c))
-            shown << proxy->fieldAt(c);
-    EXPECT_EQ(shown, (QStringList{ "NAMAKELAS", "KODEKLS" }));
+        if (!tree->isColumnHidden(c)) shown << proxy->fieldAt(c);
+    EXPECT_EQ(shown, (QStringList { "NAMAKELAS", "KODEKLS" }));
     EXPECT_GE(proxy->proxyColumn("SKS"), 0);
     EXPECT_EQ(grid.lineCount(), 2);
 

@@ -20,14 +20,14 @@ using namespace kidora::test;
 TEST_F(MainWindowFixture, EveryStatementOfASessionParsesAsTransactSql)
 {
     const QString missing = serverParserMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     QSet<QString> issued;
     db.db().setStatementObserver([&issued](const Statement &s) { issued.insert(s.text); });
 
     open("ZOB", "", "ZOB");
-    for (int page : { TMainForm::PageProdi, TMainForm::PageMK, TMainForm::PageKurikulum, TMainForm::PageDosen,
-                      TMainForm::PageRuangan, TMainForm::PageHariJam, TMainForm::PageReports, TMainForm::PageKelas })
+    for (int page : { TMainForm::PageProdi, TMainForm::PageMK, TMainForm::PageKurikulum,
+             TMainForm::PageDosen, TMainForm::PageRuangan, TMainForm::PageHariJam,
+             TMainForm::PageReports, TMainForm::PageKelas })
         window->showPage(page);
     pickTerm(QString(fx::kOlderThnAjar) + "-" + fx::kOlderSmtAjar);
     pickTerm(fx::kTermText);
@@ -49,12 +49,11 @@ TEST_F(MainWindowFixture, EveryStatementOfASessionParsesAsTransactSql)
     QStringList statements;
     for (const QString &text : issued) {
         // The store lock is taken with statements of each back end's own form.
-        if (text.startsWith("BEGIN") || text == "COMMIT" || text == "ROLLBACK")
-            continue;
+        if (text.startsWith("BEGIN") || text == "COMMIT" || text == "ROLLBACK") continue;
         statements << text;
     }
     statements.sort();
-    ASSERT_GT(statements.size(), 30);   // the session really ran
+    ASSERT_GT(statements.size(), 30); // the session really ran
     const ParseRun run = parseServerStatements(statements);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 }

@@ -1,8 +1,8 @@
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/grid/GroupedTableView.h"
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
-#include "ui/grid/GroupedTableView.h"
 #include "ui/ribbon/StatusPanels.h"
 
 #include <QAction>
@@ -38,7 +38,10 @@ TEST_F(MainWindowFixture, StatusBarSaysDemoOnTheDemoDatabase)
 TEST_F(MainWindowFixture, CaptionNamesTheSemesterOfTheChosenTerm)
 {
     open(fx::kFaculty, fx::kFaculty, "");
-    const struct { const char *term, *caption; } cases[] = {
+    const struct
+    {
+        const char *term, *caption;
+    } cases[] = {
         { "2023/2024-1", "FPMIPA ZOB - Kidora Kuliah Semester Ganjil 2023/2024" },
         { "2023/2024-2", "FPMIPA ZOB - Kidora Kuliah Semester Genap 2023/2024" },
         { "2023/2024-3", "FPMIPA ZOB - Kidora Kuliah Semester Padat 2023/2024" },
@@ -54,12 +57,14 @@ TEST_F(MainWindowFixture, EditRuleShowsOrHidesTheClassActions)
     open(fx::kFaculty, fx::kFaculty, "");
     QAction *tambah = window->classPage()->action("Tambah");
     ASSERT_NE(tambah, nullptr);
-    const struct { const char *term, *kur; bool editable; } cases[] = {
-        { "2024/2025-1", "2024", true },
-        { "2024/2025-1", "2018", true },
-        { "2024/2025-1", "2013", false },
-        { "2024/2025-1", "2006", false },
-        { "2023/2024-2", "2018", false },   // before TS_BUKA 20241
+    const struct
+    {
+        const char *term, *kur;
+        bool editable;
+    } cases[] = {
+        { "2024/2025-1", "2024", true }, { "2024/2025-1", "2018", true },
+        { "2024/2025-1", "2013", false }, { "2024/2025-1", "2006", false },
+        { "2023/2024-2", "2018", false }, // before TS_BUKA 20241
     };
     for (const auto &c : cases) {
         pickTerm(c.term);
@@ -83,7 +88,7 @@ TEST_F(MainWindowFixture, Curriculum2024IsRefusedForAnOlderShortTerm)
 {
     open(fx::kFaculty, fx::kFaculty, "");
     pickTerm("2023/2024-3");
-    EXPECT_EQ(window->curriculumSelector()->currentText(), "2018");   // shown as 2018 for that term
+    EXPECT_EQ(window->curriculumSelector()->currentText(), "2018"); // shown as 2018 for that term
     db.prompter().clear();
     pickCurriculum("2024");
     ASSERT_EQ(db.prompter().messages.size(), 1);
@@ -118,16 +123,21 @@ TEST_F(MainWindowFixture, RoomSetFollowsTheTerm)
     open("ZOB", "", "ZOB");
     pickTerm(QString(fx::kOlderThnAjar) + "-" + fx::kOlderSmtAjar);
     window->showPage(TMainForm::PageRuangan);
-    EXPECT_EQ(dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
+    EXPECT_EQ(
+        dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
     pickTerm(fx::kTermText);
-    EXPECT_EQ(dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2023);
+    EXPECT_EQ(
+        dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2023);
 }
 
 TEST_F(MainWindowFixture, EveryPageOpensItsLists)
 {
     open(fx::kFaculty, fx::kFaculty, "");
-    const struct { TMainForm::Page page; QueryDataSet *list; } pages[] = {
-        { TMainForm::PageProdi, &dm.qryPst }, { TMainForm::PageMK, &dm.qryMK },
+    const struct
+    {
+        TMainForm::Page page;
+        QueryDataSet *list;
+    } pages[] = { { TMainForm::PageProdi, &dm.qryPst }, { TMainForm::PageMK, &dm.qryMK },
         { TMainForm::PageKurikulum, &dm.qryKur }, { TMainForm::PageDosen, &dm.qryDsn },
         { TMainForm::PageRuangan, &dm.qryRuang }, { TMainForm::PageHariJam, &dm.qryHariNama },
         { TMainForm::PageReports, &dm.qryRptKelasF } };
@@ -137,6 +147,6 @@ TEST_F(MainWindowFixture, EveryPageOpensItsLists)
         EXPECT_GT(p.list->rowCount(), 0) << p.list->name().toStdString();
     }
     // Master grids group by their levels and count their rows.
-    EXPECT_EQ(window->masterPages()->courses->grid()->groupFields(), QStringList{ "THNKUR" });
+    EXPECT_EQ(window->masterPages()->courses->grid()->groupFields(), QStringList { "THNKUR" });
     EXPECT_EQ(window->masterPages()->courses->grid()->recordCount(), dm.qryMK.rowCount());
 }

@@ -33,7 +33,8 @@ struct MainWindowFixture : ::testing::Test
         App().KurEdit2018 = true;
         App().KurEdit2024 = true;
     }
-    void open(const QString &group, const QString &kodeFak, const QString &kodePst, bool readOnly = false)
+    void open(
+        const QString &group, const QString &kodeFak, const QString &kodePst, bool readOnly = false)
     {
         User().ActiveUserGroup = group;
         User().ActiveUserKode = "TESTER";
@@ -69,7 +70,7 @@ struct MainWindowFixture : ::testing::Test
     }
 
     SmallFixture db;
-    TdmData dm{ db.db() };
+    TdmData dm { db.db() };
     std::unique_ptr<TdmLookUp> lookup;
     std::unique_ptr<TMainForm> window;
 };

@@ -24,8 +24,7 @@ Shown showAndRead(const std::function<void(MessageBoxPrompter &)> &call)
     Shown shown;
     QTimer::singleShot(0, [&shown] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         shown.title = box->windowTitle();
         shown.icon = box->icon();
         box->reject();
@@ -46,15 +45,18 @@ TEST(MessageBoxPrompterTest, EachBoxCarriesExactlyItsCaptionAndIcon)
         const char *title;
         QMessageBox::Icon icon;
     } cases[] = {
-        { "error", [](MessageBoxPrompter &p) { p.error("x", QString()); }, "Error", QMessageBox::Critical },
-        { "warning", [](MessageBoxPrompter &p) { p.warning("x"); }, "Warning", QMessageBox::Warning },
+        { "error", [](MessageBoxPrompter &p) { p.error("x", QString()); }, "Error",
+            QMessageBox::Critical },
+        { "warning", [](MessageBoxPrompter &p) { p.warning("x"); }, "Warning",
+            QMessageBox::Warning },
         { "curriculum refusal",
-          [](MessageBoxPrompter &p) { p.infoWithCaption("x", QStringLiteral("Informasi")); }, "Informasi",
-          QMessageBox::Information },
+            [](MessageBoxPrompter &p) { p.infoWithCaption("x", QStringLiteral("Informasi")); },
+            "Informasi", QMessageBox::Information },
         { "remove all shares",
-          [](MessageBoxPrompter &p) { p.askWithCaption("x", QStringLiteral("Konfirmasi")); }, "Konfirmasi",
-          QMessageBox::Question },
-        { "clash report", [](MessageBoxPrompter &p) { p.clashReport("x"); }, "Error", QMessageBox::Critical },
+            [](MessageBoxPrompter &p) { p.askWithCaption("x", QStringLiteral("Konfirmasi")); },
+            "Konfirmasi", QMessageBox::Question },
+        { "clash report", [](MessageBoxPrompter &p) { p.clashReport("x"); }, "Error",
+            QMessageBox::Critical },
     };
     for (const auto &c : cases) {
         const Shown shown = showAndRead(c.call);

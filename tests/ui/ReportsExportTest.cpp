@@ -39,8 +39,7 @@ struct ReportsExport : MainWindowFixture
     QJsonArray exportedRows()
     {
         const QJsonObject book = readWithXlrd(file());
-        if (book.contains(QStringLiteral("skip")))
-            return {};
+        if (book.contains(QStringLiteral("skip"))) return {};
         EXPECT_FALSE(book.contains(QStringLiteral("error")));
         return book.value(QStringLiteral("rows")).toArray();
     }
@@ -64,10 +63,11 @@ TEST_F(ReportsExport, ViewOneWithCollapsedGroupsHoldsEveryRecord)
     ASSERT_TRUE(page->exportButton()->isEnabled());
     page->exportButton()->click();
     ASSERT_TRUE(db.prompter().messages.isEmpty());
-    EXPECT_EQ(opened, QList<QUrl>{ QUrl::fromLocalFile(file()) });
+    EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(file()) });
 
     const XlsSheet sheet = page->activeSheet();
-    const QStringList headers{ "Kelas", "Angkt.", "Hari", "Jam 1", "Jam 2", "Ruang", "Mata Kuliah", "Dosen" };
+    const QStringList headers { "Kelas", "Angkt.", "Hari", "Jam 1", "Jam 2", "Ruang", "Mata Kuliah",
+        "Dosen" };
     EXPECT_EQ(sheet.headers, headers);
     int records = 0, groups = 0;
     for (const XlsRow &row : sheet.rows)
@@ -77,8 +77,7 @@ TEST_F(ReportsExport, ViewOneWithCollapsedGroupsHoldsEveryRecord)
     EXPECT_GT(groups, 1);
 
     const QJsonArray rows = exportedRows();
-    if (rows.isEmpty())
-        GTEST_SKIP() << "python3-xlrd is not installed";
+    if (rows.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
     ASSERT_EQ(rows.size(), sheet.rows.size() + 1);
     EXPECT_EQ(texts(rows[0].toArray()), headers);
     EXPECT_TRUE(texts(rows[1].toArray())[0].startsWith(QStringLiteral("Program Studi: ")));
@@ -97,8 +96,7 @@ TEST_F(ReportsExport, PivotExportHoldsTheLayoutTheUserArranged)
     page->exportToExcel();
     const PivotModel &model = *page->pivot()->resultModel();
     const QJsonArray rows = exportedRows();
-    if (rows.isEmpty())
-        GTEST_SKIP() << "python3-xlrd is not installed";
+    if (rows.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
     ASSERT_EQ(rows.size(), model.rowCount() + 1);
     QStringList headers;
     for (int c = 0; c < model.columnCount(); ++c)
@@ -119,13 +117,12 @@ TEST_F(ReportsExport, TwoExportsLeaveOneFileHoldingTheSecond)
     page->setActiveView(3);
     ASSERT_TRUE(page->exportToExcel());
     EXPECT_EQ(opened.size(), 2);
-    const QStringList xls = QDir(db.dir()).entryList({ QStringLiteral("*.xls*") },
-                                                     QDir::Files | QDir::Hidden);
-    EXPECT_EQ(xls, QStringList{ "kidora.xls" });
+    const QStringList xls
+        = QDir(db.dir()).entryList({ QStringLiteral("*.xls*") }, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(xls, QStringList { "kidora.xls" });
     const QJsonArray rows = exportedRows();
-    if (rows.isEmpty())
-        GTEST_SKIP() << "python3-xlrd is not installed";
-    EXPECT_EQ(texts(rows[0].toArray()), (QStringList{ "Dosen", "SKS", "MK" }));
+    if (rows.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
+    EXPECT_EQ(texts(rows[0].toArray()), (QStringList { "Dosen", "SKS", "MK" }));
     EXPECT_EQ(rows.size(), dm.qryRptKelasF.rowCount() + 1);
 }
 
@@ -151,8 +148,9 @@ TEST_F(ReportsExport, ATargetThatCannotBeReplacedKeepsItsContentAndShowsTheMessa
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_EQ(db.prompter().messages[0].kind, "error");
     EXPECT_EQ(db.prompter().messages[0].text,
-              QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program spreadsheet. "
-                             "Tutup file itu lalu ulangi eksport.").arg(QDir::toNativeSeparators(file())));
+        QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program spreadsheet. "
+                       "Tutup file itu lalu ulangi eksport.")
+            .arg(QDir::toNativeSeparators(file())));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QFileInfo(file() + QStringLiteral("/terkunci")).isDir());
     QDir(file()).removeRecursively();

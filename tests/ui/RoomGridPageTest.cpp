@@ -56,16 +56,16 @@ struct RoomsPageTest : ContextFixture
                                "KODELOKASI, LANTAI, SEMUAFAK, TAHUN, AKTIF) SELECT 'D', "
                                "printf('Z-%03d', x), 'Ruang Tambahan', 'ZZ Gedung Baru', '1', 0, "
                                "'2023', 1 FROM n")
-                        .arg(count));
+                    .arg(count));
     }
 
-    RoomsPage page{ dm };
+    RoomsPage page { dm };
 };
 
 TEST_F(RoomsPageTest, RefreshBoxesEveryRoomWithTwoStatements)
 {
-    EXPECT_EQ(refreshCountingStatements(), 4);   // days and periods once, rooms, classes
-    EXPECT_EQ(page.roomCount(), 14);               // both room sets, every faculty
+    EXPECT_EQ(refreshCountingStatements(), 4); // days and periods once, rooms, classes
+    EXPECT_EQ(page.roomCount(), 14); // both room sets, every faculty
     EXPECT_EQ(page.progressBar()->value(), page.progressBar()->maximum());
     EXPECT_EQ(page.statusLabel()->text(), "");
     EXPECT_FALSE(page.isRefreshing());
@@ -89,7 +89,7 @@ TEST_F(RoomsPageTest, RefreshBoxesEveryRoomWithTwoStatements)
     db.exec("DELETE FROM KELAS WHERE KODEKLS = '" + QString(fx::kRoomClashOther) + "'");
     EXPECT_EQ(refreshCountingStatements(), 2);
     EXPECT_EQ(page.box("D", fx::kRoom), box);
-    EXPECT_EQ(page.grid("D", fx::kRoom)->cellSpan(1, 1), 3);   // no longer cut by the clash
+    EXPECT_EQ(page.grid("D", fx::kRoom)->cellSpan(1, 1), 3); // no longer cut by the clash
     EXPECT_EQ(page.grid("D", fx::kRoom)->cellText(3, 1), "");
     EXPECT_EQ(page.grid("D", fx::kRoom)->cellText(4, 1), "09:30 - 10:20");
 }
@@ -102,7 +102,7 @@ TEST_F(RoomsPageTest, FailingRefreshIsReportedAndKeepsTheBoxes)
     EXPECT_FALSE(page.refresh());
     EXPECT_EQ(db.prompter().kinds(), QStringList({ "error" }));
     EXPECT_EQ(page.box("D", fx::kRoom), box);
-    EXPECT_EQ(page.grid("D", fx::kRoom)->cellSpan(1, 1), 2);   // the last refresh's week
+    EXPECT_EQ(page.grid("D", fx::kRoom)->cellSpan(1, 1), 2); // the last refresh's week
     EXPECT_FALSE(page.isRefreshing());
     EXPECT_TRUE(page.refreshButton()->isEnabled());
     EXPECT_FALSE(page.cancelButton()->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(RoomsPageTest, FacultyUserSeesOwnAndSharedRooms)
 
 TEST_F(RoomsPageTest, RoomsBeyondTheTwoHundredthGetSubPages)
 {
-    addRooms(240);   // 254 rooms in all
+    addRooms(240); // 254 rooms in all
     page.refresh();
     ASSERT_EQ(page.roomCount(), 254);
     ASSERT_EQ(page.subPages()->count(), 6);
@@ -143,7 +143,7 @@ TEST_F(RoomsPageTest, RoomsBeyondTheTwoHundredthGetSubPages)
 
 TEST_F(RoomsPageTest, EverySubPageOfManyRoomsIsInSightAndBoxesUseTheWidth)
 {
-    addRooms(556);   // 570 rooms: twelve sub-pages
+    addRooms(556); // 570 rooms: twelve sub-pages
     page.resize(760, 700);
     page.refresh();
     QCoreApplication::processEvents();
@@ -156,12 +156,12 @@ TEST_F(RoomsPageTest, EverySubPageOfManyRoomsIsInSightAndBoxesUseTheWidth)
         EXPECT_TRUE(b->isVisible()) << i;
         EXPECT_EQ(b->text(), page.subPages()->tabText(i));
         const QRect onPage(b->mapTo(&page, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(pageRect.contains(onPage)) << i;   // wrapped, never cut off
+        EXPECT_TRUE(pageRect.contains(onPage)) << i; // wrapped, never cut off
     }
     QTest::mouseClick(bar->button(11), Qt::LeftButton);
     EXPECT_EQ(page.subPages()->currentIndex(), 11);
     page.scrollToRoom("D", "Z-010");
-    EXPECT_EQ(bar->current(), 0);   // the bar follows the sub-page shown
+    EXPECT_EQ(bar->current(), 0); // the bar follows the sub-page shown
 
     // A wide page: boxes and day columns grow; a narrow one keeps 72-pixel days.
     page.resize(1500, 700);
@@ -190,8 +190,7 @@ TEST_F(RoomsPageTest, DoubleClickInTheRoomListScrollsToTheRoom)
     QTableView *list = page.roomList();
     QModelIndex shown;
     for (int c = 0; c < list->model()->columnCount() && !shown.isValid(); ++c)
-        if (!list->isColumnHidden(c))
-            shown = list->model()->index(row, c);
+        if (!list->isColumnHidden(c)) shown = list->model()->index(row, c);
     ASSERT_TRUE(shown.isValid());
     list->scrollTo(shown);
     const QPoint at = list->visualRect(shown).center();
@@ -242,7 +241,7 @@ TEST_F(RoomsPageTest, BatalStopsARefresh)
         keys << rt::roomKey(list[i].kodeFak, list[i].kodeRuang);
     EXPECT_EQ(page.findChildren<RoomBox *>().size(), keys.size());
     EXPECT_EQ(page.box(list[10].kodeFak, list[10].kodeRuang) != nullptr,
-              keys.contains(rt::roomKey(list[10].kodeFak, list[10].kodeRuang)));
+        keys.contains(rt::roomKey(list[10].kodeFak, list[10].kodeRuang)));
 }
 
 TEST_F(RoomsPageTest, EscStopsARefreshToo)
@@ -251,8 +250,7 @@ TEST_F(RoomsPageTest, EscStopsARefreshToo)
     page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     QObject::connect(&page, &RoomsPage::refreshProgress, &page, [&](int done) {
-        if (done == 20)
-            QTest::keyClick(page.cancelButton(), Qt::Key_Escape);
+        if (done == 20) QTest::keyClick(page.cancelButton(), Qt::Key_Escape);
     });
     EXPECT_FALSE(page.refresh());
     EXPECT_EQ(page.progressBar()->value(), 20);
@@ -270,7 +268,7 @@ TEST_F(RoomsPageTest, ControlsHaveTextAndNames)
     EXPECT_EQ(page.cancelButton()->text(), "Batal");
     EXPECT_FALSE(page.roomList()->accessibleName().isEmpty());
     EXPECT_FALSE(page.progressBar()->accessibleName().isEmpty());
-    EXPECT_EQ(page.subPages()->count(), 4);   // "1-50" .. "151-200" before any refresh
+    EXPECT_EQ(page.subPages()->count(), 4); // "1-50" .. "151-200" before any refresh
     EXPECT_EQ(page.subPages()->tabText(3), "151-200");
 }
 

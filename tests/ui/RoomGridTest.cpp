@@ -49,16 +49,16 @@ struct RoomGridTest : ContextFixture
     void addClass(const QString &code, const QString &room, int day, int jam1, int jmlJam)
     {
         db.exec(QStringLiteral(
-                        "INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, "
-                        "NAMAKELAS, TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, "
-                        "JAM1, JAM2, JMLMHS) VALUES ('%1', '2024/2025', '1', 'D', 'D0101', '-', 'E', "
-                        "'2024', '2024', 'MT101', %2, '1001', '%3', '%4', '%5', '%6', 35)")
-                        .arg(code)
-                        .arg(jmlJam)
-                        .arg(room)
-                        .arg(day)
-                        .arg(jam1)
-                        .arg(qMin(14, jam1 + jmlJam - 1)));
+            "INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, "
+            "NAMAKELAS, TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, "
+            "JAM1, JAM2, JMLMHS) VALUES ('%1', '2024/2025', '1', 'D', 'D0101', '-', 'E', "
+            "'2024', '2024', 'MT101', %2, '1001', '%3', '%4', '%5', '%6', 35)")
+                    .arg(code)
+                    .arg(jmlJam)
+                    .arg(room)
+                    .arg(day)
+                    .arg(jam1)
+                    .arg(qMin(14, jam1 + jmlJam - 1)));
     }
 
     void doubleClick(int period, int day)
@@ -77,7 +77,7 @@ struct RoomGridTest : ContextFixture
 
     RoomTimetableGrid &grid() { return *page.grid(); }
 
-    ClassRoomGrid page{ dm };
+    ClassRoomGrid page { dm };
 };
 
 TEST_F(RoomGridTest, HeaderSizesAndPeriodTimes)
@@ -108,12 +108,12 @@ TEST_F(RoomGridTest, ClassIsOneYellowCellOverItsPeriods)
     EXPECT_EQ(g.cellSpan(3, 2), 3);
     const QTableWidgetItem *first = g.cell(3, 2);
     EXPECT_EQ(first->text().section('\n', 0, 0), "08:40 - 11:10, E, 35");
-    EXPECT_EQ(first->text().split('\n').size(), 5);   // no line for a missing second lecturer
+    EXPECT_EQ(first->text().split('\n').size(), 5); // no line for a missing second lecturer
     EXPECT_EQ(first->toolTip(), first->text());
     EXPECT_EQ(background(first), look::classBackground());
     EXPECT_EQ(first->textAlignment(), int(Qt::AlignLeft | Qt::AlignTop));
     EXPECT_EQ(g.cellKey(3, 2), "D0101;MT101;1001;G.1-02;2;3;5");
-    EXPECT_EQ(g.cellText(4, 2), "");   // covered by the class
+    EXPECT_EQ(g.cellText(4, 2), ""); // covered by the class
     EXPECT_EQ(g.cellText(6, 2), "11:10 - 12:00");
     EXPECT_FALSE(background(g.cell(6, 2)).isValid());
 }
@@ -131,7 +131,7 @@ TEST_F(RoomGridTest, RedRowsStayRedThroughFills)
             EXPECT_FALSE(foreground(grid().cell(8, day)).isValid()) << day;
         }
     }
-    EXPECT_EQ(background(grid().cell(7, 1)), look::classBackground());   // a class written in red
+    EXPECT_EQ(background(grid().cell(7, 1)), look::classBackground()); // a class written in red
 }
 
 TEST_F(RoomGridTest, FollowingTheClassRowClearsThePreviousRoom)
@@ -179,11 +179,11 @@ TEST_F(RoomGridTest, DoubleClickMovesTheClassGridOnlyFromAClass)
     dm.qryKelas.first();
     const int before = dm.qryKelas.currentRow();
 
-    doubleClick(8, 3);   // a period without a class
+    doubleClick(8, 3); // a period without a class
     EXPECT_EQ(activated.count(), 0);
     EXPECT_EQ(dm.qryKelas.currentRow(), before);
 
-    doubleClick(3, 1);   // the second class of the clash, periods 3-5 on Senin
+    doubleClick(3, 1); // the second class of the clash, periods 3-5 on Senin
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated.at(0).at(0).toString(), fx::kRoomClashOther);
     EXPECT_EQ(activated.at(0).at(1).toString(), dm.qryKelas.text("GRDKEY"));
@@ -224,9 +224,8 @@ TEST_F(RoomGridTest, ClassPageWiring)
     auto *timetable = new ClassRoomGrid(dm, &roomPage, pageLabel);
     panel->addWidget(timetable);
     ASSERT_TRUE(timetable->buildHeader());
-    std::function<void(const QString &)> fillRoomGrid = [timetable](const QString &room) {
-        timetable->showRoom(room);
-    };
+    std::function<void(const QString &)> fillRoomGrid
+        = [timetable](const QString &room) { timetable->showRoom(room); };
     roomPage.show();
 
     fillRoomGrid(fx::kContainRoom);
@@ -235,7 +234,7 @@ TEST_F(RoomGridTest, ClassPageWiring)
     const QRect r = timetable->grid()->visualRect(timetable->grid()->model()->index(1, 3));
     QTest::mouseClick(timetable->grid()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(pageLabel->text(), timetable->grid()->cellText(2, 4));
-    timetable->grid()->resetDetail();   // on a change of the class row
+    timetable->grid()->resetDetail(); // on a change of the class row
     EXPECT_EQ(pageLabel->text(), QString(13, ' '));
 }
 
@@ -252,7 +251,7 @@ TEST(RoomGridLabel, LabelOutsideALayoutFollowsTheGrid)
     EXPECT_EQ(label.y(), 10 + 50 + 4);
     grid.resize(200, 60);
     EXPECT_EQ(label.y(), 10 + 60 + 4);
-    grid.resize(200, 200);   // no taller than the header and two periods
+    grid.resize(200, 200); // no taller than the header and two periods
     EXPECT_EQ(label.y(), 10 + 3 * 20 + 4 + 4);
 }
 

@@ -24,8 +24,7 @@ inline QRect lineRect(const QRect &cell, int line, int lineCount)
 {
     const int h = cell.height() / qMax(1, lineCount);
     QRect r(cell.left(), cell.top() + line * h, cell.width(), h);
-    if (line == lineCount - 1)
-        r.setBottom(cell.bottom());
+    if (line == lineCount - 1) r.setBottom(cell.bottom());
     return r;
 }
 
@@ -38,8 +37,9 @@ inline QVector<QRect> fieldRects(const QRect &lineArea, const BandLine &line)
     int x = lineArea.left(), used = 0;
     for (int i = 0; i < line.size(); ++i) {
         used += qMax(1, line.at(i).weight);
-        const int right = i == line.size() - 1 ? lineArea.right() + 1
-                                               : lineArea.left() + lineArea.width() * used / qMax(1, total);
+        const int right = i == line.size() - 1
+            ? lineArea.right() + 1
+            : lineArea.left() + lineArea.width() * used / qMax(1, total);
         out << QRect(x, lineArea.top(), right - x, lineArea.height());
         x = right;
     }

@@ -9,12 +9,12 @@
 
 namespace kidora {
 
-BandLinesDelegate::BandLinesDelegate(GroupProxyModel *proxy, QAbstractItemDelegate *fallback, QObject *parent)
+BandLinesDelegate::BandLinesDelegate(
+    GroupProxyModel *proxy, QAbstractItemDelegate *fallback, QObject *parent)
     : QStyledItemDelegate(parent)
     , proxy_(proxy)
     , fallback_(fallback)
-{
-}
+{ }
 
 void BandLinesDelegate::setLines(const QString &carrier, const QVector<BandLine> &lines)
 {
@@ -31,8 +31,7 @@ int BandLinesDelegate::lineCount() const
 
 const QVector<BandLine> *BandLinesDelegate::linesOf(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.data(GroupProxyModel::IsGroupRole).toBool())
-        return nullptr;
+    if (!index.isValid() || index.data(GroupProxyModel::IsGroupRole).toBool()) return nullptr;
     const auto it = lines_.constFind(proxy_->fieldAt(index.column()).toUpper());
     return it == lines_.constEnd() ? nullptr : &it.value();
 }
@@ -45,46 +44,47 @@ bool BandLinesDelegate::isCarrier(const QModelIndex &index) const
 QModelIndex BandLinesDelegate::fieldIndex(const QModelIndex &index, const QString &field) const
 {
     const int column = proxy_->proxyColumn(field);
-    if (column >= 0)
-        return index.sibling(index.row(), column);
+    if (column >= 0) return index.sibling(index.row(), column);
     // A group field has no column in the grid; the record still holds it.
     QAbstractItemModel *source = proxy_->sourceModel();
     const int row = proxy_->sourceRow(index);
     const int sourceColumn = fieldColumn(source, field);
-    return source && row >= 0 && sourceColumn >= 0 ? source->index(row, sourceColumn) : QModelIndex();
+    return source && row >= 0 && sourceColumn >= 0 ? source->index(row, sourceColumn)
+                                                   : QModelIndex();
 }
 
-QRect BandLinesDelegate::fieldRect(const QModelIndex &index, const QRect &cell, const QString &field) const
+QRect BandLinesDelegate::fieldRect(
+    const QModelIndex &index, const QRect &cell, const QString &field) const
 {
     const QVector<BandLine> *lines = linesOf(index);
-    if (!lines)
-        return cell;
+    if (!lines) return cell;
     for (int l = 0; l < lines->size(); ++l) {
         const BandLine &line = lines->at(l);
-        const QVector<QRect> rects = bandlines::fieldRects(bandlines::lineRect(cell, l, lines->size()), line);
+        const QVector<QRect> rects
+            = bandlines::fieldRects(bandlines::lineRect(cell, l, lines->size()), line);
         for (int f = 0; f < line.size(); ++f)
-            if (line.at(f).field.compare(field, Qt::CaseInsensitive) == 0)
-                return rects.at(f);
+            if (line.at(f).field.compare(field, Qt::CaseInsensitive) == 0) return rects.at(f);
     }
     return {};
 }
 
-QString BandLinesDelegate::fieldAt(const QModelIndex &index, const QRect &cell, const QPoint &pos) const
+QString BandLinesDelegate::fieldAt(
+    const QModelIndex &index, const QRect &cell, const QPoint &pos) const
 {
     const QVector<BandLine> *lines = linesOf(index);
-    if (!lines)
-        return {};
+    if (!lines) return {};
     for (int l = 0; l < lines->size(); ++l) {
         const BandLine &line = lines->at(l);
-        const QVector<QRect> rects = bandlines::fieldRects(bandlines::lineRect(cell, l, lines->size()), line);
+        const QVector<QRect> rects
+            = bandlines::fieldRects(bandlines::lineRect(cell, l, lines->size()), line);
         for (int f = 0; f < line.size(); ++f)
-            if (rects.at(f).contains(pos))
-                return line.at(f).field;
+            if (rects.at(f).contains(pos)) return line.at(f).field;
     }
     return {};
 }
 
-void BandLinesDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void BandLinesDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QVector<BandLine> *lines = linesOf(index);
     if (!lines) {
@@ -110,29 +110,34 @@ void BandLinesDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const QVector<QRect> rects = bandlines::fieldRects(lineArea, line);
         for (int f = 0; f < line.size(); ++f) {
             const QRect r = rects.at(f).adjusted(3, 0, -3, 0);
-            const QString text = fieldIndex(index, line.at(f).field).data(Qt::DisplayRole).toString();
-            painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            const QString text
+                = fieldIndex(index, line.at(f).field).data(Qt::DisplayRole).toString();
+            painter->setPen(
+                opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                              opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+                opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
         }
     }
     painter->restore();
 }
 
-QSize BandLinesDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize BandLinesDelegate::sizeHint(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QVector<BandLine> *lines = linesOf(index);
     if (!lines)
-        return fallback_ ? fallback_->sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
+        return fallback_ ? fallback_->sizeHint(option, index)
+                         : QStyledItemDelegate::sizeHint(option, index);
     return QSize(option.rect.width(), int(lines->size()) * (option.fontMetrics.height() + 4) + 4);
 }
 
-bool BandLinesDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index)
+bool BandLinesDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     // Remember which field the mouse is on: a double-click then edits it.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        pressedField_ = fieldAt(index, option.rect, static_cast<QMouseEvent *>(event)->position().toPoint());
+        pressedField_
+            = fieldAt(index, option.rect, static_cast<QMouseEvent *>(event)->position().toPoint());
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
@@ -142,19 +147,17 @@ QString BandLinesDelegate::editedField(const QWidget *editor, const QModelIndex 
     return field.isEmpty() ? proxy_->fieldAt(index.column()) : field;
 }
 
-QWidget *BandLinesDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                         const QModelIndex &index) const
+QWidget *BandLinesDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (!isCarrier(index))
         return fallback_ ? fallback_->createEditor(parent, option, index)
                          : QStyledItemDelegate::createEditor(parent, option, index);
     const QString field = pressedField_.isEmpty() ? proxy_->fieldAt(index.column()) : pressedField_;
     const QModelIndex target = fieldIndex(index, field);
-    if (!target.isValid() || !(target.flags() & Qt::ItemIsEditable))
-        return nullptr;
+    if (!target.isValid() || !(target.flags() & Qt::ItemIsEditable)) return nullptr;
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, target);
-    if (editor)
-        editorFields_.insert(editor, field);
+    if (editor) editorFields_.insert(editor, field);
     return editor;
 }
 
@@ -167,7 +170,8 @@ void BandLinesDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     QStyledItemDelegate::setEditorData(editor, fieldIndex(index, editedField(editor, index)));
 }
 
-void BandLinesDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void BandLinesDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (!isCarrier(index)) {
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -176,8 +180,8 @@ void BandLinesDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     QStyledItemDelegate::setModelData(editor, model, fieldIndex(index, editedField(editor, index)));
 }
 
-void BandLinesDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                             const QModelIndex &index) const
+void BandLinesDelegate::updateEditorGeometry(
+    QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (!isCarrier(index)) {
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);

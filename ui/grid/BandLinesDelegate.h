@@ -19,7 +19,8 @@ class BandLinesDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    BandLinesDelegate(GroupProxyModel *proxy, QAbstractItemDelegate *fallback, QObject *parent = nullptr);
+    BandLinesDelegate(
+        GroupProxyModel *proxy, QAbstractItemDelegate *fallback, QObject *parent = nullptr);
 
     // The lines of the band whose first field is carrier.
     void setLines(const QString &carrier, const QVector<BandLine> &lines);
@@ -30,19 +31,21 @@ public:
     QString fieldAt(const QModelIndex &index, const QRect &cell, const QPoint &pos) const;
     QRect fieldRect(const QModelIndex &index, const QRect &cell, const QString &field) const;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
+        const QModelIndex &index) override;
 
 private:
     const QVector<BandLine> *linesOf(const QModelIndex &index) const;
@@ -51,7 +54,7 @@ private:
 
     GroupProxyModel *proxy_;
     QPointer<QAbstractItemDelegate> fallback_;
-    QHash<QString, QVector<BandLine>> lines_;   // by upper-case carrier field
+    QHash<QString, QVector<BandLine>> lines_; // by upper-case carrier field
     QString pressedField_;
     mutable QHash<const QWidget *, QString> editorFields_;
 };

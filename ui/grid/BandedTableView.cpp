@@ -22,11 +22,10 @@ void BandedTableView::addBand(const QString &caption, const QStringList &fields,
     applyBands();
 }
 
-void BandedTableView::addBandLines(const QString &caption, const QVector<BandLine> &lines, int width,
-                                   bool resizable, const QStringList &hidden)
+void BandedTableView::addBandLines(const QString &caption, const QVector<BandLine> &lines,
+    int width, bool resizable, const QStringList &hidden)
 {
-    if (lines.isEmpty() || lines.first().isEmpty())
-        return;
+    if (lines.isEmpty() || lines.first().isEmpty()) return;
     const QString carrier = lines.first().first().field;
     if (!linesDelegate_) {
         linesDelegate_ = new BandLinesDelegate(proxyModel(), treeView()->itemDelegate(), this);
@@ -34,8 +33,12 @@ void BandedTableView::addBandLines(const QString &caption, const QVector<BandLin
         // Group rows keep one line; records take several.
         treeView()->setUniformRowHeights(false);
         filterHeader()->setCaptionPainter(
-                [this](QPainter *p, const QRect &r, int logical) { return paintLineCaptions(p, r, logical); }, 1);
-        connect(proxyModel(), &QAbstractItemModel::modelReset, this, &BandedTableView::hideLineFields);
+            [this](QPainter *p, const QRect &r, int logical) {
+                return paintLineCaptions(p, r, logical);
+            },
+            1);
+        connect(
+            proxyModel(), &QAbstractItemModel::modelReset, this, &BandedTableView::hideLineFields);
     }
     linesDelegate_->setLines(carrier, lines);
     hiddenFields_ << hidden;
@@ -44,9 +47,9 @@ void BandedTableView::addBandLines(const QString &caption, const QVector<BandLin
         bandLines_.append(QVector<BandLine>());
     bandLines_.append(lines);
     setColumnWidth(carrier, width);
-    filterHeader()->setCaptionPainter(
-            [this](QPainter *p, const QRect &r, int logical) { return paintLineCaptions(p, r, logical); },
-            lineCount());
+    filterHeader()->setCaptionPainter([this](QPainter *p, const QRect &r,
+                                          int logical) { return paintLineCaptions(p, r, logical); },
+        lineCount());
     applyBands();
 }
 
@@ -55,7 +58,8 @@ int BandedTableView::lineCount() const
     return linesDelegate_ ? linesDelegate_->lineCount() : 1;
 }
 
-bool BandedTableView::paintLineCaptions(QPainter *painter, const QRect &rect, int logicalIndex) const
+bool BandedTableView::paintLineCaptions(
+    QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const QString field = proxyModel()->fieldAt(logicalIndex);
     for (const QVector<BandLine> &lines : bandLines_) {
@@ -65,20 +69,20 @@ bool BandedTableView::paintLineCaptions(QPainter *painter, const QRect &rect, in
         QRect area = rect;
         if (filterHeader()->visualIndex(logicalIndex) == 0)
             area.setLeft(area.left()
-                         + treeView()->indentation()
-                                 * (int(groupFields().size()) + (treeView()->rootIsDecorated() ? 1 : 0)));
+                + treeView()->indentation()
+                    * (int(groupFields().size()) + (treeView()->rootIsDecorated() ? 1 : 0)));
         QFont font = painter->font();
         font.setBold(true);
         painter->setFont(font);
         painter->setPen(filterHeader()->palette().color(QPalette::ButtonText));
         for (int l = 0; l < lines.size(); ++l) {
-            const QVector<QRect> rects =
-                    bandlines::fieldRects(bandlines::lineRect(area, l, lines.size()), lines.at(l));
+            const QVector<QRect> rects
+                = bandlines::fieldRects(bandlines::lineRect(area, l, lines.size()), lines.at(l));
             for (int f = 0; f < lines.at(l).size(); ++f) {
                 const QRect r = rects.at(f).adjusted(3, 0, -3, 0);
                 painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                                  painter->fontMetrics().elidedText(columnCaption(lines.at(l).at(f).field),
-                                                                    Qt::ElideRight, r.width()));
+                    painter->fontMetrics().elidedText(
+                        columnCaption(lines.at(l).at(f).field), Qt::ElideRight, r.width()));
             }
         }
         return true;
@@ -94,8 +98,10 @@ void BandedTableView::hideLineFields()
         bool carrier = false;
         for (const QVector<BandLine> &lines : std::as_const(bandLines_))
             carrier = carrier
-                    || (!lines.isEmpty()
-                        && lines.first().first().field.compare(proxyModel()->fieldAt(c), Qt::CaseInsensitive) == 0);
+                || (!lines.isEmpty()
+                    && lines.first().first().field.compare(
+                           proxyModel()->fieldAt(c), Qt::CaseInsensitive)
+                        == 0);
         tree->setColumnHidden(c, !carrier);
     }
 }
@@ -105,8 +111,7 @@ void BandedTableView::clearBands()
     bands_.clear();
     bandLines_.clear();
     hiddenFields_.clear();
-    if (linesDelegate_)
-        linesDelegate_->clear();
+    if (linesDelegate_) linesDelegate_->clear();
     applyBands();
 }
 
@@ -136,8 +141,7 @@ void BandedTableView::applyBands()
     fields << hiddenFields_;
     setVisibleColumns(fields);
     bandHeader_->setBands(bands_);
-    if (linesDelegate_)
-        hideLineFields();
+    if (linesDelegate_) hideLineFields();
 }
 
 } // namespace kidora

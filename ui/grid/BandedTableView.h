@@ -24,7 +24,7 @@ public:
     // places in the header. hidden: fields the band holds but does not show.
     // All bands of a grid are either of one kind or the other.
     void addBandLines(const QString &caption, const QVector<BandLine> &lines, int width,
-                      bool resizable = true, const QStringList &hidden = {});
+        bool resizable = true, const QStringList &hidden = {});
     int lineCount() const;
     BandLinesDelegate *linesDelegate() const { return linesDelegate_; }
     void clearBands();
@@ -38,7 +38,7 @@ private:
 
     BandHeader *bandHeader_;
     QVector<BandHeader::Band> bands_;
-    QVector<QVector<BandLine>> bandLines_;   // per band; empty for a one-line band
+    QVector<QVector<BandLine>> bandLines_; // per band; empty for a one-line band
     QStringList hiddenFields_;
     BandLinesDelegate *linesDelegate_ = nullptr;
 };

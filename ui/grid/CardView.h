@@ -55,7 +55,10 @@ public:
     void setCardWidth(int width);
     QList<QStringList> cardLines() const { return lines_; }
     // The caption set for a field, else the field's name.
-    QString fieldCaption(const QString &field) const { return captions_.value(field.toUpper(), field); }
+    QString fieldCaption(const QString &field) const
+    {
+        return captions_.value(field.toUpper(), field);
+    }
     QAbstractItemModel *model() const { return model_; }
 
     int cardCount() const;

@@ -226,7 +226,8 @@ void ChartView::buildChart()
     bars->attachAxis(valueAxis);
     chart->legend()->setVisible(series_.size() > 1);
     // Each category needs a line of text along the category axis.
-    const int perCategory = fontMetrics().height() * (horizontal_ ? qMax(2, int(series_.size())) : 1) + 4;
+    const int perCategory
+        = fontMetrics().height() * (horizontal_ ? qMax(2, int(series_.size())) : 1) + 4;
     const int needed = categories_.size() * perCategory + 120;
     if (horizontal_)
         view_->setMinimumHeight(qMax(0, needed));

@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolButton>
@@ -184,7 +184,8 @@ void FilterHeader::placeEditors()
         QLineEdit *edit = editors_.at(i);
         if (!edit) continue;
         const QRect box = QRect(origin.x() + sectionViewportPosition(i) + 1, origin.y() + top + 2,
-                              sectionSize(i) - 2, h - 4).intersected(visible);
+            sectionSize(i) - 2, h - 4)
+                              .intersected(visible);
         if (!shown || isSectionHidden(i) || box.width() < 4) {
             edit->hide();
             continue;
@@ -224,10 +225,8 @@ void FilterHeader::paintSection(QPainter *painter, const QRect &rect, int logica
         painted = captionPainter_(painter, captionRect, logicalIndex);
         painter->restore();
     }
-    if (!painted)
-        QHeaderView::paintSection(painter, captionRect, logicalIndex);
-    if (h == 0)
-        return;
+    if (!painted) QHeaderView::paintSection(painter, captionRect, logicalIndex);
+    if (h == 0) return;
     QRect strip = rect;
     strip.setTop(captionRect.bottom() + 1);
     painter->fillRect(strip, palette().color(QPalette::Base).darker(102));

@@ -36,8 +36,7 @@ void addGroupRows(XlsSheet &sheet, const GroupProxyModel &proxy, const QModelInd
 // Every record of a flat model with the given fields (missing ones left empty).
 void addRecords(XlsSheet &sheet, QAbstractItemModel *model, const QStringList &fields)
 {
-    if (!model)
-        return;
+    if (!model) return;
     fetchAllRows(model);
     QVector<int> columns;
     for (const QString &field : fields)
@@ -57,8 +56,7 @@ XlsSheet sheetFromGrid(const GroupedTableView &grid, const QString &name)
     XlsSheet sheet;
     sheet.name = name;
     const GroupProxyModel &proxy = *grid.proxyModel();
-    if (!proxy.sourceModel())
-        return sheet;
+    if (!proxy.sourceModel()) return sheet;
     for (int c = 0; c < proxy.columnCount(); ++c)
         sheet.headers << proxy.headerData(c, Qt::Horizontal).toString();
     addGroupRows(sheet, proxy, QModelIndex());
@@ -82,8 +80,9 @@ XlsSheet sheetFromChart(const ChartView &chart, const QString &name)
 {
     XlsSheet sheet;
     sheet.name = name;
-    QStringList fields{ chart.categoryField() };
-    sheet.headers << (chart.categoryCaption().isEmpty() ? chart.categoryField() : chart.categoryCaption());
+    QStringList fields { chart.categoryField() };
+    sheet.headers << (chart.categoryCaption().isEmpty() ? chart.categoryField()
+                                                        : chart.categoryCaption());
     for (const ChartView::Series &s : chart.series()) {
         fields << s.field;
         sheet.headers << s.caption;

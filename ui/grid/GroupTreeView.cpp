@@ -28,9 +28,12 @@ public:
         // A group row spans the whole row, so its text wraps at the row's
         // width, not at its first column's.
         const bool spanned = index.data(GroupProxyModel::IsGroupRole).toBool();
-        int height = spanned ? option.fontMetrics.height() : qMax(size.height(), option.fontMetrics.height());
+        int height = spanned ? option.fontMetrics.height()
+                             : qMax(size.height(), option.fontMetrics.height());
         if (tree_->wordWrap()) {
-            int width = (spanned ? tree_->viewport()->width() : tree_->header()->sectionSize(index.column())) - 8;
+            int width = (spanned ? tree_->viewport()->width()
+                                 : tree_->header()->sectionSize(index.column()))
+                - 8;
             if (tree_->header()->visualIndex(index.column()) == 0) {
                 int depth = 1;
                 for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())

@@ -329,12 +329,14 @@ QVariant PivotModel::data(const QModelIndex &index, int role) const
             const QString label = tableValue(row, c).toString();
             if (!label.isEmpty()) rowLabels << label;
         }
-        const QString columnCaption = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString columnCaption
+            = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         QStringList context;
         if (!rowLabels.isEmpty()) context << rowLabels.join(QStringLiteral(" / "));
         if (!columnCaption.isEmpty()) context << columnCaption;
-        return context.isEmpty() ? value
-                                 : QStringLiteral("%1: %2").arg(context.join(QStringLiteral(", ")), value);
+        return context.isEmpty()
+            ? value
+            : QStringLiteral("%1: %2").arg(context.join(QStringLiteral(", ")), value);
     }
     case Qt::TextAlignmentRole:
         return labels ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)

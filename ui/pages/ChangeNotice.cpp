@@ -12,7 +12,9 @@
 
 namespace kidora {
 
-ChangeNotice::ChangeNotice(TdmData &dm, QWidget *parent) : QFrame(parent), dm_(dm)
+ChangeNotice::ChangeNotice(TdmData &dm, QWidget *parent)
+    : QFrame(parent)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("ChangeNotice"));
     setFrameShape(QFrame::StyledPanel);
@@ -30,10 +32,10 @@ ChangeNotice::ChangeNotice(TdmData &dm, QWidget *parent) : QFrame(parent), dm_(d
     timer_->setInterval(30 * 1000);
     connect(timer_, &QTimer::timeout, this, &ChangeNotice::check);
     timer_->start();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            check();
-    });
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) check();
+        });
     connect(refresh_, &QPushButton::clicked, this, &ChangeNotice::refreshList);
     connect(&dm.qryKelas, &QueryDataSet::resetDone, this, &ChangeNotice::listRead);
     connect(&dm.qryKelas, &QueryDataSet::stateChanged, this, &ChangeNotice::updateButton);
@@ -55,12 +57,11 @@ void ChangeNotice::listRead()
 
 void ChangeNotice::check()
 {
-    if (seen_ < 0 || !dm_.qryKelas.isOpen())
-        return;
+    if (seen_ < 0 || !dm_.qryKelas.isOpen()) return;
     const TermContext &c = dm_.context();
-    const int changed = classesChangedElsewhere(dm_.database(), c.ThnAjar, c.SmtAjar, seen_, &seen_);
-    if (changed <= 0)
-        return;
+    const int changed
+        = classesChangedElsewhere(dm_.database(), c.ThnAjar, c.SmtAjar, seen_, &seen_);
+    if (changed <= 0) return;
     changed_ += changed;
     label_->setText(QStringLiteral("%1 kelas diubah di komputer lain").arg(changed_));
     label_->setAccessibleName(label_->text());
@@ -71,20 +72,19 @@ void ChangeNotice::check()
 void ChangeNotice::updateButton()
 {
     const bool typing = dm_.qryKelas.state() == QueryDataSet::State::Insert
-            || dm_.qryKelas.state() == QueryDataSet::State::Edit;
+        || dm_.qryKelas.state() == QueryDataSet::State::Edit;
     refresh_->setEnabled(!typing);
-    refresh_->setToolTip(typing ? QStringLiteral("Simpan atau batalkan kelas yang sedang diubah dahulu")
-                                : QString());
+    refresh_->setToolTip(typing
+            ? QStringLiteral("Simpan atau batalkan kelas yang sedang diubah dahulu")
+            : QString());
 }
 
 void ChangeNotice::refreshList()
 {
     QueryDataSet &ds = dm_.qryKelas;
-    if (ds.state() != QueryDataSet::State::Browse)
-        return;
+    if (ds.state() != QueryDataSet::State::Browse) return;
     const QString code = ds.text(QStringLiteral("KODEKLS"));
-    if (!ds.refresh())
-        return;
+    if (!ds.refresh()) return;
     ds.locate(QStringLiteral("KODEKLS"), code);
 }
 

@@ -8,13 +8,13 @@
 #include "export/XlsWriter.h"
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
-#include "ui/report/ReportPreview.h"
 #include "schedule/DataModule.h"
+#include "ui/report/ReportPreview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,22 +37,28 @@ namespace {
 class ClashRows : public report::ReportRows
 {
 public:
-    explicit ClashRows(const QVector<TermClash> &clashes) : clashes_(clashes) { }
+    explicit ClashRows(const QVector<TermClash> &clashes)
+        : clashes_(clashes)
+    { }
     int rowCount() const override { return clashes_.size(); }
-    int fieldIndex(const QString &field) const override { return fields().indexOf(field.toUpper()); }
+    int fieldIndex(const QString &field) const override
+    {
+        return fields().indexOf(field.toUpper());
+    }
     QVariant value(int row, int column) const override
     {
         const TermClash &c = clashes_.at(row);
-        const QString values[] = { termClashKindText(c.kind), c.what, c.day, c.codeA, c.descriptionA,
-                                   c.periodsA, c.codeB, c.descriptionB, c.periodsB };
-        return column >= 0 && column < int(std::size(values)) ? QVariant(values[column]) : QVariant();
+        const QString values[] = { termClashKindText(c.kind), c.what, c.day, c.codeA,
+            c.descriptionA, c.periodsA, c.codeB, c.descriptionB, c.periodsB };
+        return column >= 0 && column < int(std::size(values)) ? QVariant(values[column])
+                                                              : QVariant();
     }
 
 private:
     static const QStringList &fields()
     {
-        static const QStringList names { "JENIS", "APA", "NAMAHR", "KODEKLS1", "KELAS1",
-                                         "JAM1", "KODEKLS2", "KELAS2", "JAM2" };
+        static const QStringList names { "JENIS", "APA", "NAMAHR", "KODEKLS1", "KELAS1", "JAM1",
+            "KODEKLS2", "KELAS2", "JAM2" };
         return names;
     }
     const QVector<TermClash> &clashes_;
@@ -64,23 +70,26 @@ XlsSheet clashSheet(const QVector<TermClash> &clashes)
 {
     XlsSheet sheet;
     sheet.name = QStringLiteral("Bentrok");
-    sheet.headers = { QStringLiteral("Bentrok"), QStringLiteral("Hari"), QStringLiteral("Kode Kelas 1"),
-                      QStringLiteral("Kelas 1"), QStringLiteral("Jam 1"), QStringLiteral("Kode Kelas 2"),
-                      QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") };
-    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
-        const auto count = std::count_if(clashes.begin(), clashes.end(),
-                                         [kind](const TermClash &c) { return c.kind == kind; });
+    sheet.headers = { QStringLiteral("Bentrok"), QStringLiteral("Hari"),
+        QStringLiteral("Kode Kelas 1"), QStringLiteral("Kelas 1"), QStringLiteral("Jam 1"),
+        QStringLiteral("Kode Kelas 2"), QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") };
+    for (TermClashKind kind :
+        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+        const auto count = std::count_if(
+            clashes.begin(), clashes.end(), [kind](const TermClash &c) { return c.kind == kind; });
         sheet.addGroupRow(QStringLiteral("%1 (%2)").arg(termClashKindText(kind)).arg(count));
         for (const TermClash &c : clashes)
             if (c.kind == kind)
-                sheet.addRow({ c.what, c.day, c.codeA, c.descriptionA, c.periodsA, c.codeB, c.descriptionB,
-                               c.periodsB });
+                sheet.addRow({ c.what, c.day, c.codeA, c.descriptionA, c.periodsA, c.codeB,
+                    c.descriptionB, c.periodsB });
     }
     return sheet;
 }
 
 ClashPage::ClashPage(TdmData &dm, QWidget *parent)
-    : QWidget(parent), dm_(dm), openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    : QWidget(parent)
+    , dm_(dm)
+    , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("ClashPage"));
     summary_ = new QLabel(this);
@@ -91,8 +100,9 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     tree_->setObjectName(QStringLiteral("tvBentrok"));
     tree_->setAccessibleName(QStringLiteral("Daftar bentrok"));
     tree_->setColumnCount(ColCount);
-    tree_->setHeaderLabels({ QStringLiteral("Bentrok"), QStringLiteral("Hari"), QStringLiteral("Kelas 1"),
-                             QStringLiteral("Jam 1"), QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") });
+    tree_->setHeaderLabels(
+        { QStringLiteral("Bentrok"), QStringLiteral("Hari"), QStringLiteral("Kelas 1"),
+            QStringLiteral("Jam 1"), QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") });
     tree_->setAlternatingRowColors(true);
     tree_->setUniformRowHeights(true);
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -125,12 +135,12 @@ void ClashPage::refresh()
     QApplication::restoreOverrideCursor();
 
     tree_->clear();
-    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+    for (TermClashKind kind :
+        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
         auto *group = new QTreeWidgetItem(tree_);
         int count = 0;
         for (const TermClash &clash : qAsConst(clashes_)) {
-            if (clash.kind != kind)
-                continue;
+            if (clash.kind != kind) continue;
             ++count;
             auto *item = new QTreeWidgetItem(group);
             item->setText(ColWhat, clash.what);
@@ -152,22 +162,23 @@ void ClashPage::refresh()
     }
     tree_->expandAll();
     const QString term = c.ThnAjar + QLatin1Char('-') + c.SmtAjar;
-    summary_->setText(ok ? QStringLiteral("Bentrok Tahun-Smt %1: %2").arg(term).arg(clashes_.size())
-                         : QStringLiteral("Bentrok Tahun-Smt %1: daftar tidak lengkap, lihat pesan kesalahan.")
-                                   .arg(term));
+    summary_->setText(ok
+            ? QStringLiteral("Bentrok Tahun-Smt %1: %2").arg(term).arg(clashes_.size())
+            : QStringLiteral("Bentrok Tahun-Smt %1: daftar tidak lengkap, lihat pesan kesalahan.")
+                  .arg(term));
     summary_->setAccessibleName(summary_->text());
 }
 
 bool ClashPage::exportToExcel()
 {
-    const QString file = exportFile_.isEmpty() ? programDir() + QStringLiteral("kidora.xls") : exportFile_;
+    const QString file
+        = exportFile_.isEmpty() ? programDir() + QStringLiteral("kidora.xls") : exportFile_;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = XlsWriter::writeFile(clashSheet(clashes_), file, &error);
     QApplication::restoreOverrideCursor();
     if (!written) {
-        if (Prompter *prompter = dm_.database().prompter())
-            prompter->error(error);
+        if (Prompter *prompter = dm_.database().prompter()) prompter->error(error);
         return false;
     }
     openDocument_(QUrl::fromLocalFile(file));
@@ -176,17 +187,18 @@ bool ClashPage::exportToExcel()
 
 bool ClashPage::prepareReport(report::ReportEngine &engine)
 {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bentrok.fr3"));
+    const QString file
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bentrok.fr3"));
     if (!engine.loadFromFile(file)) {
-        if (Prompter *prompter = dm_.database().prompter())
-            prompter->error(engine.lastError());
+        if (Prompter *prompter = dm_.database().prompter()) prompter->error(engine.lastError());
         return false;
     }
     // The engine reads the rows while preparing only; the pages keep their text.
     const ClashRows rows(clashes_);
     engine.setDataSet(QStringLiteral("frdsBentrok"), &rows);
     engine.setVariable(QStringLiteral("UNIV"), Univ().Nama);
-    engine.setVariable(QStringLiteral("TERM"), dm_.context().ThnAjar + QLatin1Char('-') + dm_.context().SmtAjar);
+    engine.setVariable(
+        QStringLiteral("TERM"), dm_.context().ThnAjar + QLatin1Char('-') + dm_.context().SmtAjar);
     const bool prepared = engine.prepare();
     engine.setDataSet(QStringLiteral("frdsBentrok"), nullptr);
     return prepared;
@@ -198,8 +210,7 @@ void ClashPage::printList()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool prepared = prepareReport(engine);
     QApplication::restoreOverrideCursor();
-    if (!prepared)
-        return;
+    if (!prepared) return;
     auto *preview = new ReportPreview(engine.prepared(), programDir(), window());
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowFlag(Qt::Window, true);
@@ -209,8 +220,7 @@ void ClashPage::printList()
 
 void ClashPage::itemActivated(QTreeWidgetItem *item, int column)
 {
-    if (!item || !item->parent())
-        return;
+    if (!item || !item->parent()) return;
     const int codeColumn = column == ColClassB || column == ColPeriodsB ? ColClassB : ColClassA;
     emit openClass(item->data(codeColumn, kCodeRole).toString());
 }

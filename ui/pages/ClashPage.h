@@ -49,7 +49,10 @@ public:
     // program; false (and the reason told) when the template cannot be read.
     bool prepareReport(report::ReportEngine &engine);
     void printList();
-    void setDocumentOpener(std::function<void(const QUrl &)> open) { openDocument_ = std::move(open); }
+    void setDocumentOpener(std::function<void(const QUrl &)> open)
+    {
+        openDocument_ = std::move(open);
+    }
     const QVector<TermClash> &clashes() const { return clashes_; }
 
 signals:

@@ -37,12 +37,15 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
 } // namespace
 
 ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
-    : QWidget(parent), dm_(dm), ds_(dm.qryKelas)
+    : QWidget(parent)
+    , dm_(dm)
+    , ds_(dm.qryKelas)
 {
     lblTahun = new QLabel(this);
     lblSemester = new QLabel(this);
     edtMaksMhs = new QLineEdit(this);
-    edtMaksMhs->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
+    edtMaksMhs->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
     edtKelas = new QLineEdit(this);
     edtKelas->setMaxLength(30);
     edtAngkatan = new QLineEdit(this);
@@ -54,12 +57,13 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     cmbJenisKelas = new QComboBox(this);
     cmbJenisKelas->addItems({ QStringLiteral("Reguler"), QStringLiteral("Internasional") });
 
-    auto lookupCombo = [this](QueryDataSet *list, const QString &key, const QStringList &shown, int rows) {
-        auto *combo = new LookupCombo(this);
-        combo->setList(list, key, shown);
-        combo->setVisibleRows(rows);
-        return combo;
-    };
+    auto lookupCombo
+        = [this](QueryDataSet *list, const QString &key, const QStringList &shown, int rows) {
+              auto *combo = new LookupCombo(this);
+              combo->setList(list, key, shown);
+              combo->setVisibleRows(rows);
+              return combo;
+          };
     lkpProdi = lookupCombo(&lookup.qryPst, "KODEPST", { "KODENAMA" }, 10);
     lkpKonsentrasi = lookupCombo(&lookup.qryPstKons, "KODEPST2", { "KODENAMA" }, 10);
     lkpKonsentrasi->setKeysTrimmed(true);
@@ -69,9 +73,10 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     lkpDosen3 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpDosen4 = lookupCombo(&lookup.qryDsn, "TEACHERNUMBER", { "NAMADOSEN" }, 15);
     lkpRuang = new LookupCombo(this);
-    lkpRuang->setListColumns(&lookup.qryRuang, "KODERUANG", { "KODERUANG", "NAMARUANG", "KODELOKASI" },
-                             { { "KODERUANG", "Kode" }, { "NAMARUANG", "Nama" }, { "KAPASITAS", "Kap." },
-                               { "KODELOKASI", "Gedung" }, { "LANTAI", "Lantai" }, { "KETERANGAN", "Keterangan" } });
+    lkpRuang->setListColumns(&lookup.qryRuang, "KODERUANG",
+        { "KODERUANG", "NAMARUANG", "KODELOKASI" },
+        { { "KODERUANG", "Kode" }, { "NAMARUANG", "Nama" }, { "KAPASITAS", "Kap." },
+            { "KODELOKASI", "Gedung" }, { "LANTAI", "Lantai" }, { "KETERANGAN", "Keterangan" } });
     lkpRuang->setVisibleRows(15);
     lkpHari = lookupCombo(&lookup.qryHariNama, "KODEHR", { "NAMAHR" }, 10);
     lkpJam1 = lookupCombo(&dm.qryHariJamTDet, "JAMKE", { "JAM1" }, 10);
@@ -88,10 +93,12 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     chkKerjasama->setToolTip(QStringLiteral("Dicentang jika kelas Kerjasama"));
     rbTidakShare = new QRadioButton(QStringLiteral("Tidak Share"), this);
     rbShareTertentu = new QRadioButton(QStringLiteral("Share Ke Prodi Tertentu"), this);
-    rbShareTertentu->setToolTip(QStringLiteral("dipilih hanya jika MK ini bisa dikontrak prodi lain, isi Prodi "
-                                               "ditab share ke Program Studi"));
+    rbShareTertentu->setToolTip(
+        QStringLiteral("dipilih hanya jika MK ini bisa dikontrak prodi lain, isi Prodi "
+                       "ditab share ke Program Studi"));
     rbShareSemua = new QRadioButton(QStringLiteral("Share Ke Semua Prodi"), this);
-    rbShareSemua->setToolTip(QStringLiteral("dipilih hanya jika MK ini bisa dikontrak oleh semua prodi"));
+    rbShareSemua->setToolTip(
+        QStringLiteral("dipilih hanya jika MK ini bisa dikontrak oleh semua prodi"));
 
     // Layout: two columns of captioned fields, in the order the user fills them.
     auto *grid = new QGridLayout;
@@ -151,7 +158,7 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     auto *hidden1 = caption(QStringLiteral("Dosen 3"), lkpDosen3, this);
     auto *hidden2 = caption(QStringLiteral("Dosen 4"), lkpDosen4, this);
     for (QWidget *w : { static_cast<QWidget *>(hidden1), static_cast<QWidget *>(hidden2),
-                        static_cast<QWidget *>(lkpDosen3), static_cast<QWidget *>(lkpDosen4) })
+             static_cast<QWidget *>(lkpDosen3), static_cast<QWidget *>(lkpDosen4) })
         w->hide();
     auto *share = new QGroupBox(this);
     share->setAccessibleName(QStringLiteral("Share"));
@@ -168,7 +175,7 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     grid->setColumnStretch(4, 0);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     for (QWidget *field : { static_cast<QWidget *>(edtKelas), static_cast<QWidget *>(cmbKet),
-                            static_cast<QWidget *>(cmbJenisKelas) })
+             static_cast<QWidget *>(cmbJenisKelas) })
         field->setMaximumWidth(em * 11);
     edtAngkatan->setMaximumWidth(em * 6);
     edtMaksMhs->setMaximumWidth(em * 6);
@@ -178,9 +185,9 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     layout->addLayout(grid);
 
     // Tab order follows the form: the left column top to bottom, then the right.
-    QWidget *order[] = { lkpProdi, lkpKonsentrasi, lkpMK, spnJmlJam, lkpDosen, lkpDosen2, lkpRuang, lkpHari,
-                         lkpJam1, lkpJam2, edtKelas, edtAngkatan, edtMaksMhs, cmbKet, cmbJenisKelas,
-                         chkMBKM, chkPPG, chkKerjasama, rbTidakShare, rbShareTertentu, rbShareSemua };
+    QWidget *order[] = { lkpProdi, lkpKonsentrasi, lkpMK, spnJmlJam, lkpDosen, lkpDosen2, lkpRuang,
+        lkpHari, lkpJam1, lkpJam2, edtKelas, edtAngkatan, edtMaksMhs, cmbKet, cmbJenisKelas,
+        chkMBKM, chkPPG, chkKerjasama, rbTidakShare, rbShareTertentu, rbShareSemua };
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 
@@ -201,51 +208,48 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     controls_.insert(QStringLiteral("KET"), cmbKet);
     controls_.insert(QStringLiteral("JMLJAM"), spnJmlJam);
     connect(cmbKet, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        if (!loading_)
-            write(QStringLiteral("KET"), text);
+        if (!loading_) write(QStringLiteral("KET"), text);
     });
     connect(cmbJenisKelas, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        if (!loading_)
-            write(QStringLiteral("KELASTIPE"), text);
+        if (!loading_) write(QStringLiteral("KELASTIPE"), text);
     });
     connect(spnJmlJam, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int value) {
-        if (!loading_ && write(QStringLiteral("JMLJAM"), value))
-            emit startPeriodChanged();
+        if (!loading_ && write(QStringLiteral("JMLJAM"), value)) emit startPeriodChanged();
     });
-    for (auto pair : { qMakePair(chkMBKM, QStringLiteral("MBKM")), qMakePair(chkPPG, QStringLiteral("PPG")),
-                       qMakePair(chkKerjasama, QStringLiteral("KERJASAMA")) }) {
+    for (auto pair :
+        { qMakePair(chkMBKM, QStringLiteral("MBKM")), qMakePair(chkPPG, QStringLiteral("PPG")),
+            qMakePair(chkKerjasama, QStringLiteral("KERJASAMA")) }) {
         QCheckBox *box = pair.first;
         const QString column = pair.second;
         connect(box, &QCheckBox::toggled, this, [this, column](bool on) {
-            if (!loading_)
-                write(column, on ? 1 : 0);
+            if (!loading_) write(column, on ? 1 : 0);
         });
     }
     for (QRadioButton *radio : { rbTidakShare, rbShareTertentu, rbShareSemua })
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && !loading_)
-                emit shareChoiceChanged();
+            if (on && !loading_) emit shareChoiceChanged();
         });
     // "Hapus" on the second to fourth lecturer empties it, only while editing.
-    for (auto pair : { qMakePair(lkpDosen2, QStringLiteral("KODEDSN2")), qMakePair(lkpDosen3, QStringLiteral("KODEDSN3")),
-                       qMakePair(lkpDosen4, QStringLiteral("KODEDSN4")) }) {
+    for (auto pair : { qMakePair(lkpDosen2, QStringLiteral("KODEDSN2")),
+             qMakePair(lkpDosen3, QStringLiteral("KODEDSN3")),
+             qMakePair(lkpDosen4, QStringLiteral("KODEDSN4")) }) {
         LookupCombo *combo = pair.first;
         const QString column = pair.second;
         combo->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(combo, &QWidget::customContextMenuRequested, this, [this, combo, column](const QPoint &at) {
-            QMenu menu;
-            QAction *hapus = menu.addAction(QStringLiteral("Hapus"));
-            if (menu.exec(combo->mapToGlobal(at)) == hapus && ds_.isEditing()) {
-                ds_.setValue(column, QString());
-                combo->showKey(QString());
-            }
-        });
+        connect(combo, &QWidget::customContextMenuRequested, this,
+            [this, combo, column](const QPoint &at) {
+                QMenu menu;
+                QAction *hapus = menu.addAction(QStringLiteral("Hapus"));
+                if (menu.exec(combo->mapToGlobal(at)) == hapus && ds_.isEditing()) {
+                    ds_.setValue(column, QString());
+                    combo->showKey(QString());
+                }
+            });
     }
     connect(&ds_, &QueryDataSet::currentRowChanged, this, &ClassForm::loadRow);
     connect(&ds_, &QueryDataSet::resetDone, this, &ClassForm::loadRow);
     connect(&ds_, &QueryDataSet::rowChanged, this, [this](int row) {
-        if (row == ds_.currentRow() && !loading_)
-            loadRow();
+        if (row == ds_.currentRow() && !loading_) loadRow();
     });
 }
 
@@ -253,8 +257,7 @@ void ClassForm::bindLookup(LookupCombo *combo, const QString &column)
 {
     controls_.insert(column, combo);
     connect(combo, &LookupCombo::keyChosen, this, [this, combo, column](const QString &key) {
-        if (!write(column, key))
-            return;
+        if (!write(column, key)) return;
         if (column == QLatin1String("KODEPST"))
             emit programmeChanged(key);
         else if (column == QLatin1String("KODEMK"))
@@ -285,7 +288,7 @@ bool ClassForm::write(const QString &column, const QVariant &value)
 {
     if (!ds_.isEditing()) {
         if (!autoEdit_ || !ds_.edit()) {
-            loadRow();   // the row is only shown: put the control back
+            loadRow(); // the row is only shown: put the control back
             return false;
         }
     }
@@ -304,7 +307,7 @@ void ClassForm::loadRow()
     edtMaksMhs->setText(text("JMLMHS"));
     edtKelas->setText(text("NAMAKELAS"));
     edtAngkatan->setText(text("TAHUNMSK"));
-    edtAngkatan->setCursorPosition(0);   // a masked box takes typing from its first place
+    edtAngkatan->setCursorPosition(0); // a masked box takes typing from its first place
     cmbKet->setEditText(text("KET"));
     cmbJenisKelas->setCurrentIndex(cmbJenisKelas->findText(text("KELASTIPE")));
     const QString programme = text("KODEPST");
@@ -325,8 +328,7 @@ void ClassForm::loadRow()
     chkKerjasama->setChecked(ds_.integer(QStringLiteral("KERJASAMA")) != 0);
     loading_ = false;
     // The dependent lists follow the programme of the row shown.
-    if (programmeMoved)
-        emit programmeChanged(programme);
+    if (programmeMoved) emit programmeChanged(programme);
     lkpKonsentrasi->showKey(text("KODEPSTK"));
 }
 

@@ -36,7 +36,7 @@ public:
     QLineEdit *edtMaksMhs, *edtKelas, *edtAngkatan;
     QComboBox *cmbKet, *cmbJenisKelas;
     LookupCombo *lkpProdi, *lkpKonsentrasi, *lkpMK, *lkpDosen, *lkpDosen2, *lkpDosen3, *lkpDosen4,
-            *lkpRuang, *lkpHari, *lkpJam1, *lkpJam2;
+        *lkpRuang, *lkpHari, *lkpJam1, *lkpJam2;
     QSpinBox *spnJmlJam;
     QCheckBox *chkMBKM, *chkPPG, *chkKerjasama;
     QRadioButton *rbTidakShare, *rbShareTertentu, *rbShareSemua;

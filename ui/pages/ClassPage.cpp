@@ -14,11 +14,11 @@
 #include "ui/grid/CardView.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/RecordNavigator.h"
-#include "ui/pages/ClassForm.h"
 #include "ui/pages/ChangeNotice.h"
+#include "ui/pages/ClassForm.h"
 #include "ui/pages/ConflictPanel.h"
-#include "ui/pages/HistoryPanel.h"
 #include "ui/pages/GridPage.h"
+#include "ui/pages/HistoryPanel.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/widgets/LookupCombo.h"
@@ -42,7 +42,9 @@
 namespace kidora {
 
 ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
-    : QWidget(parent), dm_(dm), lookup_(lookup)
+    : QWidget(parent)
+    , dm_(dm)
+    , lookup_(lookup)
 {
     lifeCycle_ = std::make_unique<ClassLifeCycle>(dm, lookup, *this, *this);
     save_ = std::make_unique<ClassSave>(dm, lookup, *this, *this, *lifeCycle_);
@@ -93,8 +95,7 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     history_ = new HistoryPanel(dm, side);
     side->addTab(history_, QStringLiteral("Riwayat"));
     connect(side, &QTabWidget::currentChanged, this, [this, side] {
-        if (side->currentWidget() == history_)
-            history_->refresh();
+        if (side->currentWidget() == history_) history_->refresh();
     });
     side->setCurrentIndex(0);
     // The finders from anywhere on the page: the side page comes to the front.
@@ -155,15 +156,15 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     connect(form_, &ClassForm::programmeChanged, this, &ClassPage::programmeChanged);
     connect(form_, &ClassForm::courseChanged, this, &ClassPage::courseChanged);
     connect(form_, &ClassForm::startPeriodChanged, this, &ClassPage::startPeriodChanged);
-    connect(form_, &ClassForm::roomChanged, this, [this](const QString &room) { redrawRoomTimetable(room); });
+    connect(form_, &ClassForm::roomChanged, this,
+        [this](const QString &room) { redrawRoomTimetable(room); });
     connect(form_, &ClassForm::shareChoiceChanged, this, &ClassPage::updateShareButtons);
     connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, &ClassPage::focusedRowChanged);
     connect(&dm.qryKelas, &QueryDataSet::stateChanged, this, &ClassPage::updateActions);
     connect(&dm.qryKelasPst, &QueryDataSet::stateChanged, this, &ClassPage::updateActions);
     choosePrograms = [this](QStringList *chosen) {
         TfrmAddPstShare dialog(dm_, window());
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
+        if (dialog.exec() != QDialog::Accepted) return false;
         *chosen = dialog.chosen();
         return true;
     };
@@ -183,12 +184,13 @@ void ClassPage::buildViews()
     model_ = new DataSetModel(&ds, this);
     display_ = new LookupDisplayModel(this);
     display_->setSourceModel(model_);
-    display_->addLookup(QStringLiteral("KODEMK"), &dm_.qryMKAll, QStringLiteral("COURSECODE"), QStringLiteral("NAMASKS"));
-    display_->addLookup(QStringLiteral("KODERUANG"), &lookup_.qryRuangAll, QStringLiteral("KODERUANG"),
-                        QStringLiteral("NAMARUANG2"));
-    const QList<QPair<const char *, const char *>> captions = {
-        { "THNKUR", "Kurikulum" }, { "KODEPST", "Program Studi" }, { "KODEPSTK", "Konsentrasi" },
-        { "NAMAKELAS", "Kelas" }, { "KODEMK", "Mata Kuliah" }, { "KODEDSN", "Dosen" }, { "KODEDSN2", "Dosen 2" },
+    display_->addLookup(QStringLiteral("KODEMK"), &dm_.qryMKAll, QStringLiteral("COURSECODE"),
+        QStringLiteral("NAMASKS"));
+    display_->addLookup(QStringLiteral("KODERUANG"), &lookup_.qryRuangAll,
+        QStringLiteral("KODERUANG"), QStringLiteral("NAMARUANG2"));
+    const QList<QPair<const char *, const char *>> captions = { { "THNKUR", "Kurikulum" },
+        { "KODEPST", "Program Studi" }, { "KODEPSTK", "Konsentrasi" }, { "NAMAKELAS", "Kelas" },
+        { "KODEMK", "Mata Kuliah" }, { "KODEDSN", "Dosen" }, { "KODEDSN2", "Dosen 2" },
         { "KODERUANG", "Ruang" }, { "KODEHR", "Hari" }, { "JAM1", "Jam 1" }, { "JAM2", "Jam 2" },
         { "TAHUNMSK", "Angkt." }, { "JMLPES", "Jml. Peserta" } };
 
@@ -197,12 +199,12 @@ void ClassPage::buildViews()
     table_->setDataSet(&ds);
     for (const auto &c : captions)
         table_->setColumnCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
-    table_->setVisibleColumns({ "KODEPSTK", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG", "KODEHR", "JAM1",
-                                "JAM2", "TAHUNMSK" });
+    table_->setVisibleColumns({ "KODEPSTK", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG", "KODEHR",
+        "JAM1", "JAM2", "TAHUNMSK" });
     table_->setGroupFields({ "THNKUR", "KODEPST" });
     table_->setExpandGroupsOnBuild(true);
     table_->sortByField(QStringLiteral("NAMAKELAS"));
-    table_->setEditingAllowed(false);   // this view never edits in the grid
+    table_->setEditingAllowed(false); // this view never edits in the grid
 
     banded_ = new BandedTableView(this);
     banded_->setModel(display_);
@@ -211,11 +213,11 @@ void ClassPage::buildViews()
         banded_->setColumnCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
     // Each record on two lines; "Jml. Peserta" is held by the band but hidden.
     banded_->addBandLines(QStringLiteral("Kelas"),
-                          { { { "NAMAKELAS", 1 }, { "KODEMK", 3 } },
-                            { { "TAHUNMSK", 1 }, { "THNKUR", 1 }, { "KODEDSN", 2 }, { "KODEPST", 2 } } },
-                          560, true, { "JMLPES" });
-    banded_->addBandLines(QStringLiteral("Jam"), { { { "KODEHR", 1 }, { "JAM1", 1 } }, { { "KODERUANG", 3 }, { "JAM2", 1 } } },
-                          230, false);
+        { { { "NAMAKELAS", 1 }, { "KODEMK", 3 } },
+            { { "TAHUNMSK", 1 }, { "THNKUR", 1 }, { "KODEDSN", 2 }, { "KODEPST", 2 } } },
+        560, true, { "JMLPES" });
+    banded_->addBandLines(QStringLiteral("Jam"),
+        { { { "KODEHR", 1 }, { "JAM1", 1 } }, { { "KODERUANG", 3 }, { "JAM2", 1 } } }, 230, false);
     banded_->setGroupFields({ "THNKUR", "KODEPST" });
     banded_->setExpandGroupsOnBuild(true);
     banded_->sortByField(QStringLiteral("NAMAKELAS"));
@@ -223,8 +225,8 @@ void ClassPage::buildViews()
     cards_ = new CardView(this);
     cards_->setModel(display_);
     cards_->setDataSet(&ds);
-    cards_->setCardLines({ { "THNKUR" }, { "NAMAKELAS", "JMLPES" }, { "TAHUNMSK" }, { "KODEPST" }, { "KODEMK" },
-                           { "KODEDSN" }, { "KODEDSN2" }, { "KODERUANG", "KODEHR", "JAM1", "JAM2" } });
+    cards_->setCardLines({ { "THNKUR" }, { "NAMAKELAS", "JMLPES" }, { "TAHUNMSK" }, { "KODEPST" },
+        { "KODEMK" }, { "KODEDSN" }, { "KODEDSN2" }, { "KODERUANG", "KODEHR", "JAM1", "JAM2" } });
     for (const auto &c : captions)
         cards_->setFieldCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
     cards_->setFieldCaption(QStringLiteral("TAHUNMSK"), QStringLiteral("Angkatan"));
@@ -236,7 +238,7 @@ void ClassPage::buildViews()
     viewTabs_->setAccessibleName(QStringLiteral("Tampilan kelas"));
     views_ = new QStackedWidget(this);
     for (QWidget *view : { static_cast<QWidget *>(table_), static_cast<QWidget *>(banded_),
-                           static_cast<QWidget *>(cards_) }) {
+             static_cast<QWidget *>(cards_) }) {
         viewTabs_->addTab(QStringLiteral("View %1").arg(views_->count() + 1));
         views_->addWidget(view);
     }
@@ -256,7 +258,12 @@ void ClassPage::buildViews()
 void ClassPage::buildActions()
 {
     QueryDataSet &ds = dm_.qryKelas;
-    const struct { const char *caption; const char *shortcut; std::function<void()> run; } actions[] = {
+    const struct
+    {
+        const char *caption;
+        const char *shortcut;
+        std::function<void()> run;
+    } actions[] = {
         { "Tambah", "Ctrl+N", [&ds] { ds.insert(); } },
         { "Hapus", "Ctrl+Del", [&ds] { ds.remove(); } },
         { "Edit", "F2", [&ds] { ds.edit(); } },
@@ -272,7 +279,8 @@ void ClassPage::buildActions()
         connect(action, &QAction::triggered, this, run);
         addAction(action);
         auto *button = new QPushButton(action->text(), this);
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(action->text(), action->shortcut().toString()));
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(action->text(), action->shortcut().toString()));
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         rowActions_ << action;
         rowButtons_ << button;
@@ -288,7 +296,7 @@ void ClassPage::setSelectors(QComboBox *term, QComboBox *curriculum)
 void ClassPage::setEditAllowed(bool allowed)
 {
     editAllowed_ = allowed;
-    model_->setEditable(allowed);   // the table view still refuses: it never edits in the grid
+    model_->setEditable(allowed); // the table view still refuses: it never edits in the grid
     banded_->setEditingAllowed(allowed);
     history_->setEditAllowed(allowed);
     updateActions();
@@ -326,8 +334,7 @@ void ClassPage::collapseAll()
 QAction *ClassPage::action(const QString &caption) const
 {
     for (QAction *a : rowActions_)
-        if (a->text() == caption)
-            return a;
+        if (a->text() == caption) return a;
     return nullptr;
 }
 
@@ -347,36 +354,36 @@ void ClassPage::updateActions()
         radio->setEnabled(editing);
     // Typing starts an edit only where editing is allowed at all.
     chkAutoEdit_->setEnabled(editAllowed_);
-    if (!editAllowed_)
-        chkAutoEdit_->setChecked(false);
+    if (!editAllowed_) chkAutoEdit_->setChecked(false);
     updateShareButtons();
     emit editStateChanged();
 }
 
 void ClassPage::programmeChanged(const QString &kodePst)
 {
-    if (form_->lkpProdi->shownText().isEmpty() && kodePst.isEmpty())
-        return;
+    if (form_->lkpProdi->shownText().isEmpty() && kodePst.isEmpty()) return;
     OpenSQL(lookup_.qryPstKons, classlists::concentrations(kodePst));
-    OpenSQL(lookup_.qryMKKur, classlists::courses(kodePst, curriculumText(), dm_.context().UmumSaja));
+    OpenSQL(
+        lookup_.qryMKKur, classlists::courses(kodePst, curriculumText(), dm_.context().UmumSaja));
     form_->lkpMK->showKey(dm_.qryKelas.text(QStringLiteral("KODEMK")));
     form_->lkpKonsentrasi->showKey(dm_.qryKelas.text(QStringLiteral("KODEPSTK")));
 }
 
 void ClassPage::refreshCourseList()
 {
-    OpenSQL(lookup_.qryMKKur, classlists::courses(dm_.qryKelas.text(QStringLiteral("KODEPST")),
-                                                  dm_.context().ThnKur, dm_.context().UmumSaja));
+    OpenSQL(lookup_.qryMKKur,
+        classlists::courses(dm_.qryKelas.text(QStringLiteral("KODEPST")), dm_.context().ThnKur,
+            dm_.context().UmumSaja));
 }
 
 void ClassPage::courseChanged()
 {
     const QString shown = form_->lkpMK->shownText();
-    if (shown.isEmpty() || !dm_.qryKelas.isEditing())
-        return;
+    if (shown.isEmpty() || !dm_.qryKelas.isEditing()) return;
     int credits = 0;
     if (!classlists::creditsFromCourseText(shown, &credits)) {
-        dm_.database().prompter()->error(QStringLiteral("Jumlah sks tidak terbaca dari \"%1\".").arg(shown));
+        dm_.database().prompter()->error(
+            QStringLiteral("Jumlah sks tidak terbaca dari \"%1\".").arg(shown));
         return;
     }
     dm_.qryKelas.setValue(QStringLiteral("JMLJAM"), credits);
@@ -387,9 +394,9 @@ void ClassPage::courseChanged()
 void ClassPage::startPeriodChanged()
 {
     QueryDataSet &ds = dm_.qryKelas;
-    if (form_->lkpJam1->shownText().isEmpty() || !ds.isEditing())
-        return;
-    const QString end = classlists::endPeriod(ds.text(QStringLiteral("JAM1")), form_->spnJmlJam->value());
+    if (form_->lkpJam1->shownText().isEmpty() || !ds.isEditing()) return;
+    const QString end
+        = classlists::endPeriod(ds.text(QStringLiteral("JAM1")), form_->spnJmlJam->value());
     ds.setValue(QStringLiteral("JAM2"), end);
     form_->lkpJam2->showKey(end);
 }
@@ -403,8 +410,7 @@ void ClassPage::focusedRowChanged()
         form_->rbShareSemua->setChecked(true);
     else
         form_->rbTidakShare->setChecked(true);
-    if (classPageActive())
-        redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
+    if (classPageActive()) redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
     roomGrid_->grid()->resetDetail();
     updateActions();
 }
@@ -433,12 +439,9 @@ QString ClassPage::programmeItem() const
 
 ClassEditorView::Share ClassPage::shareChoice() const
 {
-    if (form_->rbTidakShare->isChecked())
-        return Share::NotShared;
-    if (form_->rbShareTertentu->isChecked())
-        return Share::SharedWithChosen;
-    if (form_->rbShareSemua->isChecked())
-        return Share::SharedWithAll;
+    if (form_->rbTidakShare->isChecked()) return Share::NotShared;
+    if (form_->rbShareTertentu->isChecked()) return Share::SharedWithChosen;
+    if (form_->rbShareSemua->isChecked()) return Share::SharedWithAll;
     return Share::None;
 }
 
@@ -464,8 +467,7 @@ bool ClassPage::classPageActive() const
 
 void ClassPage::redrawRoomTimetable(const QString &room)
 {
-    if (fillRoomGrid)
-        fillRoomGrid(room);
+    if (fillRoomGrid) fillRoomGrid(room);
 }
 
 void ClassPage::redrawEndPeriod()
@@ -484,11 +486,9 @@ void ClassPage::focusField(const QString &field, bool selectText)
         return;
     }
     QWidget *control = form_->control(field);
-    if (!control)
-        return;
+    if (!control) return;
     control->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(control); edit && selectText)
-        edit->selectAll();
+    if (auto *edit = qobject_cast<QLineEdit *>(control); edit && selectText) edit->selectAll();
 }
 
 } // namespace kidora

@@ -50,7 +50,10 @@ public:
 
     // Where the term and curriculum are chosen (the main window's selectors).
     void setSelectors(QComboBox *term, QComboBox *curriculum);
-    void setActivePage(std::function<bool()> classPageShown) { classPageShown_ = std::move(classPageShown); }
+    void setActivePage(std::function<bool()> classPageShown)
+    {
+        classPageShown_ = std::move(classPageShown);
+    }
     void setEditAllowed(bool allowed);
     void setShareButtonsVisible(bool visible);
     void setTestControlsVisible(bool visible);

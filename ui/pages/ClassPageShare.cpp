@@ -20,13 +20,13 @@ namespace kidora {
 void ClassPage::buildSharePage(QTabWidget *side)
 {
     shareList_ = new GridPage(&dm_.qryKelasPst, { { "KODEPST", "Program Studi" } }, {}, side);
-    shareList_->display()->addLookup(QStringLiteral("KODEPST"), &dm_.qryPstAll, QStringLiteral("KODEPST"),
-                                     QStringLiteral("PSTNAMA"));
+    shareList_->display()->addLookup(QStringLiteral("KODEPST"), &dm_.qryPstAll,
+        QStringLiteral("KODEPST"), QStringLiteral("PSTNAMA"));
     shareProgramme_ = new LookupCombo(shareList_);
     shareProgramme_->setList(&dm_.qryPstAll, QStringLiteral("KODEPST"), QStringLiteral("PSTNAMA"));
     shareProgramme_->setAccessibleName(QStringLiteral("Program Studi share"));
     connect(&dm_.qryKelasPst, &QueryDataSet::currentRowChanged, shareProgramme_,
-            [this] { shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST"))); });
+        [this] { shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST"))); });
     connect(shareProgramme_, &LookupCombo::keyChosen, this, [this](const QString &key) {
         if (dm_.qryKelasPst.isEditing())
             dm_.qryKelasPst.setValue(QStringLiteral("KODEPST"), key);
@@ -35,9 +35,15 @@ void ClassPage::buildSharePage(QTabWidget *side)
     });
     QueryDataSet &list = dm_.qryKelasPst;
     auto *bar = new QHBoxLayout;
-    const struct { const char *caption; std::function<void()> run; } buttons[] = {
-        { "Tambah", [&list] { list.append(); } }, { "Hapus", [&list] { list.remove(); } },
-        { "Edit", [&list] { list.edit(); } },     { "Simpan", [&list] { list.post(); } },
+    const struct
+    {
+        const char *caption;
+        std::function<void()> run;
+    } buttons[] = {
+        { "Tambah", [&list] { list.append(); } },
+        { "Hapus", [&list] { list.remove(); } },
+        { "Edit", [&list] { list.edit(); } },
+        { "Simpan", [&list] { list.post(); } },
         { "Batal", [&list] { list.cancel(); } },
     };
     for (const auto &b : buttons) {
@@ -71,11 +77,9 @@ void ClassPage::buildSharePage(QTabWidget *side)
 void ClassPage::shareAdd()
 {
     ClassShares &shares = lifeCycle_->shares();
-    if (!shares.mayAdd())
-        return;
+    if (!shares.mayAdd()) return;
     QStringList chosen;
-    if (!choosePrograms || !choosePrograms(&chosen))
-        return;
+    if (!choosePrograms || !choosePrograms(&chosen)) return;
     shares.addProgrammes(chosen);
 }
 

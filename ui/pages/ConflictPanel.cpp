@@ -23,7 +23,9 @@ const int kValuesRole = Qt::UserRole;
 } // namespace
 
 ConflictPanel::ConflictPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
-    : QWidget(parent), dm_(dm), lookup_(lookup)
+    : QWidget(parent)
+    , dm_(dm)
+    , lookup_(lookup)
 {
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
@@ -46,7 +48,8 @@ ConflictPanel::ConflictPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
 
     connect(freeRooms_, &QPushButton::clicked, this, &ConflictPanel::showFreeRooms);
     connect(freeSlots_, &QPushButton::clicked, this, &ConflictPanel::showFreeSlots);
-    connect(offers_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { applyOffer(item); });
+    connect(offers_, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem *item) { applyOffer(item); });
     connect(&dm.qryKelas, &QueryDataSet::rowChanged, this, &ConflictPanel::scheduleRefresh);
     connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
         offers_->clear();
@@ -76,15 +79,13 @@ void ConflictPanel::refreshNow()
 {
     debounce_->stop();
     conflicts_->clear();
-    if (!dm_.qryKelas.isOpen() || dm_.qryKelas.isEmpty())
-        return;
+    if (!dm_.qryKelas.isOpen() || dm_.qryKelas.isEmpty()) return;
     bool ok = false;
-    const QVector<ClassConflict> found =
-            findClassConflicts(dm_.database(), dm_.context(), ClassRow::fromCurrent(dm_.qryKelas), &ok);
+    const QVector<ClassConflict> found = findClassConflicts(
+        dm_.database(), dm_.context(), ClassRow::fromCurrent(dm_.qryKelas), &ok);
     for (const ClassConflict &c : found)
         conflicts_->addItem(c.text);
-    if (ok && found.isEmpty())
-        conflicts_->addItem(noConflictText());
+    if (ok && found.isEmpty()) conflicts_->addItem(noConflictText());
 }
 
 void ConflictPanel::showFreeRooms()
@@ -93,12 +94,13 @@ void ConflictPanel::showFreeRooms()
     offerCaption_->setText(QStringLiteral("&Pilihan ruang kosong"));
     const ClassRow row = ClassRow::fromCurrent(dm_.qryKelas);
     bool ok = false;
-    const QVector<FreeRoom> rooms = findFreeRooms(dm_.database(), lookup_.qryRuang, dm_.context(), row, &ok);
+    const QVector<FreeRoom> rooms
+        = findFreeRooms(dm_.database(), lookup_.qryRuang, dm_.context(), row, &ok);
     for (const FreeRoom &room : rooms) {
         auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 - %3, lantai %4, kap. %5")
-                                                 .arg(room.code, room.name, room.building, room.floor)
-                                                 .arg(room.capacity),
-                                         offers_);
+                                             .arg(room.code, room.name, room.building, room.floor)
+                                             .arg(room.capacity),
+            offers_);
         item->setData(kValuesRole, QVariantMap { { QStringLiteral("KODERUANG"), room.code } });
     }
     if (ok && rooms.isEmpty())
@@ -113,32 +115,32 @@ void ConflictPanel::showFreeSlots()
     offerCaption_->setText(QStringLiteral("&Pilihan waktu kosong"));
     const ClassRow row = ClassRow::fromCurrent(dm_.qryKelas);
     bool ok = false;
-    const QVector<FreeSlot> found =
-            findFreeSlots(dm_.database(), lookup_.qryHariNama, lookup_.qryHariJamTDet, dm_.context(), row, &ok);
+    const QVector<FreeSlot> found = findFreeSlots(
+        dm_.database(), lookup_.qryHariNama, lookup_.qryHariJamTDet, dm_.context(), row, &ok);
     for (const FreeSlot &slot : found) {
         auto *item = new QListWidgetItem(
-                QStringLiteral("%1, jam %2-%3").arg(slot.dayName).arg(slot.first).arg(slot.last), offers_);
-        item->setData(kValuesRole, QVariantMap { { QStringLiteral("KODEHR"), slot.day },
-                                                 { QStringLiteral("JAM1"), QString::number(slot.first) },
-                                                 { QStringLiteral("JAM2"), QString::number(slot.last) } });
+            QStringLiteral("%1, jam %2-%3").arg(slot.dayName).arg(slot.first).arg(slot.last),
+            offers_);
+        item->setData(kValuesRole,
+            QVariantMap { { QStringLiteral("KODEHR"), slot.day },
+                { QStringLiteral("JAM1"), QString::number(slot.first) },
+                { QStringLiteral("JAM2"), QString::number(slot.last) } });
     }
     if (ok && found.isEmpty())
-        offers_->addItem(QStringLiteral("Tidak ada waktu kosong (isi Jumlah Jam dan Ruang, Dosen atau Rombel dahulu)"));
+        offers_->addItem(QStringLiteral(
+            "Tidak ada waktu kosong (isi Jumlah Jam dan Ruang, Dosen atau Rombel dahulu)"));
     offers_->setCurrentRow(0);
     offers_->setFocus();
 }
 
 bool ConflictPanel::applyOffer(QListWidgetItem *item)
 {
-    if (!item)
-        return false;
+    if (!item) return false;
     const QVariantMap values = item->data(kValuesRole).toMap();
-    if (values.isEmpty())
-        return false;
+    if (values.isEmpty()) return false;
     QueryDataSet &ds = dm_.qryKelas;
     // Browsing: start an edit, which asks the edit rule and the guards.
-    if (ds.state() == QueryDataSet::State::Browse && !ds.edit())
-        return false;
+    if (ds.state() == QueryDataSet::State::Browse && !ds.edit()) return false;
     if (ds.state() != QueryDataSet::State::Insert && ds.state() != QueryDataSet::State::Edit)
         return false;
     for (auto it = values.cbegin(); it != values.cend(); ++it)

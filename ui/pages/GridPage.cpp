@@ -12,8 +12,10 @@
 namespace kidora {
 
 GridPage::GridPage(QueryDataSet *dataSet, const QList<Column> &columns, const QStringList &groups,
-                   QWidget *parent, GroupedTableView *grid)
-    : QWidget(parent), dataSet_(dataSet), grid_(grid ? grid : new GroupedTableView(this))
+    QWidget *parent, GroupedTableView *grid)
+    : QWidget(parent)
+    , dataSet_(dataSet)
+    , grid_(grid ? grid : new GroupedTableView(this))
 {
     grid_->setParent(this);
     auto *model = new DataSetModel(dataSet, this);

@@ -24,7 +24,7 @@ public:
     };
 
     GridPage(QueryDataSet *dataSet, const QList<Column> &columns, const QStringList &groups,
-             QWidget *parent = nullptr, GroupedTableView *grid = nullptr);
+        QWidget *parent = nullptr, GroupedTableView *grid = nullptr);
 
     GroupedTableView *grid() const { return grid_; }
     RecordNavigator *navigator() const { return navigator_; }

@@ -19,7 +19,9 @@ namespace {
 const int kTermRows = 200;
 } // namespace
 
-HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent) : QWidget(parent), dm_(dm)
+HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent)
+    : QWidget(parent)
+    , dm_(dm)
 {
     wholeTerm_ = new QCheckBox(QStringLiteral("&Semua kelas Tahun-Smt ini"), this);
     auto *userCaption = new QLabel(QStringLiteral("Pen&gguna"), this);
@@ -50,8 +52,7 @@ HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent) : QWidget(parent), dm_(
         undo_->setEnabled(row >= 0 && row < entries_.size() && canRestore(entries_.at(row)));
     });
     connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
-        if (!wholeTerm_->isChecked())
-            refresh();
+        if (!wholeTerm_->isChecked()) refresh();
     });
 
     auto *filters = new QHBoxLayout;
@@ -84,22 +85,20 @@ void HistoryPanel::refresh()
     if (term) {
         const TermContext &c = dm_.context();
         entries_ = termHistory(dm_.database(), c.ThnAjar, c.SmtAjar, user_->text(),
-                               onDay_->isChecked() ? day_->date() : QDate(), kTermRows);
+            onDay_->isChecked() ? day_->date() : QDate(), kTermRows);
     } else if (dm_.qryKelas.isOpen() && !dm_.qryKelas.isEmpty()) {
         entries_ = classHistory(dm_.database(), dm_.qryKelas.text(QStringLiteral("KODEKLS")));
     }
     for (const HistoryEntry &e : qAsConst(entries_))
         list_->addItem(term ? e.code + QStringLiteral(": ") + e.line() : e.line());
-    if (entries_.isEmpty())
-        list_->addItem(QStringLiteral("Belum ada perubahan"));
+    if (entries_.isEmpty()) list_->addItem(QStringLiteral("Belum ada perubahan"));
     undo_->setEnabled(false);
 }
 
 bool HistoryPanel::undoChosen()
 {
     const int row = list_->currentRow();
-    if (undo_->isHidden() || row < 0 || row >= entries_.size())
-        return false;
+    if (undo_->isHidden() || row < 0 || row >= entries_.size()) return false;
     const bool restored = restoreBefore(dm_.qryKelas, entries_.at(row));
     refresh();
     return restored;

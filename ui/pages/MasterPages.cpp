@@ -2,9 +2,9 @@
 
 #include "schedule/DataModule.h"
 #include "ui/LookupDisplayModel.h"
+#include "ui/grid/GroupTreeView.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/RecordNavigator.h"
-#include "ui/grid/GroupTreeView.h"
 #include "ui/pages/GridPage.h"
 #include "ui/roomgrid/RoomsPage.h"
 
@@ -17,35 +17,36 @@ namespace kidora {
 MasterPages::MasterPages(TdmData &dm, QWidget *parent)
 {
     programmes = new GridPage(&dm.qryPst,
-                              { { "KODEPST", "Kode" }, { "NAMAPST", "Nama" }, { "KETERANGAN", "Keterangan" } },
-                              { "JENJANG" }, parent);
+        { { "KODEPST", "Kode" }, { "NAMAPST", "Nama" }, { "KETERANGAN", "Keterangan" } },
+        { "JENJANG" }, parent);
     programmes->grid()->setColumnCaption(QStringLiteral("JENJANG"), QStringLiteral("Jenjang"));
 
     courses = new GridPage(&dm.qryMK,
-                           { { "COURSECODE", "Kode" }, { "COURSENAME", "Nama" }, { "CREDITHOURS", "SKS" },
-                             { "SKSTM", "Tatap Muka" }, { "SKSPR", "Praktikum" } },
-                           { "THNKUR" }, parent);
+        { { "COURSECODE", "Kode" }, { "COURSENAME", "Nama" }, { "CREDITHOURS", "SKS" },
+            { "SKSTM", "Tatap Muka" }, { "SKSPR", "Praktikum" } },
+        { "THNKUR" }, parent);
     courses->grid()->setColumnCaption(QStringLiteral("THNKUR"), QStringLiteral("Kurikulum"));
 
     curriculum = new GridPage(&dm.qryKur,
-                              { { "JENJANG", "Jenjang" }, { "MKNAMA", "Mata Kuliah" }, { "SEMESTER", "Smt" } },
-                              { "THNKUR", "PSTNAMA", "KELOMPOK" }, parent);
+        { { "JENJANG", "Jenjang" }, { "MKNAMA", "Mata Kuliah" }, { "SEMESTER", "Smt" } },
+        { "THNKUR", "PSTNAMA", "KELOMPOK" }, parent);
     curriculum->grid()->setColumnCaption(QStringLiteral("THNKUR"), QStringLiteral("Kurikulum"));
-    curriculum->grid()->setColumnCaption(QStringLiteral("PSTNAMA"), QStringLiteral("Program Studi"));
+    curriculum->grid()->setColumnCaption(
+        QStringLiteral("PSTNAMA"), QStringLiteral("Program Studi"));
     curriculum->grid()->setColumnCaption(QStringLiteral("KELOMPOK"), QStringLiteral("Kelompok"));
     curriculum->grid()->setWordWrap(true);
 
     lecturers = new GridPage(&dm.qryDsn,
-                             { { "TEACHERNUMBER", "Kode" }, { "TEACHERNAME", "Nama" }, { "NAMAFAK3", "Fakultas" },
-                               { "KIDOLBH1", "> 1" }, { "KIDOLBH1KET", "> 1 Ket." } },
-                             {}, parent);
+        { { "TEACHERNUMBER", "Kode" }, { "TEACHERNAME", "Nama" }, { "NAMAFAK3", "Fakultas" },
+            { "KIDOLBH1", "> 1" }, { "KIDOLBH1KET", "> 1 Ket." } },
+        {}, parent);
     lecturers->display()->addTickColumn(QStringLiteral("KIDOLBH1"));
 
     rooms = new GridPage(&dm.qryRuang,
-                         { { "KODERUANG", "Kode" }, { "NAMARUANG", "Nama" }, { "LANTAI", "Lantai" },
-                           { "KAPASITAS", "Kapasitas" }, { "KODEJUR", "Jurusan" }, { "KODEASET", "Kode Asset" },
-                           { "SEMUAFAK", "Share" }, { "AKTIF", "A" } },
-                         { "NAMAFAK3", "KODELOKASI" }, nullptr);
+        { { "KODERUANG", "Kode" }, { "NAMARUANG", "Nama" }, { "LANTAI", "Lantai" },
+            { "KAPASITAS", "Kapasitas" }, { "KODEJUR", "Jurusan" }, { "KODEASET", "Kode Asset" },
+            { "SEMUAFAK", "Share" }, { "AKTIF", "A" } },
+        { "NAMAFAK3", "KODELOKASI" }, nullptr);
     rooms->grid()->setColumnCaption(QStringLiteral("NAMAFAK3"), QStringLiteral("Fakultas"));
     rooms->grid()->setColumnCaption(QStringLiteral("KODELOKASI"), QStringLiteral("Lokasi"));
     rooms->grid()->setExpandGroupsOnBuild(true);
@@ -66,18 +67,20 @@ MasterPages::MasterPages(TdmData &dm, QWidget *parent)
     roomsSplit->setStretchFactor(1, 3);
     roomsLayout->addWidget(roomsSplit);
     // A double click on a room shows its week among the room timetables.
-    QObject::connect(rooms->grid()->treeView(), &QAbstractItemView::doubleClicked, roomTimetables,
-                     [this, &dm] {
-                         const int row = rooms->grid()->currentSourceRow();
-                         if (row >= 0)
-                             roomTimetables->scrollToRoom(dm.qryRuang.valueAt(row, QStringLiteral("KODEFAK")).toString(),
-                                                          dm.qryRuang.valueAt(row, QStringLiteral("KODERUANG")).toString());
-                     });
+    QObject::connect(
+        rooms->grid()->treeView(), &QAbstractItemView::doubleClicked, roomTimetables, [this, &dm] {
+            const int row = rooms->grid()->currentSourceRow();
+            if (row >= 0)
+                roomTimetables->scrollToRoom(
+                    dm.qryRuang.valueAt(row, QStringLiteral("KODEFAK")).toString(),
+                    dm.qryRuang.valueAt(row, QStringLiteral("KODERUANG")).toString());
+        });
 
     daysAndPeriods = new QWidget(parent);
-    days = new GridPage(&dm.qryHariNama, { { "KODEHR", "Kode" }, { "NAMAHR", "Hari" } }, {}, daysAndPeriods);
-    periods = new GridPage(&dm.qryHariJamTDet, { { "JAMKE", "Jam Ke" }, { "JAM1", "Dari" }, { "JAM2", "Sampai" } },
-                           {}, daysAndPeriods);
+    days = new GridPage(
+        &dm.qryHariNama, { { "KODEHR", "Kode" }, { "NAMAHR", "Hari" } }, {}, daysAndPeriods);
+    periods = new GridPage(&dm.qryHariJamTDet,
+        { { "JAMKE", "Jam Ke" }, { "JAM1", "Dari" }, { "JAM2", "Sampai" } }, {}, daysAndPeriods);
     auto *dayLayout = new QHBoxLayout(daysAndPeriods);
     dayLayout->setContentsMargins(0, 0, 0, 0);
     dayLayout->addWidget(days, 1);

@@ -17,15 +17,15 @@ class MasterPages
 public:
     MasterPages(TdmData &dm, QWidget *parent);
 
-    GridPage *programmes = nullptr;   // "Program Studi"
-    GridPage *courses = nullptr;      // "Mata Kuliah"
-    GridPage *curriculum = nullptr;   // "Kurikulum"
-    GridPage *lecturers = nullptr;    // "Dosen"
-    GridPage *rooms = nullptr;        // "Ruangan"
-    GridPage *days = nullptr;         // "Hari dan Jam": days
-    GridPage *periods = nullptr;      // "Hari dan Jam": periods
-    QWidget *roomsPage = nullptr;     // the rooms grid with the room timetables beside it
-    RoomsPage *roomTimetables = nullptr;   // "Kidora Ruangan": one week grid per room
+    GridPage *programmes = nullptr; // "Program Studi"
+    GridPage *courses = nullptr; // "Mata Kuliah"
+    GridPage *curriculum = nullptr; // "Kurikulum"
+    GridPage *lecturers = nullptr; // "Dosen"
+    GridPage *rooms = nullptr; // "Ruangan"
+    GridPage *days = nullptr; // "Hari dan Jam": days
+    GridPage *periods = nullptr; // "Hari dan Jam": periods
+    QWidget *roomsPage = nullptr; // the rooms grid with the room timetables beside it
+    RoomsPage *roomTimetables = nullptr; // "Kidora Ruangan": one week grid per room
     QWidget *daysAndPeriods = nullptr;
 };
 

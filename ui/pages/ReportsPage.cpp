@@ -24,11 +24,23 @@ namespace kidora {
 
 namespace {
 const QList<QPair<const char *, const char *>> kCaptions = {
-    { "PSTNAMA", "Program Studi" }, { "NAMAKELAS", "Kelas" }, { "TAHUNMSK", "Angkt." },
-    { "NAMAHR", "Hari" }, { "JAMKE1", "Jam 1" }, { "JAMKE2", "Jam 2" }, { "NAMARUANG", "Ruang" },
-    { "MKNAMA", "Mata Kuliah" }, { "DSNNAMA", "Dosen" }, { "KET", "Keterangan" },
-    { "JENJANG", "Jen" }, { "JMLPES", "Jml. Peserta" }, { "DSNNAMA2", "Dosen 2" },
-    { "DSNNAMA3", "Dosen 3" }, { "DSNNAMA4", "Dosen 4" }, { "KODERUANG", "Ruang" }, { "KODEHR", "Hari" },
+    { "PSTNAMA", "Program Studi" },
+    { "NAMAKELAS", "Kelas" },
+    { "TAHUNMSK", "Angkt." },
+    { "NAMAHR", "Hari" },
+    { "JAMKE1", "Jam 1" },
+    { "JAMKE2", "Jam 2" },
+    { "NAMARUANG", "Ruang" },
+    { "MKNAMA", "Mata Kuliah" },
+    { "DSNNAMA", "Dosen" },
+    { "KET", "Keterangan" },
+    { "JENJANG", "Jen" },
+    { "JMLPES", "Jml. Peserta" },
+    { "DSNNAMA2", "Dosen 2" },
+    { "DSNNAMA3", "Dosen 3" },
+    { "DSNNAMA4", "Dosen 4" },
+    { "KODERUANG", "Ruang" },
+    { "KODEHR", "Hari" },
 };
 
 void applyCaptions(GroupedTableView *grid)
@@ -39,7 +51,9 @@ void applyCaptions(GroupedTableView *grid)
 } // namespace
 
 ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
-    : QWidget(parent), dm_(dm), openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    : QWidget(parent)
+    , dm_(dm)
+    , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     model_ = new DataSetModel(&dm.qryRptKelasF, this);
 
@@ -48,7 +62,7 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
     table_->setDataSet(&dm.qryRptKelasF);
     applyCaptions(table_);
     table_->setVisibleColumns({ "NAMAKELAS", "TAHUNMSK", "NAMAHR", "JAMKE1", "JAMKE2", "NAMARUANG",
-                                "MKNAMA", "DSNNAMA" });
+        "MKNAMA", "DSNNAMA" });
     table_->setGroupFields({ "PSTNAMA" });
     table_->setExpandGroupsOnBuild(true);
 
@@ -56,9 +70,11 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
     banded_->setModel(model_);
     banded_->setDataSet(&dm.qryRptKelasF);
     applyCaptions(banded_);
-    banded_->addBand(QStringLiteral("Kelas"), { "NAMAKELAS", "MKNAMA", "JENJANG", "TAHUNMSK", "KET" });
+    banded_->addBand(
+        QStringLiteral("Kelas"), { "NAMAKELAS", "MKNAMA", "JENJANG", "TAHUNMSK", "KET" });
     banded_->addBand(QStringLiteral("Dosen"), { "DSNNAMA", "DSNNAMA2", "DSNNAMA3" });
-    banded_->addBand(QStringLiteral("Hari/Jam/Ruang"), { "KODERUANG", "NAMAHR", "JAMKE1", "JAMKE2" });
+    banded_->addBand(
+        QStringLiteral("Hari/Jam/Ruang"), { "KODERUANG", "NAMAHR", "JAMKE1", "JAMKE2" });
     banded_->setColumnCaption(QStringLiteral("DSNNAMA"), QStringLiteral("Dosen 1"));
     banded_->setGroupFields({ "PSTNAMA" });
     banded_->setExpandGroupsOnBuild(true);
@@ -66,9 +82,9 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
 
     cards_ = new CardView(this);
     cards_->setModel(model_);
-    cards_->setCardLines({ { "NAMAKELAS", "TAHUNMSK" }, { "KET" }, { "PSTNAMA", "JENJANG" }, { "MKNAMA" },
-                           { "DSNNAMA" }, { "DSNNAMA2" }, { "DSNNAMA3" }, { "NAMARUANG", "NAMAHR" },
-                           { "JAMKE1", "JAMKE2" } });
+    cards_->setCardLines({ { "NAMAKELAS", "TAHUNMSK" }, { "KET" }, { "PSTNAMA", "JENJANG" },
+        { "MKNAMA" }, { "DSNNAMA" }, { "DSNNAMA2" }, { "DSNNAMA3" }, { "NAMARUANG", "NAMAHR" },
+        { "JAMKE1", "JAMKE2" } });
     for (const auto &c : kCaptions)
         cards_->setFieldCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
     cards_->setFieldCaption(QStringLiteral("JAMKE1"), QStringLiteral("Jam"));
@@ -78,38 +94,43 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
     chart_->setModel(model_);
     chart_->setCategoryField(QStringLiteral("DSNNAMA"), QStringLiteral("Dosen"));
     chart_->setCategoryOrder(Qt::DescendingOrder);
-    chart_->addSeries(QStringLiteral("SKS"), QStringLiteral("CREDITHOURS"), ChartView::Aggregate::Sum);
+    chart_->addSeries(
+        QStringLiteral("SKS"), QStringLiteral("CREDITHOURS"), ChartView::Aggregate::Sum);
     chart_->addSeries(QStringLiteral("MK"), QStringLiteral("KODEMK"), ChartView::Aggregate::Count);
     chart_->setHorizontal(true);
 
     pivot_ = new PivotGrid(this);
     pivot_->setModel(model_);
-    const QList<QPair<const char *, const char *>> pivotFields = {
-        { "DSNNAMA", "Dosen" }, { "THNAJAR", "Tahun" }, { "SMTAJAR", "Smt" }, { "JENJANG", "Jenjang" },
-        { "COURSENAME", "Nama MK" }, { "NAMAKELAS", "Kelas" }, { "NAMARUANG", "Ruang" }, { "NAMAHR", "Hari" },
-        { "JAM1", "Jam Ke 1" }, { "JAMKE1", "Jam 1" }, { "JAM2", "Jam Ke 2" }, { "JAMKE2", "Jam 2" },
-        { "JMLPES", "JMLPES" }, { "PSTNAMA", "Program Studi" }, { "MKNAMA", "Mata Kuliah" },
-        { "DSNNAMA2", "Dosen 2" }, { "DSNNAMA3", "Dosen 3" }, { "DSNNAMA4", "Dosen 4" } };
+    const QList<QPair<const char *, const char *>> pivotFields
+        = { { "DSNNAMA", "Dosen" }, { "THNAJAR", "Tahun" }, { "SMTAJAR", "Smt" },
+              { "JENJANG", "Jenjang" }, { "COURSENAME", "Nama MK" }, { "NAMAKELAS", "Kelas" },
+              { "NAMARUANG", "Ruang" }, { "NAMAHR", "Hari" }, { "JAM1", "Jam Ke 1" },
+              { "JAMKE1", "Jam 1" }, { "JAM2", "Jam Ke 2" }, { "JAMKE2", "Jam 2" },
+              { "JMLPES", "JMLPES" }, { "PSTNAMA", "Program Studi" }, { "MKNAMA", "Mata Kuliah" },
+              { "DSNNAMA2", "Dosen 2" }, { "DSNNAMA3", "Dosen 3" }, { "DSNNAMA4", "Dosen 4" } };
     for (const auto &f : pivotFields)
         pivot_->addField(QString::fromLatin1(f.first), QString::fromLatin1(f.second));
-    pivot_->addField(QStringLiteral("KODEMK"), QStringLiteral("Kode MK"), PivotGrid::Aggregate::Count);
-    pivot_->addField(QStringLiteral("CREDITHOURS"), QStringLiteral("SKS"), PivotGrid::Aggregate::Sum, 0);
+    pivot_->addField(
+        QStringLiteral("KODEMK"), QStringLiteral("Kode MK"), PivotGrid::Aggregate::Count);
+    pivot_->addField(
+        QStringLiteral("CREDITHOURS"), QStringLiteral("SKS"), PivotGrid::Aggregate::Sum, 0);
     pivot_->setRowFields({ QStringLiteral("DSNNAMA") });
-    pivot_->setDataFields(QStringList{ QStringLiteral("KODEMK"), QStringLiteral("CREDITHOURS") });
+    pivot_->setDataFields(QStringList { QStringLiteral("KODEMK"), QStringLiteral("CREDITHOURS") });
 
     tabs_ = new QTabBar(this);
     tabs_->setAccessibleName(QStringLiteral("Tampilan laporan"));
     views_ = new QStackedWidget(this);
     for (QWidget *view : { static_cast<QWidget *>(table_), static_cast<QWidget *>(banded_),
-                           static_cast<QWidget *>(cards_), static_cast<QWidget *>(chart_),
-                           static_cast<QWidget *>(pivot_) }) {
+             static_cast<QWidget *>(cards_), static_cast<QWidget *>(chart_),
+             static_cast<QWidget *>(pivot_) }) {
         tabs_->addTab(QStringLiteral("View %1").arg(views_->count() + 1));
         views_->addWidget(view);
     }
     expand_ = new QPushButton(QStringLiteral("Expand"), this);
     collapse_ = new QPushButton(QStringLiteral("Collapse"), this);
     export_ = new QPushButton(QStringLiteral("Eksport ke Excel"), this);
-    export_->setToolTip(QStringLiteral("Tampilan aktif ke file kidora.xls, dibuka di program spreadsheet"));
+    export_->setToolTip(
+        QStringLiteral("Tampilan aktif ke file kidora.xls, dibuka di program spreadsheet"));
     connect(export_, &QPushButton::clicked, this, &ReportsPage::exportToExcel);
     connect(expand_, &QPushButton::clicked, this, &ReportsPage::expandAll);
     connect(collapse_, &QPushButton::clicked, this, [this] {
@@ -162,11 +183,16 @@ XlsSheet ReportsPage::activeSheet() const
 {
     const QString name = tabs_->tabText(activeView());
     switch (activeView()) {
-    case 1: return sheetFromGrid(*banded_, name);
-    case 2: return sheetFromCards(*cards_, name);
-    case 3: return sheetFromChart(*chart_, name);
-    case 4: return sheetFromPivot(*pivot_, name);
-    default: return sheetFromGrid(*table_, name);
+    case 1:
+        return sheetFromGrid(*banded_, name);
+    case 2:
+        return sheetFromCards(*cards_, name);
+    case 3:
+        return sheetFromChart(*chart_, name);
+    case 4:
+        return sheetFromPivot(*pivot_, name);
+    default:
+        return sheetFromGrid(*table_, name);
     }
 }
 
@@ -177,8 +203,7 @@ bool ReportsPage::exportToExcel()
     const bool written = XlsWriter::writeFile(activeSheet(), exportFile(), &error);
     QApplication::restoreOverrideCursor();
     if (!written) {
-        if (Prompter *prompter = dm_.database().prompter())
-            prompter->error(error);
+        if (Prompter *prompter = dm_.database().prompter()) prompter->error(error);
         return false;
     }
     // Whether a program opens it is the desktop's business: no message either way.

@@ -50,7 +50,10 @@ public:
     void setExportFile(const QString &path) { exportFile_ = path; }
     QString exportFile() const;
     // Opens the written file; the desktop's program by default.
-    void setDocumentOpener(std::function<void(const QUrl &)> open) { openDocument_ = std::move(open); }
+    void setDocumentOpener(std::function<void(const QUrl &)> open)
+    {
+        openDocument_ = std::move(open);
+    }
 
 private:
     void viewChanged(int index);

@@ -10,7 +10,9 @@ namespace {
 class OwnedRows : public report::ReportRows
 {
 public:
-    OwnedRows(Database &database, const QString &name) : dataSet(&database, name) { }
+    OwnedRows(Database &database, const QString &name)
+        : dataSet(&database, name)
+    { }
     int rowCount() const override { return dataSet.rowCount(); }
     int fieldIndex(const QString &field) const override { return dataSet.fieldIndex(field); }
     QVariant value(int row, int column) const override { return dataSet.valueAt(row, column); }
@@ -27,8 +29,7 @@ report::QueryRunner databaseQueryRunner(Database &database)
         Statement statement(query.sql);
         for (const auto &param : query.params)
             statement.bind(param.first, param.second);
-        if (!OpenSQL(rows->dataSet, statement))
-            return nullptr;
+        if (!OpenSQL(rows->dataSet, statement)) return nullptr;
         return rows;
     };
 }

@@ -14,7 +14,9 @@ class Database;
 class DataSetRows : public report::ReportRows
 {
 public:
-    explicit DataSetRows(const QueryDataSet &dataSet) : dataSet_(dataSet) { }
+    explicit DataSetRows(const QueryDataSet &dataSet)
+        : dataSet_(dataSet)
+    { }
     int rowCount() const override { return dataSet_.rowCount(); }
     int fieldIndex(const QString &field) const override { return dataSet_.fieldIndex(field); }
     QVariant value(int row, int column) const override { return dataSet_.valueAt(row, column); }

@@ -11,7 +11,8 @@ namespace {
 constexpr int kShadow = 4;
 }
 
-PageView::PageView(QWidget *parent) : QWidget(parent)
+PageView::PageView(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAccessibleName(QStringLiteral("Halaman laporan"));
@@ -42,18 +43,17 @@ double PageView::unitScale() const
 
 QSize PageView::sizeHint() const
 {
-    if (!page_)
-        return QSize(200, 200);
+    if (!page_) return QSize(200, 200);
     const double s = unitScale();
-    return QSize(int(page_->size.width() * s) + kShadow + 1, int(page_->size.height() * s) + kShadow + 1);
+    return QSize(
+        int(page_->size.width() * s) + kShadow + 1, int(page_->size.height() * s) + kShadow + 1);
 }
 
 void PageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Mid));
-    if (!page_)
-        return;
+    if (!page_) return;
     const double s = unitScale();
     const QRectF paper(0, 0, page_->size.width() * s, page_->size.height() * s);
     painter.fillRect(paper.translated(kShadow, kShadow), QColor(0, 0, 0, 90));
@@ -61,8 +61,7 @@ void PageView::paintEvent(QPaintEvent *)
     painter.save();
     painter.scale(s, s);
     report::paintPage(painter, *page_);
-    if (highlight_.isValid())
-        painter.fillRect(highlight_, QColor(255, 210, 0, 110));
+    if (highlight_.isValid()) painter.fillRect(highlight_, QColor(255, 210, 0, 110));
     painter.restore();
 }
 

@@ -17,7 +17,11 @@ public:
     void setPage(const report::ReportPage *page);
     void setZoom(double zoom);
     double zoom() const { return zoom_; }
-    void setHighlight(const QRectF &rect) { highlight_ = rect; update(); }
+    void setHighlight(const QRectF &rect)
+    {
+        highlight_ = rect;
+        update();
+    }
     QSize sizeHint() const override;
 
 protected:

@@ -18,21 +18,25 @@ namespace {
 int navigationPage(const QString &caption)
 {
     static const char *const captions[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen",
-                                            "Ruangan", "Hari dan Jam", "Kelas" };
+        "Ruangan", "Hari dan Jam", "Kelas" };
     for (int i = 0; i < 7; ++i)
-        if (caption == QLatin1String(captions[i]))
-            return i;
+        if (caption == QLatin1String(captions[i])) return i;
     return -1;
 }
 
 } // namespace
 
-ReportActions::ReportActions(TdmData &dm, QComboBox *termSelector, QComboBox *curriculumSelector, QWidget *window,
-                             Hooks hooks, const QString &templateDir)
-    : QObject(window), dm_(dm), term_(termSelector), curriculum_(curriculumSelector), window_(window),
-      hooks_(std::move(hooks)), templateDir_(templateDir), job_(dm, templateDir)
-{
-}
+ReportActions::ReportActions(TdmData &dm, QComboBox *termSelector, QComboBox *curriculumSelector,
+    QWidget *window, Hooks hooks, const QString &templateDir)
+    : QObject(window)
+    , dm_(dm)
+    , term_(termSelector)
+    , curriculum_(curriculumSelector)
+    , window_(window)
+    , hooks_(std::move(hooks))
+    , templateDir_(templateDir)
+    , job_(dm, templateDir)
+{ }
 
 ReportActions::~ReportActions() = default;
 
@@ -61,8 +65,7 @@ void ReportActions::addTo(QMenu *menu)
 QAction *ReportActions::action(const QString &objectName) const
 {
     for (QAction *a : actions_)
-        if (a->objectName() == objectName)
-            return a;
+        if (a->objectName() == objectName) return a;
     return nullptr;
 }
 
@@ -72,18 +75,15 @@ bool ReportActions::run(QAction *action)
     const QString caption = action->text();
     const int page = navigationPage(caption);
     if (page >= 0) {
-        if (hooks_.showPage)
-            hooks_.showPage(page);
+        if (hooks_.showPage) hooks_.showPage(page);
         return true;
     }
     if (caption == QLatin1String("Exit")) {
-        if (hooks_.exit)
-            hooks_.exit();
+        if (hooks_.exit) hooks_.exit();
         return true;
     }
     if (action->objectName() == QLatin1String("actRptKido")) {
-        if (hooks_.showReports)
-            hooks_.showReports();
+        if (hooks_.showReports) hooks_.showReports();
         return true;
     }
     if (const reports::ReportAction *report = reports::findReportAction(action->objectName())) {
@@ -97,7 +97,8 @@ bool ReportActions::prepareWithProgress()
 {
     // A whole term's report takes a moment: show how far it got and let the
     // user stop it; the window keeps answering meanwhile.
-    QProgressDialog progress(QStringLiteral("Menyiapkan laporan..."), QStringLiteral("Batal"), 0, 100, window_);
+    QProgressDialog progress(
+        QStringLiteral("Menyiapkan laporan..."), QStringLiteral("Batal"), 0, 100, window_);
     progress.setWindowTitle(QStringLiteral("Laporan"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -125,8 +126,7 @@ void ReportActions::runReport(const reports::ReportAction &report)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool prepared = prepareWithProgress();
     QApplication::restoreOverrideCursor();
-    if (!prepared)
-        return;
+    if (!prepared) return;
     auto *preview = new ReportPreview(engine_.prepared(), programDir(), window_);
     preview->setWindowFlag(Qt::Window, true);
     preview->setWindowTitle(QString::fromUtf8(report.caption) + QStringLiteral(" - Preview"));

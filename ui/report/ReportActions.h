@@ -30,12 +30,12 @@ public:
     struct Hooks
     {
         std::function<void(int page)> showPage;
-        std::function<void()> showReports;   // "Kidora...": the Reports page, groups expanded
+        std::function<void()> showReports; // "Kidora...": the Reports page, groups expanded
         std::function<void()> exit;
     };
 
-    ReportActions(TdmData &dm, QComboBox *termSelector, QComboBox *curriculumSelector, QWidget *window,
-                  Hooks hooks, const QString &templateDir);
+    ReportActions(TdmData &dm, QComboBox *termSelector, QComboBox *curriculumSelector,
+        QWidget *window, Hooks hooks, const QString &templateDir);
     ~ReportActions() override;
 
     // Adds the twelve reports in their four groups and "Kidora..." to the menu.

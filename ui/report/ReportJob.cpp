@@ -15,9 +15,10 @@ namespace kidora {
 using reports::ReportKind;
 
 ReportJob::ReportJob(TdmData &dm, const QString &templateDir)
-    : dm_(dm), templateDir_(templateDir), rows_(std::make_unique<DataSetRows>(dm.qryRptKelas))
-{
-}
+    : dm_(dm)
+    , templateDir_(templateDir)
+    , rows_(std::make_unique<DataSetRows>(dm.qryRptKelas))
+{ }
 
 ReportJob::~ReportJob() = default;
 
@@ -28,49 +29,47 @@ void ReportJob::bindCommon(report::ReportEngine &engine)
     engine.setVariable(QStringLiteral("UNIV"), Univ().Nama);
 }
 
-ReportJob::Outcome ReportJob::build(const reports::ReportAction &action, const QString &curriculum,
-                                    report::ReportEngine &engine)
+ReportJob::Outcome ReportJob::build(
+    const reports::ReportAction &action, const QString &curriculum, report::ReportEngine &engine)
 {
     Prompter *prompter = dm_.database().prompter();
     if (curriculum.isEmpty()) {
-        if (prompter)
-            prompter->info(QStringLiteral("Pilih Kurikulum"));
+        if (prompter) prompter->info(QStringLiteral("Pilih Kurikulum"));
         return Outcome::NoCurriculum;
     }
     const QString group = User().ActiveUserGroup;
     if (action.kind != ReportKind::TeachingLoad) {
         // A failing statement is shown and logged by OpenSQL; the report is
         // then prepared over whatever the data set holds.
-        OpenSQL(dm_.qryRptKelas, reports::timetableStatement(action, group, dm_.context(), curriculum));
+        OpenSQL(
+            dm_.qryRptKelas, reports::timetableStatement(action, group, dm_.context(), curriculum));
         dm_.qryRptKelas.enableControls();
     }
     if (!engine.loadFromFile(QDir(templateDir_).filePath(QLatin1String(action.templateFile)))) {
-        if (prompter)
-            prompter->error(engine.lastError());
+        if (prompter) prompter->error(engine.lastError());
         return Outcome::TemplateError;
     }
     bindCommon(engine);
-    if (action.kind == ReportKind::TeachingLoad)
-        applyTeachingLoad(action, curriculum, engine);
+    if (action.kind == ReportKind::TeachingLoad) applyTeachingLoad(action, curriculum, engine);
     return Outcome::Ready;
 }
 
-void ReportJob::applyTeachingLoad(const reports::ReportAction &action, const QString &curriculum,
-                                  report::ReportEngine &engine)
+void ReportJob::applyTeachingLoad(
+    const reports::ReportAction &action, const QString &curriculum, report::ReportEngine &engine)
 {
     const TermContext &c = dm_.context();
     if (report::ReportQuery *query = engine.findQuery(QStringLiteral("Query1"))) {
-        const Statement load = reports::teachingLoadStatement(action.scope, User().ActiveUserGroup, c, curriculum);
+        const Statement load
+            = reports::teachingLoadStatement(action.scope, User().ActiveUserGroup, c, curriculum);
         query->close();
         query->setStatement(load.text, load.named);
     }
     const report::ReportObject *picture1 = engine.findObject(QStringLiteral("Picture1"));
     const reports::TeachingLoadLayout layout
-            = reports::teachingLoadLayout(c, picture1 ? picture1->rect.left() : 0);
+        = reports::teachingLoadLayout(c, picture1 ? picture1->rect.left() : 0);
     if (report::ReportObject *title = engine.findObject(QStringLiteral("Memo27"))) {
         QStringList lines = title->lines;
-        if (lines.isEmpty())
-            lines << QString();
+        if (lines.isEmpty()) lines << QString();
         lines[0] = layout.titleFirstLine;
         title->setLines(lines);
     }

@@ -28,12 +28,13 @@ public:
     // "Pilih Kurikulum" when the curriculum is empty (the caller then puts the
     // focus on the curriculum selector); a template that cannot be read is
     // told through the prompter too.
-    Outcome build(const reports::ReportAction &action, const QString &curriculum, report::ReportEngine &engine);
+    Outcome build(const reports::ReportAction &action, const QString &curriculum,
+        report::ReportEngine &engine);
 
 private:
     void bindCommon(report::ReportEngine &engine);
     void applyTeachingLoad(const reports::ReportAction &action, const QString &curriculum,
-                           report::ReportEngine &engine);
+        report::ReportEngine &engine);
 
     TdmData &dm_;
     QString templateDir_;

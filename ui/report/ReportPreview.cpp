@@ -19,9 +19,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -32,8 +32,12 @@ enum ZoomMode { FitPage, FitWidth };
 const int kPercents[] = { 50, 75, 100, 125, 150, 200 };
 }
 
-ReportPreview::ReportPreview(report::PreparedReport report, const QString &exportDir, QWidget *parent)
-    : QMainWindow(parent), report_(std::move(report)), exportDir_(exportDir), printer_(QPrinter::HighResolution)
+ReportPreview::ReportPreview(
+    report::PreparedReport report, const QString &exportDir, QWidget *parent)
+    : QMainWindow(parent)
+    , report_(std::move(report))
+    , exportDir_(exportDir)
+    , printer_(QPrinter::HighResolution)
 {
     setWindowTitle(QStringLiteral("Preview - Kidora"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,42 +66,49 @@ void ReportPreview::buildToolBar()
     auto add = [&](const QString &text, const QKeySequence &key, auto slot) {
         QAction *action = bar->addAction(text);
         action->setShortcut(key);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
     add(QStringLiteral("Cetak..."), QKeySequence::Print, [this] { print(); });
-    add(QStringLiteral("Atur Halaman..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), [this] { pageSetup(); });
+    add(QStringLiteral("Atur Halaman..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")),
+        [this] { pageSetup(); });
     auto *exportButton = new QToolButton(bar);
     exportButton->setText(QStringLiteral("Ekspor"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     exportButton->setAccessibleName(QStringLiteral("Ekspor"));
     auto *exportMenu = new QMenu(exportButton);
-    const std::pair<const char *, report::ExportFormat> formats[] = {
-        { "PDF...", report::ExportFormat::Pdf }, { "HTML...", report::ExportFormat::Html },
-        { "RTF...", report::ExportFormat::Rtf }, { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
+    const std::pair<const char *, report::ExportFormat> formats[]
+        = { { "PDF...", report::ExportFormat::Pdf }, { "HTML...", report::ExportFormat::Html },
+              { "RTF...", report::ExportFormat::Rtf },
+              { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
     for (const auto &f : formats) {
         const report::ExportFormat format = f.second;
-        QAction *a = exportMenu->addAction(QString::fromLatin1(f.first), this, [this, format] { exportAs(format); });
-        if (format == report::ExportFormat::Pdf)
-            a->setShortcut(QKeySequence::Save);
+        QAction *a = exportMenu->addAction(
+            QString::fromLatin1(f.first), this, [this, format] { exportAs(format); });
+        if (format == report::ExportFormat::Pdf) a->setShortcut(QKeySequence::Save);
         addAction(a);
     }
     exportButton->setMenu(exportMenu);
     bar->addWidget(exportButton);
     bar->addSeparator();
     add(QStringLiteral("Pertama"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
-    add(QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp), [this] { showPage(page_ - 1); });
+    add(QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp),
+        [this] { showPage(page_ - 1); });
     auto *pageLabel = new QLabel(QStringLiteral("&Halaman"), bar);
     pageBox_ = new QSpinBox(bar);
     pageBox_->setRange(1, qMax(1, report_.pageCount()));
     pageBox_->setSuffix(QStringLiteral(" / %1").arg(report_.pageCount()));
     pageLabel->setBuddy(pageBox_);
-    connect(pageBox_, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int v) { showPage(v - 1); });
+    connect(pageBox_, QOverload<int>::of(&QSpinBox::valueChanged), this,
+        [this](int v) { showPage(v - 1); });
     bar->addWidget(pageLabel);
     bar->addWidget(pageBox_);
-    add(QStringLiteral("Berikutnya"), QKeySequence(Qt::Key_PageDown), [this] { showPage(page_ + 1); });
-    add(QStringLiteral("Terakhir"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(report_.pageCount() - 1); });
+    add(QStringLiteral("Berikutnya"), QKeySequence(Qt::Key_PageDown),
+        [this] { showPage(page_ + 1); });
+    add(QStringLiteral("Terakhir"), QKeySequence(Qt::CTRL | Qt::Key_End),
+        [this] { showPage(report_.pageCount() - 1); });
     bar->addSeparator();
     auto *zoomLabel = new QLabel(QStringLiteral("&Zoom"), bar);
     zoomBox_ = new QComboBox(bar);
@@ -106,13 +117,17 @@ void ReportPreview::buildToolBar()
     for (int percent : kPercents)
         zoomBox_->addItem(QStringLiteral("%1 %").arg(percent));
     zoomLabel->setBuddy(zoomBox_);
-    connect(zoomBox_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { setZoomMode(i); });
+    connect(zoomBox_, QOverload<int>::of(&QComboBox::activated), this,
+        [this](int i) { setZoomMode(i); });
     bar->addWidget(zoomLabel);
     bar->addWidget(zoomBox_);
-    add(QStringLiteral("Perbesar"), QKeySequence::ZoomIn,
-        [this] { setZoomMode(qMin(zoomBox_->currentIndex() < 2 ? 4 : zoomBox_->currentIndex() + 1, zoomBox_->count() - 1)); });
-    add(QStringLiteral("Perkecil"), QKeySequence::ZoomOut,
-        [this] { setZoomMode(qMax(zoomBox_->currentIndex() < 2 ? 3 : zoomBox_->currentIndex() - 1, 2)); });
+    add(QStringLiteral("Perbesar"), QKeySequence::ZoomIn, [this] {
+        setZoomMode(qMin(zoomBox_->currentIndex() < 2 ? 4 : zoomBox_->currentIndex() + 1,
+            zoomBox_->count() - 1));
+    });
+    add(QStringLiteral("Perkecil"), QKeySequence::ZoomOut, [this] {
+        setZoomMode(qMax(zoomBox_->currentIndex() < 2 ? 3 : zoomBox_->currentIndex() - 1, 2));
+    });
     bar->addSeparator();
     auto *findLabel = new QLabel(QStringLiteral("&Cari"), bar);
     findEdit_ = new QLineEdit(bar);
@@ -122,13 +137,17 @@ void ReportPreview::buildToolBar()
     bar->addWidget(findEdit_);
     auto find = [this] {
         if (!findNext(findEdit_->text()))
-            statusBar()->showMessage(QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(findEdit_->text()), 5000);
+            statusBar()->showMessage(
+                QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(findEdit_->text()), 5000);
     };
     connect(findEdit_, &QLineEdit::returnPressed, this, find);
     add(QStringLiteral("Cari berikutnya"), QKeySequence::FindNext, find);
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
-    connect(focusFind, &QAction::triggered, findEdit_, [this] { findEdit_->setFocus(); findEdit_->selectAll(); });
+    connect(focusFind, &QAction::triggered, findEdit_, [this] {
+        findEdit_->setFocus();
+        findEdit_->selectAll();
+    });
     addAction(focusFind);
     auto *closeAction = new QAction(this);
     closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -161,14 +180,12 @@ void ReportPreview::buildOutline()
     dock->setObjectName(QStringLiteral("outline"));
     dock->setWidget(outline_);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
-    if (report_.outline.isEmpty())
-        dock->hide();
+    if (report_.outline.isEmpty()) dock->hide();
 }
 
 void ReportPreview::showPage(int page)
 {
-    if (report_.isEmpty())
-        return;
+    if (report_.isEmpty()) return;
     page_ = qBound(0, page, report_.pageCount() - 1);
     view_->setPage(&report_.pages.at(page_));
     const QSignalBlocker block(pageBox_);
@@ -189,8 +206,7 @@ void ReportPreview::setZoomMode(int index)
 
 void ReportPreview::applyZoom()
 {
-    if (report_.isEmpty())
-        return;
+    if (report_.isEmpty()) return;
     const QSizeF page = report_.pages.at(page_).size * (logicalDpiX() / 96.0);
     const QSize area = scroll_->viewport()->size() - QSize(12, 12);
     const int index = zoomBox_->currentIndex();
@@ -207,8 +223,7 @@ void ReportPreview::applyZoom()
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (zoomBox_ && zoomBox_->currentIndex() < 2)
-        applyZoom();
+    if (zoomBox_ && zoomBox_->currentIndex() < 2) applyZoom();
 }
 
 void ReportPreview::showEvent(QShowEvent *event)
@@ -220,8 +235,7 @@ void ReportPreview::showEvent(QShowEvent *event)
 
 bool ReportPreview::findNext(const QString &text)
 {
-    if (text.isEmpty() || report_.isEmpty())
-        return false;
+    if (text.isEmpty() || report_.isEmpty()) return false;
     const int pages = report_.pageCount();
     for (int step = 0; step <= pages; ++step) {
         const int p = (findPage_ + step) % pages;
@@ -234,7 +248,8 @@ bool ReportPreview::findNext(const QString &text)
                 findItem_ = i;
                 showPage(p);
                 view_->setHighlight(items.at(i).rect);
-                scroll_->ensureVisible(0, int(items.at(i).rect.top() * view_->zoom() * logicalDpiY() / 96.0), 0, 80);
+                scroll_->ensureVisible(
+                    0, int(items.at(i).rect.top() * view_->zoom() * logicalDpiY() / 96.0), 0, 80);
                 return true;
             }
         }
@@ -247,8 +262,7 @@ void ReportPreview::print()
 {
     QPrintDialog dialog(&printer_, this);
     dialog.setMinMax(1, report_.pageCount());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     int first = 0, last = 0;
     if (printer_.printRange() == QPrinter::PageRange) {
         first = printer_.fromPage();
@@ -257,7 +271,8 @@ void ReportPreview::print()
         first = last = page_ + 1;
     }
     if (!report::paintPages(printer_, report_, first, last))
-        QMessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("Laporan tidak dapat dicetak."));
+        QMessageBox::warning(
+            this, QStringLiteral("Warning"), QStringLiteral("Laporan tidak dapat dicetak."));
 }
 
 void ReportPreview::pageSetup()
@@ -273,19 +288,20 @@ bool ReportPreview::exportTo(report::ExportFormat format, const QString &fileNam
 
 void ReportPreview::exportAs(report::ExportFormat format)
 {
-    const QString proposed = QDir(exportDir_).filePath(QStringLiteral("kidora.") + report::exportSuffix(format));
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor laporan"), proposed,
-                                                          report::exportFilter(format));
-    if (fileName.isEmpty())
-        return;
+    const QString proposed
+        = QDir(exportDir_).filePath(QStringLiteral("kidora.") + report::exportSuffix(format));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Ekspor laporan"), proposed, report::exportFilter(format));
+    if (fileName.isEmpty()) return;
     QString error;
     if (!exportTo(format, fileName, &error)) {
         QMessageBox::warning(this, QStringLiteral("Warning"),
-                             QStringLiteral("Laporan tidak dapat disimpan ke %1.\r\n%2")
-                                     .arg(QDir::toNativeSeparators(fileName), error));
+            QStringLiteral("Laporan tidak dapat disimpan ke %1.\r\n%2")
+                .arg(QDir::toNativeSeparators(fileName), error));
         return;
     }
-    statusBar()->showMessage(QStringLiteral("Disimpan: %1").arg(QDir::toNativeSeparators(fileName)), 5000);
+    statusBar()->showMessage(
+        QStringLiteral("Disimpan: %1").arg(QDir::toNativeSeparators(fileName)), 5000);
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 

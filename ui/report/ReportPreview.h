@@ -23,12 +23,13 @@ class ReportPreview : public QMainWindow
 {
     Q_OBJECT
 public:
-    ReportPreview(report::PreparedReport report, const QString &exportDir, QWidget *parent = nullptr);
+    ReportPreview(
+        report::PreparedReport report, const QString &exportDir, QWidget *parent = nullptr);
 
-    int currentPage() const { return page_; }   // 0-based
+    int currentPage() const { return page_; } // 0-based
     int pageCount() const { return report_.pageCount(); }
     void showPage(int page);
-    void setZoomMode(int index);                 // index into the zoom list
+    void setZoomMode(int index); // index into the zoom list
     double zoom() const;
     // Finds the text after the last hit; false when it is not found.
     bool findNext(const QString &text);

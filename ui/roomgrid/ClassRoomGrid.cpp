@@ -25,8 +25,7 @@ ClassRoomGrid::ClassRoomGrid(TdmData &dm, QWidget *parent, QLabel *detailLabel)
     grid_->setMinimumWidth(roomgridlook::kMinWidth);
     grid_->setMaximumWidth(roomgridlook::kMaxWidth);
     detail_->setMaximumWidth(roomgridlook::kMaxWidth);
-    if (!detailLabel)
-        detail_->setObjectName(QStringLiteral("lblIsiSel"));
+    if (!detailLabel) detail_->setObjectName(QStringLiteral("lblIsiSel"));
     detail_->setAccessibleDescription(QStringLiteral("Isi sel jadwal ruang"));
     grid_->setDetailLabel(detail_);
     grid_->setClassDataSet(&dm_.qryKelas);
@@ -45,8 +44,8 @@ bool ClassRoomGrid::buildHeader()
     const bool ok = rt::loadHeader(dm_, &header);
     grid_->setHeaderFrom(header);
     // No wider than its columns, within the 532 to 552 pixels of the page.
-    const int width = qBound(roomgridlook::kMinWidth, grid_->contentSize().width(),
-                             roomgridlook::kMaxWidth);
+    const int width
+        = qBound(roomgridlook::kMinWidth, grid_->contentSize().width(), roomgridlook::kMaxWidth);
     grid_->setMaximumWidth(width);
     detail_->setMaximumWidth(width);
     return ok;
@@ -72,15 +71,14 @@ bool ClassRoomGrid::showCurrentClassRoom()
 
 void ClassRoomGrid::setFollowClassRow(bool follow)
 {
-    if (follow == follow_)
-        return;
+    if (follow == follow_) return;
     follow_ = follow;
     if (follow)
         connect(&dm_.qryKelas, &QueryDataSet::currentRowChanged, this,
-                &ClassRoomGrid::onClassRowChanged, Qt::UniqueConnection);
+            &ClassRoomGrid::onClassRowChanged, Qt::UniqueConnection);
     else
         disconnect(&dm_.qryKelas, &QueryDataSet::currentRowChanged, this,
-                   &ClassRoomGrid::onClassRowChanged);
+            &ClassRoomGrid::onClassRowChanged);
 }
 
 void ClassRoomGrid::onClassRowChanged()

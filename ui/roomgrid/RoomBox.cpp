@@ -5,7 +5,7 @@
 namespace kidora {
 
 RoomBox::RoomBox(const QString &roomKey, const QString &caption, const RoomHeader *header,
-                 const QSize &gridSize, QWidget *parent)
+    const QSize &gridSize, QWidget *parent)
     : QGroupBox(caption, parent)
     , roomKey_(roomKey)
     , header_(header)
@@ -21,18 +21,15 @@ void RoomBox::setWeek(const RoomWeek &week)
     week_ = week;
     stale_ = true;
     // A grid on screen shows the new week at once; the others when next seen.
-    if (grid_ && grid_->isVisible() && !visibleRegion().isEmpty())
-        grid();
+    if (grid_ && grid_->isVisible() && !visibleRegion().isEmpty()) grid();
 }
 
 void RoomBox::setBoxWidth(int width)
 {
     const int boxWidth = qMax(width, boxSize(gridSize_).width());
-    if (boxWidth == this->width())
-        return;
+    if (boxWidth == this->width()) return;
     setFixedWidth(boxWidth);
-    if (grid_)
-        grid_->setGeometry(4, 17, boxWidth - 8, gridSize_.height());
+    if (grid_) grid_->setGeometry(4, 17, boxWidth - 8, gridSize_.height());
 }
 
 RoomTimetableGrid *RoomBox::grid()

@@ -19,7 +19,7 @@ class RoomBox : public QGroupBox
 public:
     // header must outlive the box (the rooms page keeps it).
     RoomBox(const QString &roomKey, const QString &caption, const RoomHeader *header,
-            const QSize &gridSize, QWidget *parent = nullptr);
+        const QSize &gridSize, QWidget *parent = nullptr);
 
     QString roomKey() const { return roomKey_; }
     void setWeek(const RoomWeek &week);

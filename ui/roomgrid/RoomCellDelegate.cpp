@@ -9,8 +9,8 @@ namespace kidora {
 
 namespace look = roomgridlook;
 
-void RoomCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                             const QModelIndex &index) const
+void RoomCellDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QRect r = option.rect;
     const bool active = option.state & QStyle::State_Selected;
@@ -24,8 +24,8 @@ void RoomCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->fillRect(r, gradient);
     } else {
         const QVariant background = index.data(Qt::BackgroundRole);
-        painter->fillRect(r, background.isValid() ? background.value<QBrush>()
-                                                  : option.palette.base());
+        painter->fillRect(
+            r, background.isValid() ? background.value<QBrush>() : option.palette.base());
     }
 
     QFont font = option.font;
@@ -37,8 +37,8 @@ void RoomCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     else if (foreground.isValid())
         colour = foreground.value<QBrush>().color();
     const int alignment = index.data(Qt::TextAlignmentRole).isValid()
-            ? index.data(Qt::TextAlignmentRole).toInt()
-            : int(Qt::AlignCenter);
+        ? index.data(Qt::TextAlignmentRole).toInt()
+        : int(Qt::AlignCenter);
     painter->setFont(font);
     painter->setPen(colour);
     painter->drawText(r.adjusted(3, 1, -2, -1), alignment, index.data(Qt::DisplayRole).toString());

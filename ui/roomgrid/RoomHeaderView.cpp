@@ -36,11 +36,10 @@ void RoomHeaderView::paintFace(QPainter *painter, const QRect &rect, const QStri
 
 void RoomHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    if (!rect.isValid())
-        return;
+    if (!rect.isValid()) return;
     paintFace(painter, rect,
-              model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
-                      : QString());
+        model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                : QString());
 }
 
 } // namespace kidora

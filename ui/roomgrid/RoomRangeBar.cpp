@@ -36,8 +36,7 @@ void RoomRangeBar::addRange(const QString &caption)
     button->setToolTip(QStringLiteral("Ruang ") + caption);
     group_->addButton(button, count());
     flow_->addWidget(button);
-    if (count() == 1)
-        setCurrent(0);
+    if (count() == 1) setCurrent(0);
     updateGeometry();
 }
 

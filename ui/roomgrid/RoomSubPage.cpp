@@ -31,7 +31,7 @@ void RoomSubPage::addBox(RoomBox *box, int position)
     box->show();
     boxes_.append(box);
     content_->resize(qMax(content_->width(), box->width() + 8),
-                     qMax(content_->height(), top + box->height() + 4));
+        qMax(content_->height(), top + box->height() + 4));
 }
 
 void RoomSubPage::scrollToBox(RoomBox *box)
@@ -43,14 +43,12 @@ void RoomSubPage::scrollToBox(RoomBox *box)
 
 void RoomSubPage::buildVisibleGrids()
 {
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
     for (RoomBox *box : boxes_) {
         // One box's height of margin below, so that scrolling on shows a grid.
-        if (box->y() + box->height() >= top && box->y() <= bottom + box->height())
-            box->grid();
+        if (box->y() + box->height() >= top && box->y() <= bottom + box->height()) box->grid();
     }
 }
 
@@ -74,8 +72,7 @@ void RoomSubPage::fitBoxesToWidth()
         box->setBoxWidth(viewport()->width() - 8);
         widest = qMax(widest, box->width());
     }
-    if (!boxes_.isEmpty())
-        content_->resize(widest + 8, content_->height());
+    if (!boxes_.isEmpty()) content_->resize(widest + 8, content_->height());
 }
 
 } // namespace kidora

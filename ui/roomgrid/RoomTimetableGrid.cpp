@@ -48,12 +48,11 @@ RoomTimetableGrid::RoomTimetableGrid(QWidget *parent)
     setAccessibleName(QStringLiteral("Jadwal ruang"));
     // The corner above the period numbers wears the fixed-cell face too.
     corner_ = findChild<QAbstractButton *>();
-    if (corner_)
-        corner_->installEventFilter(this);
+    if (corner_) corner_->installEventFilter(this);
 
     connect(this, &QAbstractItemView::doubleClicked, this, &RoomTimetableGrid::activate);
     connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { showDetail(row, column); });
+        [this](int row, int column) { showDetail(row, column); });
 }
 
 void RoomTimetableGrid::setHeaderFrom(const QStringList &days, const QVector<RoomPeriod> &periods)
@@ -96,9 +95,8 @@ void RoomTimetableGrid::resetCell(QTableWidgetItem *item, int period, int day) c
     item->setToolTip(text);
     item->setTextAlignment(Qt::AlignCenter);
     item->setData(Qt::BackgroundRole, QVariant());
-    item->setData(Qt::ForegroundRole, RoomHeader::isMarked(period, day)
-                          ? QVariant(QBrush(look::markedText()))
-                          : QVariant());
+    item->setData(Qt::ForegroundRole,
+        RoomHeader::isMarked(period, day) ? QVariant(QBrush(look::markedText())) : QVariant());
     item->setData(ClassKeyRole, QVariant());
     item->setData(ClassCodeRole, QVariant());
 }
@@ -111,14 +109,11 @@ void RoomTimetableGrid::fill(const RoomWeek &week)
     clearSpans();
     for (int p = 1; p <= header_.periods.size(); ++p)
         for (int d = 1; d <= header_.days.size(); ++d)
-            if (QTableWidgetItem *item = cell(p, d))
-                resetCell(item, p, d);
+            if (QTableWidgetItem *item = cell(p, d)) resetCell(item, p, d);
     for (const RoomCell &c : week.cells) {
         QTableWidgetItem *first = cell(c.row, c.column);
-        if (!first)
-            continue;
-        if (c.span > 1)
-            setSpan(c.row - 1, c.column - 1, c.span, 1);
+        if (!first) continue;
+        if (c.span > 1) setSpan(c.row - 1, c.column - 1, c.span, 1);
         // Cells under the class are hidden; they read as empty.
         for (int p = c.row + 1; p < c.row + c.span; ++p) {
             if (QTableWidgetItem *covered = cell(p, c.column)) {
@@ -152,8 +147,7 @@ QString RoomTimetableGrid::cellKey(int period, int day) const
 void RoomTimetableGrid::setDetailLabel(QLabel *label)
 {
     detailLabel_ = label;
-    if (!label)
-        return;
+    if (!label) return;
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
@@ -174,22 +168,21 @@ void RoomTimetableGrid::resetDetail()
 
 void RoomTimetableGrid::setDetail(const QString &text)
 {
-    if (!detailLabel_)
-        return;
+    if (!detailLabel_) return;
     detailLabel_->setText(text);
     QPalette palette = detailLabel_->palette();
     const bool period = rt::isPeriodText(text);
-    palette.setColor(QPalette::Window, period ? palette.color(QPalette::Base)
-                                              : look::detailBackground());
-    palette.setColor(QPalette::WindowText, period ? palette.color(QPalette::Text) : QColor(Qt::white));
+    palette.setColor(
+        QPalette::Window, period ? palette.color(QPalette::Base) : look::detailBackground());
+    palette.setColor(
+        QPalette::WindowText, period ? palette.color(QPalette::Text) : QColor(Qt::white));
     detailLabel_->setPalette(palette);
 }
 
 void RoomTimetableGrid::showDetail(int row, int column)
 {
     const QTableWidgetItem *item = this->item(row, column);
-    if (!item)
-        return;
+    if (!item) return;
     setDetail(item->text());
     emit cellSelected(row + 1, column + 1, item->text());
 }
@@ -197,10 +190,9 @@ void RoomTimetableGrid::showDetail(int row, int column)
 void RoomTimetableGrid::placeDetailLabel()
 {
     QLabel *label = detailLabel_;
-    if (!label || label->parentWidget() != parentWidget() || !parentWidget())
-        return;
+    if (!label || label->parentWidget() != parentWidget() || !parentWidget()) return;
     if (parentWidget()->layout() && parentWidget()->layout()->indexOf(label) >= 0)
-        return;   // the layout keeps the gap
+        return; // the layout keeps the gap
     label->move(label->x(), geometry().bottom() + 1 + look::kLabelGap);
 }
 
@@ -211,15 +203,12 @@ void RoomTimetableGrid::setClassDataSet(QueryDataSet *qryKelas)
 
 void RoomTimetableGrid::activate(const QModelIndex &index)
 {
-    if (!index.isValid())
-        return;
+    if (!index.isValid()) return;
     const QString key = index.data(ClassKeyRole).toString();
-    if (key.isEmpty())
-        return;   // a period without a class
+    if (key.isEmpty()) return; // a period without a class
     const QString kodeKls = index.data(ClassCodeRole).toString();
     const QString gridKey = QString(key).remove(QLatin1Char(';'));
-    if (classDataSet_)
-        rt::locateClass(*classDataSet_, kodeKls, gridKey);
+    if (classDataSet_) rt::locateClass(*classDataSet_, kodeKls, gridKey);
     emit classActivated(kodeKls, gridKey);
 }
 
@@ -235,14 +224,15 @@ void RoomTimetableGrid::keyPressEvent(QKeyEvent *event)
 void RoomTimetableGrid::setStretchColumns(bool stretch)
 {
     horizontalHeader()->setMinimumSectionSize(look::kDayColumnWidth);
-    horizontalHeader()->setSectionResizeMode(stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+    horizontalHeader()->setSectionResizeMode(
+        stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
 QSize RoomTimetableGrid::contentSize() const
 {
     const int frame = 2 * frameWidth();
     return QSize(look::kFixedColumnWidth + horizontalHeader()->length() + frame,
-                 look::kFixedRowHeight + verticalHeader()->length() + frame);
+        look::kFixedRowHeight + verticalHeader()->length() + frame);
 }
 
 int RoomTimetableGrid::maximumGridHeight() const
@@ -254,7 +244,7 @@ QSize RoomTimetableGrid::sizeHint() const
 {
     const QSize content = contentSize();
     return QSize(qBound(look::kMinWidth, content.width(), look::kMaxWidth),
-                 qMin(content.height(), maximumGridHeight()));
+        qMin(content.height(), maximumGridHeight()));
 }
 
 void RoomTimetableGrid::resizeEvent(QResizeEvent *event)

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTableWidget>
 
-
 namespace kidora {
 
 class QueryDataSet;

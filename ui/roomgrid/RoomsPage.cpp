@@ -87,7 +87,7 @@ void RoomsPage::buildLayout()
     hideRoomListColumns();
     connect(roomModel_, &QAbstractItemModel::modelReset, this, &RoomsPage::hideRoomListColumns);
     connect(roomList_, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { onRoomListDoubleClicked(index.row()); });
+        [this](const QModelIndex &index) { onRoomListDoubleClicked(index.row()); });
 
     subPages_ = new QTabWidget(this);
     subPages_->setObjectName(QStringLiteral("pcRuang"));
@@ -130,20 +130,20 @@ void RoomsPage::buildLayout()
 void RoomsPage::hideRoomListColumns()
 {
     // Code, name and faculty are enough to pick a room.
-    static const QStringList shown{ QStringLiteral("KODERUANG"), QStringLiteral("NAMARUANG"),
-                                    QStringLiteral("NAMAFAK3") };
-    static const QStringList captions{ QStringLiteral("Kode"), QStringLiteral("Nama"),
-                                       QStringLiteral("Fakultas") };
+    static const QStringList shown { QStringLiteral("KODERUANG"), QStringLiteral("NAMARUANG"),
+        QStringLiteral("NAMAFAK3") };
+    static const QStringList captions { QStringLiteral("Kode"), QStringLiteral("Nama"),
+        QStringLiteral("Fakultas") };
     for (int c = 0; c < roomModel_->columnCount(); ++c)
         roomList_->setColumnHidden(c, true);
     for (int i = 0; i < shown.size(); ++i) {
         const int c = roomModel_->column(shown.at(i));
-        if (c < 0)
-            continue;
+        if (c < 0) continue;
         if (dm_.qryRuang.displayLabel(c) == dm_.qryRuang.fieldNames().value(c))
             dm_.qryRuang.setDisplayLabel(shown.at(i), captions.at(i));
         roomList_->setColumnHidden(c, false);
-        roomList_->horizontalHeader()->moveSection(roomList_->horizontalHeader()->visualIndex(c), i);
+        roomList_->horizontalHeader()->moveSection(
+            roomList_->horizontalHeader()->visualIndex(c), i);
     }
 }
 
@@ -189,8 +189,7 @@ RoomTimetableGrid *RoomsPage::grid(const QString &kodeFak, const QString &kodeRu
 
 bool RoomsPage::refresh()
 {
-    if (refreshing_)
-        return false;
+    if (refreshing_) return false;
     refreshing_ = true;
     cancelled_ = false;
     refreshButton_->setEnabled(false);
@@ -230,10 +229,8 @@ bool RoomsPage::refresh()
         progress_->setValue(k);
         emit refreshProgress(k, rooms.size());
         keepResponsive();
-        if (!alive)
-            return false;
-        if (cancelled_)
-            break;
+        if (!alive) return false;
+        if (cancelled_) break;
     }
     const bool completed = !cancelled_;
     finishRefresh(completed);
@@ -258,8 +255,7 @@ void RoomsPage::keepResponsive()
     // the rooms themselves; a few times a second still shows steady progress
     // and lets "Batal" and Esc through.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastPaint_ < kPaintEveryMs)
-        return;
+    if (now - lastPaint_ < kPaintEveryMs) return;
     lastPaint_ = now;
     status_->repaint();
     progress_->repaint();
@@ -268,8 +264,7 @@ void RoomsPage::keepResponsive()
 
 void RoomsPage::cancelRefresh()
 {
-    if (refreshing_)
-        cancelled_ = true;
+    if (refreshing_) cancelled_ = true;
 }
 
 void RoomsPage::finishRefresh(bool completed)
@@ -280,8 +275,7 @@ void RoomsPage::finishRefresh(bool completed)
     refreshing_ = false;
     refreshButton_->setEnabled(true);
     // Keyboard users land back on "Refresh", not on a button that went grey.
-    if (cancelButton_->hasFocus())
-        refreshButton_->setFocus();
+    if (cancelButton_->hasFocus()) refreshButton_->setFocus();
     cancelButton_->setEnabled(false);
     emit refreshFinished(completed);
 }
@@ -289,8 +283,7 @@ void RoomsPage::finishRefresh(bool completed)
 bool RoomsPage::scrollToRoom(const QString &kodeFak, const QString &kodeRuang)
 {
     RoomBox *b = box(kodeFak, kodeRuang);
-    if (!b)
-        return false;
+    if (!b) return false;
     for (RoomSubPage *page : subPageList_) {
         if (page->boxes().contains(b)) {
             subPages_->setCurrentWidget(page);

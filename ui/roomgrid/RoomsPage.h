@@ -49,11 +49,11 @@ public:
     void setRoomListVisible(bool visible);
 
     bool isRefreshing() const { return refreshing_; }
-    int roomCount() const { return roomCount_; }   // rooms in the last refresh list
+    int roomCount() const { return roomCount_; } // rooms in the last refresh list
     RoomBox *box(const QString &kodeFak, const QString &kodeRuang) const;
     // The room's grid, built on demand; null when the room has no box.
     RoomTimetableGrid *grid(const QString &kodeFak, const QString &kodeRuang);
-    RoomSubPage *subPage(int number) const;   // 1-based; null when absent
+    RoomSubPage *subPage(int number) const; // 1-based; null when absent
 
 public slots:
     // Reads the rooms and their classes and fills the boxes. False when a

@@ -5,14 +5,15 @@
 
 #include <QCompleter>
 #include <QHeaderView>
-#include <QTableView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTableView>
 
 namespace kidora {
 
-LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
+LookupCombo::LookupCombo(QWidget *parent)
+    : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -27,13 +28,13 @@ LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
 
 void LookupCombo::setList(QueryDataSet *list, const QString &keyField, const QString &displayField)
 {
-    setList(list, keyField, QStringList{ displayField });
+    setList(list, keyField, QStringList { displayField });
 }
 
-void LookupCombo::setList(QueryDataSet *list, const QString &keyField, const QStringList &displayFields)
+void LookupCombo::setList(
+    QueryDataSet *list, const QString &keyField, const QStringList &displayFields)
 {
-    if (list_)
-        disconnect(list_, nullptr, this, nullptr);
+    if (list_) disconnect(list_, nullptr, this, nullptr);
     list_ = list;
     keyField_ = keyField;
     displayFields_ = displayFields;
@@ -41,8 +42,8 @@ void LookupCombo::setList(QueryDataSet *list, const QString &keyField, const QSt
     reload();
 }
 
-void LookupCombo::setListColumns(QueryDataSet *list, const QString &keyField, const QStringList &displayFields,
-                                 const QVector<Column> &columns)
+void LookupCombo::setListColumns(QueryDataSet *list, const QString &keyField,
+    const QStringList &displayFields, const QVector<Column> &columns)
 {
     columns_ = columns;
     if (!table_) {
@@ -92,8 +93,9 @@ void LookupCombo::reloadTable()
                     shown << list_->valueAt(row, list_->fieldIndex(field)).toString();
             r.shown = shown.join(QStringLiteral(" - "));
             for (const Column &c : std::as_const(columns_))
-                r.cells << (list_->fieldIndex(c.field) >= 0 ? list_->valueAt(row, list_->fieldIndex(c.field)).toString()
-                                                            : QString());
+                r.cells << (list_->fieldIndex(c.field) >= 0
+                        ? list_->valueAt(row, list_->fieldIndex(c.field)).toString()
+                        : QString());
             rows << r;
         }
     }
@@ -101,7 +103,8 @@ void LookupCombo::reloadTable()
     // Wide enough for every column, so the capacity and building are seen at once.
     auto *tableView = static_cast<QTableView *>(view());
     tableView->resizeColumnsToContents();
-    int width = tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView->frameWidth();
+    int width
+        = tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView->frameWidth();
     for (int c = 0; c < table_->columnCount(); ++c)
         width += tableView->columnWidth(c);
     tableView->setMinimumWidth(qMin(width + 4, 900));
@@ -122,14 +125,14 @@ void LookupCombo::reload()
         const int keyColumn = list_->fieldIndex(keyField_);
         QVector<int> shown;
         for (const QString &field : displayFields_)
-            if (list_->fieldIndex(field) >= 0)
-                shown << list_->fieldIndex(field);
+            if (list_->fieldIndex(field) >= 0) shown << list_->fieldIndex(field);
         if (keyColumn >= 0 && !shown.isEmpty()) {
             for (int row = 0; row < list_->rowCount(); ++row) {
                 QStringList parts;
                 for (int column : shown)
                     parts << list_->valueAt(row, column).toString();
-                addItem(parts.join(QStringLiteral(" - ")), list_->valueAt(row, keyColumn).toString());
+                addItem(
+                    parts.join(QStringLiteral(" - ")), list_->valueAt(row, keyColumn).toString());
             }
         }
     }
@@ -148,23 +151,18 @@ void LookupCombo::showKey(const QString &key)
     key_ = key;
     int index = key.isEmpty() ? -1 : findData(key);
     for (int i = 0; index < 0 && keysTrimmed_ && !key.isEmpty() && i < count(); ++i)
-        if (itemData(i).toString().trimmed() == key.trimmed())
-            index = i;
+        if (itemData(i).toString().trimmed() == key.trimmed()) index = i;
     setCurrentIndex(index);
-    if (index < 0)
-        setEditText(QString());
-    if (lineEdit())
-        lineEdit()->setCursorPosition(0);   // show the start of a long name
+    if (index < 0) setEditText(QString());
+    if (lineEdit()) lineEdit()->setCursorPosition(0); // show the start of a long name
     loading_ = false;
 }
 
 void LookupCombo::userActivated(int index)
 {
-    if (loading_)
-        return;
+    if (loading_) return;
     const QString chosen = itemData(index).toString();
-    if (chosen == key_)
-        return;
+    if (chosen == key_) return;
     key_ = chosen;
     emit keyChosen(key_);
 }
@@ -184,8 +182,7 @@ void LookupCombo::focusOutEvent(QFocusEvent *event)
 {
     // A typed text that names no item falls back to the stored key.
     const int index = findText(currentText(), Qt::MatchExactly);
-    if (index < 0 || itemData(index).toString() != key_)
-        showKey(key_);
+    if (index < 0 || itemData(index).toString() != key_) showKey(key_);
     QComboBox::focusOutEvent(event);
 }
 

@@ -28,8 +28,8 @@ public:
         QString field;
         QString caption;
     };
-    void setListColumns(QueryDataSet *list, const QString &keyField, const QStringList &displayFields,
-                        const QVector<Column> &columns);
+    void setListColumns(QueryDataSet *list, const QString &keyField,
+        const QStringList &displayFields, const QVector<Column> &columns);
     // The captions of the drop-down's columns (none for a one-column list).
     QStringList columnCaptions() const;
     QueryDataSet *list() const { return list_; }

@@ -28,8 +28,7 @@ int LookupListModel::columnCount(const QModelIndex &parent) const
 
 QVariant LookupListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
-        return {};
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
     const Row &row = rows_.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
@@ -47,8 +46,7 @@ QVariant LookupListModel::data(const QModelIndex &index, int role) const
 
 QVariant LookupListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return captions_.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return captions_.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -22,7 +22,9 @@ public:
         QStringList cells;
     };
 
-    explicit LookupListModel(QObject *parent = nullptr) : QAbstractTableModel(parent) { }
+    explicit LookupListModel(QObject *parent = nullptr)
+        : QAbstractTableModel(parent)
+    { }
 
     void setCaptions(const QStringList &captions);
     QStringList captions() const { return captions_; }

@@ -29,7 +29,8 @@ using namespace kidora::test;
 namespace {
 
 const QString kLock = QStringLiteral("sp_getapplock");
-const char *const kRollback = "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; SELECT @@TRANCOUNT AS TRANCOUNT";
+const char *const kRollback
+    = "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; SELECT @@TRANCOUNT AS TRANCOUNT";
 
 class WireTest : public ::testing::Test
 {
@@ -37,8 +38,7 @@ protected:
     void SetUp() override
     {
         const QString missing = WireListener::driverMissing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(listener.problem().isEmpty()) << listener.problem().toStdString();
         connect(listener.settings());
     }
@@ -65,8 +65,7 @@ protected:
     {
         QVector<QJsonObject> list;
         for (const auto &r : listener.requests())
-            if (r.value("kind").toString() == kind)
-                list << r;
+            if (r.value("kind").toString() == kind) list << r;
         return list;
     }
     // The batch texts, as standard strings so that a failure prints them.
@@ -86,8 +85,7 @@ protected:
     {
         QVector<QJsonObject> list;
         for (const auto &r : ofKind("rpc"))
-            if (r.value("text").toString().contains(containing))
-                list << r;
+            if (r.value("text").toString().contains(containing)) list << r;
         return list;
     }
 
@@ -117,20 +115,21 @@ TEST_F(WireTest, StoreGoesOutAsBatchesAroundTypedParameters)
     Statement insert("INSERT INTO KELAS (KODEKLS, NAMAKELAS, JMLJAM, EDITTGL, KET, BOBOT) "
                      "VALUES (:KODEKLS, :NAMAKELAS, :JMLJAM, :EDITTGL, :KET, :BOBOT)");
     insert.bind("KODEKLS", "2410000001")
-            .bind("NAMAKELAS", QStringLiteral("A é"))
-            .bind("JMLJAM", 2)
-            .bind("EDITTGL", QVariant(QMetaType::fromType<QDateTime>()))
-            .bind("KET", QVariant(QMetaType::fromType<QString>()))
-            .bind("BOBOT", 1.5);
+        .bind("NAMAKELAS", QStringLiteral("A é"))
+        .bind("JMLJAM", 2)
+        .bind("EDITTGL", QVariant(QMetaType::fromType<QDateTime>()))
+        .bind("KET", QVariant(QMetaType::fromType<QString>()))
+        .bind("BOBOT", 1.5);
     ASSERT_TRUE(run(insert, &error)) << error.toStdString();
     ASSERT_TRUE(db->commit(&error)) << error.toStdString();
 
-    EXPECT_EQ(batches(), (std::vector<std::string>{ "BEGIN TRANSACTION", "COMMIT TRANSACTION" }));
-    const QRegularExpression transactionControl(QStringLiteral("\\b(BEGIN|COMMIT|ROLLBACK)\\s+TRAN"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    EXPECT_EQ(batches(), (std::vector<std::string> { "BEGIN TRANSACTION", "COMMIT TRANSACTION" }));
+    const QRegularExpression transactionControl(
+        QStringLiteral("\\b(BEGIN|COMMIT|ROLLBACK)\\s+TRAN"),
+        QRegularExpression::CaseInsensitiveOption);
     for (const auto &call : ofKind("rpc"))
         EXPECT_FALSE(call.value("text").toString().contains(transactionControl))
-                << call.value("text").toString().toStdString();
+            << call.value("text").toString().toStdString();
     ASSERT_EQ(calls(kLock).size(), 1);
     EXPECT_EQ(calls(kLock).first().value("declared").toString(), "@P1 INT");
     EXPECT_TRUE(ofKind("tm").isEmpty());
@@ -141,18 +140,18 @@ TEST_F(WireTest, StoreGoesOutAsBatchesAroundTypedParameters)
     const auto stored = calls("INSERT INTO KELAS");
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().value("declared").toString(),
-              "@P1 VARCHAR(10),@P2 VARCHAR(4),@P3 INT,@P4 DATETIME2,@P5 VARCHAR(1),@P6 FLOAT");
+        "@P1 VARCHAR(10),@P2 VARCHAR(4),@P3 INT,@P4 DATETIME2,@P5 VARCHAR(1),@P6 FLOAT");
     const QJsonArray params = stored.first().value("params").toArray();
     ASSERT_GE(params.size(), 5);
     EXPECT_EQ(params.at(4).toObject().value("value").toString(), QStringLiteral("A é"))
-            << "sent in code page 1252, the listener's collation";
+        << "sent in code page 1252, the listener's collation";
 }
 
 TEST_F(WireTest, ParameterlessStatementsAreBatchesAndFaultyOnesAreNotSent)
 {
     listener.clearRequests();
     ASSERT_TRUE(run(Statement("SELECT GETDATE() AS TGLJAM")));
-    EXPECT_EQ(batches(), std::vector<std::string>{ "SELECT GETDATE() AS TGLJAM" });
+    EXPECT_EQ(batches(), std::vector<std::string> { "SELECT GETDATE() AS TGLJAM" });
     EXPECT_TRUE(ofKind("rpc").isEmpty());
 
     listener.clearRequests();
@@ -162,11 +161,11 @@ TEST_F(WireTest, ParameterlessStatementsAreBatchesAndFaultyOnesAreNotSent)
         const char *error;
     } refused[] = {
         { Statement("UPDATE KELAS SET KET = :KET WHERE KODEKLS = :KODEKLS").bind("KET", "x"),
-          "Perintah SQL tidak dikirim: parameter :KODEKLS belum diberi nilai." },
+            "Perintah SQL tidak dikirim: parameter :KODEKLS belum diberi nilai." },
         { Statement("UPDATE KELAS SET EDITTGL = :EDITTGL").bind("EDITTGL", QVariant()),
-          "Perintah SQL tidak dikirim: nilai parameter :EDITTGL tidak bertipe." },
+            "Perintah SQL tidak dikirim: nilai parameter :EDITTGL tidak bertipe." },
         { Statement("DELETE FROM KELAS WHERE KODEKLS = ?"),
-          "Perintah SQL tidak dikirim: 1 parameter ? diberi 0 nilai." },
+            "Perintah SQL tidak dikirim: 1 parameter ? diberi 0 nilai." },
     };
     for (const auto &c : refused) {
         QString error;
@@ -183,7 +182,7 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
     const struct
     {
         const char *name;
-        QJsonArray answers;   // one per ask, in order; none: a result without rows
+        QJsonArray answers; // one per ask, in order; none: a result without rows
         bool granted;
         FailureKind kind;
         int asks;
@@ -197,14 +196,13 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonArray rules{ QJsonObject{ { "case", c.name } } };
+        QJsonArray rules { QJsonObject { { "case", c.name } } };
         for (const auto &answer : c.answers) {
             QJsonObject rule = rowsRule(kLock, "GRANTED", { answer });
             rule.insert("once", true);
             rules.append(rule);
         }
-        if (c.answers.isEmpty())
-            rules.append(rowsRule(kLock, "GRANTED", {}));
+        if (c.answers.isEmpty()) rules.append(rowsRule(kLock, "GRANTED", {}));
         listener.setRules(rules);
         listener.clearRequests();
         prompter.messages.clear();
@@ -212,8 +210,9 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
         EXPECT_EQ(db->beginStoreLock(), c.granted);
         const auto asks = calls(kLock);
         ASSERT_EQ(asks.size(), c.asks);
-        if (c.asks == 2)   // the second ask waits as long as the editor does
-            EXPECT_EQ(asks.at(1).value("params").toArray().last().toObject().value("value").toInt(), 300);
+        if (c.asks == 2) // the second ask waits as long as the editor does
+            EXPECT_EQ(
+                asks.at(1).value("params").toArray().last().toObject().value("value").toInt(), 300);
         if (c.granted) {
             EXPECT_TRUE(db->inTransaction());
             db->rollback();
@@ -222,11 +221,13 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
             EXPECT_EQ(db->lastFailure().kind, c.kind);
             ReportFailure(*db);
             ASSERT_EQ(prompter.messages.size(), 1);
-            EXPECT_EQ(prompter.messages.first().text, failureMessage(c.kind, db->lastFailure().text));
+            EXPECT_EQ(
+                prompter.messages.first().text, failureMessage(c.kind, db->lastFailure().text));
             if (c.kind == FailureKind::Busy)
-                EXPECT_TRUE(prompter.messages.first().text.startsWith("Database sedang dipakai komputer lain"));
+                EXPECT_TRUE(prompter.messages.first().text.startsWith(
+                    "Database sedang dipakai komputer lain"));
         }
-        EXPECT_EQ(batches(), (std::vector<std::string>{ "BEGIN TRANSACTION", kRollback }));
+        EXPECT_EQ(batches(), (std::vector<std::string> { "BEGIN TRANSACTION", kRollback }));
         EXPECT_TRUE(db->isOpen()) << "the server said no transaction is left";
     }
 }
@@ -236,20 +237,22 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
 TEST_F(WireTest, FailureInsideTheStoreRollsBackWhatTheServerHolds)
 {
     listener.setRules({ rowsRule(kLock, "GRANTED", { 0 }),
-                        errorRule("INSERT INTO KELAS", 547, "The INSERT statement conflicted with a constraint.") });
+        errorRule(
+            "INSERT INTO KELAS", 547, "The INSERT statement conflicted with a constraint.") });
     listener.clearRequests();
     ASSERT_TRUE(db->beginStoreLock());
     EXPECT_FALSE(run(Statement("INSERT INTO KELAS (KODEKLS) VALUES (:K)").bind("K", "x")));
     db->rollback();
     EXPECT_FALSE(db->inTransaction());
-    EXPECT_EQ(batches(), (std::vector<std::string>{ "BEGIN TRANSACTION", kRollback }));
+    EXPECT_EQ(batches(), (std::vector<std::string> { "BEGIN TRANSACTION", kRollback }));
 
     // A BEGIN whose answer failed: the server may have started it all the same.
     listener.setRules({ errorRule("BEGIN TRANSACTION", 1205, "Transaction was deadlocked.") });
     listener.clearRequests();
     EXPECT_FALSE(db->beginStoreLock());
-    EXPECT_EQ(batches(), (std::vector<std::string>{ "BEGIN TRANSACTION", kRollback }));
-    EXPECT_EQ(db->lastFailure().kind, FailureKind::Busy) << "the BEGIN's failure stays the one reported";
+    EXPECT_EQ(batches(), (std::vector<std::string> { "BEGIN TRANSACTION", kRollback }));
+    EXPECT_EQ(db->lastFailure().kind, FailureKind::Busy)
+        << "the BEGIN's failure stays the one reported";
 }
 
 // FreeTDS words the first failure after a dropped link its own way; that
@@ -259,14 +262,16 @@ TEST_F(WireTest, DroppedLinkReconnectsOnTheFirstFailure)
     listener.setRules({ dropRule("UPDATE USERNAME") });
     listener.clearRequests();
     Command command(db.get(), QStringLiteral("SQLGen"));
-    const Statement update = Statement("UPDATE USERNAME SET JMLSALAH=JMLSALAH+1 WHERE KODEUSER = :KODEUSER")
-                                     .bind("KODEUSER", "ADMIN");
+    const Statement update
+        = Statement("UPDATE USERNAME SET JMLSALAH=JMLSALAH+1 WHERE KODEUSER = :KODEUSER")
+              .bind("KODEUSER", "ADMIN");
     EXPECT_FALSE(ExecSQL(command, update));
     ASSERT_EQ(prompter.messages.size(), 1);
     const QString shown = prompter.messages.first().text;
-    EXPECT_TRUE(shown.contains("Unexpected EOF from the server") || shown.contains("Read from the server failed")
-                || shown.contains("Write to the server failed"))
-            << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Unexpected EOF from the server")
+        || shown.contains("Read from the server failed")
+        || shown.contains("Write to the server failed"))
+        << shown.toStdString();
     EXPECT_EQ(db->lastFailure().kind, FailureKind::LostLink);
     EXPECT_EQ(ofKind("login").size(), 1) << "reconnected at the first failure";
     EXPECT_TRUE(sentBatch("SET NOCOUNT ON; SET XACT_ABORT ON")) << "and the session set again";
@@ -290,7 +295,8 @@ TEST_F(WireTest, BlockedStatementEndsAtTheStatementTimeOut)
     ASSERT_TRUE(db->open());
     EXPECT_EQ(db->statementTimeoutSec(), 2);
 
-    listener.setRules({ QJsonObject{ { "match", "SELECT NILAI" }, { "delay", 4 }, { "once", true } } });
+    listener.setRules(
+        { QJsonObject { { "match", "SELECT NILAI" }, { "delay", 4 }, { "once", true } } });
     QElapsedTimer clock;
     clock.start();
     QString error;
