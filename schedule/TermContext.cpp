@@ -8,12 +8,25 @@ void TermContext::takeTermText(const QString &termText)
     SmtAjar = termText.right(1);
 }
 
+namespace {
+// The institution renumbered its rooms for 2023/2024: classes from that academic
+// year on name rooms of the "2023" list, older classes the "2008" list.
+const QLatin1String kNewRoomSetYear("2023/2024");
+const QLatin1String kOldRoomSet("2008");
+const QLatin1String kNewRoomSet("2023");
+} // namespace
+
 QString roomSetFor(const QString &thnAjar)
 {
     // Ordinal text comparison, as the database compares the year texts.
-    return QString::compare(thnAjar, QLatin1String("2023/2024"), Qt::CaseSensitive) < 0
-        ? QStringLiteral("2008")
-        : QStringLiteral("2023");
+    return QString::compare(thnAjar, kNewRoomSetYear, Qt::CaseSensitive) < 0 ? QString(kOldRoomSet)
+                                                                             : QString(kNewRoomSet);
+}
+
+QString roomSetSql(const QString &yearColumn)
+{
+    return QStringLiteral("CASE WHEN %1>='%2' THEN '%3' ELSE '%4' END")
+        .arg(yearColumn, kNewRoomSetYear, kNewRoomSet, kOldRoomSet);
 }
 
 QString TermContext::roomSet() const

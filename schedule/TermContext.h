@@ -30,6 +30,9 @@ struct TermContext
 };
 
 QString roomSetFor(const QString &thnAjar);
+// The same rule as a SQL expression over an academic-year column, for joins of a
+// class with its room ("CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END").
+QString roomSetSql(const QString &yearColumn);
 
 // The user-group forms: "ZOB" is the whole institution, one character a
 // faculty, anything else a study programme.
