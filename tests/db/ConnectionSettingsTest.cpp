@@ -152,9 +152,10 @@ TEST(ConnectionSettings, AFileThatCannotBeUsedIsAnErrorNotTheDemo)
     writeIni(program.path(), "[Database]\nbackend=sqlserver\nserver=db\n");
     const QString path = program.path() + "/kidora-db.ini";
     QFile::setPermissions(path, QFile::WriteOwner);
-    if (!QFile(path).open(QIODevice::ReadOnly)) // root reads anything
+    if (!QFile(path).open(QIODevice::ReadOnly)) { // root reads anything
         EXPECT_EQ(ConnectionSettings::load(program.path() + "/", "/data/").problem,
             "File kidora-db.ini tidak dapat dibaca.");
+    }
     QFile::remove(path);
     QDir(program.path()).mkdir("kidora-db.ini");
     EXPECT_EQ(ConnectionSettings::load(program.path() + "/", "/data/").problem,

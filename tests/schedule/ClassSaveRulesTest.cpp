@@ -55,8 +55,9 @@ TEST_F(ClassSaveRulesTest, OneLecturerRule)
             EXPECT_EQ(prompter().texts(), QStringList { "Dosen hanya boleh 1" }) << label;
             EXPECT_EQ(focus.fields, QStringList { "KODEDSN2" }) << label;
         }
-        if (QString(c.thnAjar) < "2023/2024" || QString(c.dsn2).isEmpty())
+        if (QString(c.thnAjar) < "2023/2024" || QString(c.dsn2).isEmpty()) {
             EXPECT_TRUE(seen.isEmpty()) << label;
+        }
     }
 }
 

@@ -38,20 +38,26 @@ TEST_F(ContextFixture, EachUserKindSeesItsOwnClassesAndLists)
         become(k.kind);
         const int classes = rows(dm.qryKelas);
         for (const QString &fak : column(dm.qryKelas, "KODEFAK"))
-            if (k.kind != Kind::Institution) EXPECT_EQ(fak, fx::kFaculty) << k.label;
-        if (k.kind == Kind::Institution) EXPECT_EQ(classes, allClasses);
-        if (k.kind == Kind::Programme)
+            if (k.kind != Kind::Institution) {
+                EXPECT_EQ(fak, fx::kFaculty) << k.label;
+            }
+        if (k.kind == Kind::Institution) {
+            EXPECT_EQ(classes, allClasses);
+        }
+        if (k.kind == Kind::Programme) {
             for (const QString &pst : column(dm.qryKelas, "KODEPSTBB"))
                 EXPECT_EQ(pst, fx::kProgrammeGroup);
+        }
         EXPECT_GT(classes, 0) << k.label;
         // Every other faculty-dependent list runs against the fixture.
         for (QueryDataSet *ds :
             { &dm.qryPst, &dm.qryPstKonsAll, &dm.qryPstAll, &dm.qryMK, &dm.qryMKAll, &dm.qryDsn,
                 &dm.qryKur, &dm.qryRptKelasF, &dm.qryRuang, &dm.qryRuangAll })
             EXPECT_GT(rows(*ds), 0) << k.label << " " << ds->name().toStdString();
-        if (k.kind != Kind::Institution)
+        if (k.kind != Kind::Institution) {
             for (const QString &fak : column(dm.qryPst, "KODEPST"))
                 EXPECT_TRUE(fak.startsWith(fx::kFaculty)) << fak.toStdString();
+        }
     }
     become(Kind::Institution);
     const int zobRooms = rows(dm.qryRuang);

@@ -51,9 +51,13 @@ TEST(FilterFakPst, ClauseOfEachModeForEachUserKind)
         const QString fakParam = QString(c.mode).endsWith('L') ? "CtxKodeFakLike" : "CtxKodeFak";
         const QString pstParam = QString(c.mode).endsWith('L') ? "CtxKodePstLike" : "CtxKodePst";
         EXPECT_EQ(s.value(fakParam).isValid(), c.fakValue != nullptr) << label.toStdString();
-        if (c.fakValue) EXPECT_EQ(s.value(fakParam).toString(), QString(c.fakValue));
+        if (c.fakValue) {
+            EXPECT_EQ(s.value(fakParam).toString(), QString(c.fakValue));
+        }
         EXPECT_EQ(s.value(pstParam).isValid(), c.pstValue != nullptr) << label.toStdString();
-        if (c.pstValue) EXPECT_EQ(s.value(pstParam).toString(), QString(c.pstValue));
+        if (c.pstValue) {
+            EXPECT_EQ(s.value(pstParam).toString(), QString(c.pstValue));
+        }
     }
 }
 

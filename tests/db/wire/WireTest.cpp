@@ -210,9 +210,10 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
         EXPECT_EQ(db->beginStoreLock(), c.granted);
         const auto asks = calls(kLock);
         ASSERT_EQ(asks.size(), c.asks);
-        if (c.asks == 2) // the second ask waits as long as the editor does
+        if (c.asks == 2) { // the second ask waits as long as the editor does
             EXPECT_EQ(
                 asks.at(1).value("params").toArray().last().toObject().value("value").toInt(), 300);
+        }
         if (c.granted) {
             EXPECT_TRUE(db->inTransaction());
             db->rollback();
@@ -223,9 +224,10 @@ TEST_F(WireTest, LockResultIsReadAndARefusalIsToldInWords)
             ASSERT_EQ(prompter.messages.size(), 1);
             EXPECT_EQ(
                 prompter.messages.first().text, failureMessage(c.kind, db->lastFailure().text));
-            if (c.kind == FailureKind::Busy)
+            if (c.kind == FailureKind::Busy) {
                 EXPECT_TRUE(prompter.messages.first().text.startsWith(
                     "Database sedang dipakai komputer lain"));
+            }
         }
         EXPECT_EQ(batches(), (std::vector<std::string> { "BEGIN TRANSACTION", kRollback }));
         EXPECT_TRUE(db->isOpen()) << "the server said no transaction is left";
