@@ -51,14 +51,17 @@ qint64 count(Database &db, const char *table)
         return -1;
     return query.value(0).toLongLong();
 }
-
-} // namespace
-
-int main(int argc, char **argv)
+// What the command line asks for; `exitCode` is set when it cannot be used.
+struct Request
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kidora-demo-db"));
+    QString sizeText;
+    QString file;
+    quint64 seed = 0;
+    int exitCode = 0;
+};
 
+Request readRequest(const QCoreApplication &app)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Builds the Kidora demo institution into a new SQLite database file."));
@@ -75,71 +78,88 @@ int main(int argc, char **argv)
     parser.addOptions({ sizeOption, outOption, seedOption, forceOption });
     parser.process(app);
 
-    const QString sizeText = parser.value(sizeOption);
-    const QString file = parser.value(outOption);
-    if ((sizeText != QLatin1String("small") && sizeText != QLatin1String("full"))
-        || file.isEmpty()) {
+    Request r;
+    r.sizeText = parser.value(sizeOption);
+    r.file = parser.value(outOption);
+    if ((r.sizeText != QLatin1String("small") && r.sizeText != QLatin1String("full"))
+        || r.file.isEmpty()) {
         err() << "usage: kidora-demo-db --size small|full --out FILE [--seed N] [--force]\n";
-        return 2;
+        r.exitCode = 2;
+        return r;
     }
     bool seedOk = false;
-    const quint64 seed = parser.value(seedOption).toULongLong(&seedOk);
+    r.seed = parser.value(seedOption).toULongLong(&seedOk);
     if (!seedOk) {
         err() << "kidora-demo-db: --seed needs a whole number\n";
-        return 2;
+        r.exitCode = 2;
+        return r;
     }
-    if (QFileInfo::exists(file)) {
+    if (QFileInfo::exists(r.file)) {
         if (!parser.isSet(forceOption)) {
-            err() << "kidora-demo-db: " << file << " exists (use --force to replace it)\n";
-            return 1;
-        }
-        if (!removeDatabaseFiles(file)) {
-            err() << "kidora-demo-db: cannot remove " << file << "\n";
-            return 1;
+            err() << "kidora-demo-db: " << r.file << " exists (use --force to replace it)\n";
+            r.exitCode = 1;
+        } else if (!removeDatabaseFiles(r.file)) {
+            err() << "kidora-demo-db: cannot remove " << r.file << "\n";
+            r.exitCode = 1;
         }
     }
+    return r;
+}
 
+void printSummary(Database &db, const Request &r, qint64 elapsedMs)
+{
+    out() << "Built the " << r.sizeText << " demo institution (seed " << r.seed << ") in "
+          << QString::number(elapsedMs / 1000.0, 'f', 1) << " s: " << r.file << "\n";
+    for (const char *table : { "ZOB_FAK", "ZOB_FJP", "RUANGAN", "SM31_TEACHER", "SM17_COURSE",
+             "ZOB_THNSMT", "KELAS", "SM01_STUDENT", "SM06_STUDENT_COURSE", "USERNAME" })
+        out() << "  " << QString::fromLatin1(table).leftJustified(20) << count(db, table) << "\n";
+    // Their demo passwords are listed in the README, not printed here.
+    out() << "Demo users:";
+    for (const DemoUser &user : demoUsers())
+        out() << " " << user.id;
+    out() << "\n";
+}
+
+// Builds the institution into the file; answers the exit code.
+int build(const Request &r)
+{
     ConnectionSettings settings;
     settings.backend = Backend::Sqlite;
-    settings.sqliteFile = file;
-    int result = 0;
-    {
-        Database db(settings, QStringLiteral("demo-db"));
-        QString error;
-        if (!db.open(&error)) {
-            err() << "kidora-demo-db: cannot open " << file << ": " << error << "\n";
-            return 1;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        int shown = -1;
-        const DemoSize size = sizeText == QLatin1String("full") ? DemoSize::Full : DemoSize::Small;
-        const bool ok = buildDemoDatabase(db, size, seed, &error, [&shown](int percent) {
-            if (shown < 0 || percent / 10 != shown / 10) {
-                shown = percent;
-                err() << "\r" << percent << "%" << Qt::flush;
-            }
-        });
-        err() << "\n";
-        if (!ok) {
-            err() << "kidora-demo-db: " << error << "\n";
-            result = 1;
-        } else {
-            out() << "Built the " << sizeText << " demo institution (seed " << seed << ") in "
-                  << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s: " << file << "\n";
-            for (const char *table :
-                { "ZOB_FAK", "ZOB_FJP", "RUANGAN", "SM31_TEACHER", "SM17_COURSE", "ZOB_THNSMT",
-                    "KELAS", "SM01_STUDENT", "SM06_STUDENT_COURSE", "USERNAME" })
-                out() << "  " << QString::fromLatin1(table).leftJustified(20) << count(db, table)
-                      << "\n";
-            // Their demo passwords are listed in the README, not printed here.
-            out() << "Demo users:";
-            for (const DemoUser &user : demoUsers())
-                out() << " " << user.id;
-            out() << "\n";
-        }
-        db.close();
+    settings.sqliteFile = r.file;
+    Database db(settings, QStringLiteral("demo-db"));
+    QString error;
+    if (!db.open(&error)) {
+        err() << "kidora-demo-db: cannot open " << r.file << ": " << error << "\n";
+        return 1;
     }
-    if (result != 0) removeDatabaseFiles(file);
+    QElapsedTimer timer;
+    timer.start();
+    int shown = -1;
+    const DemoSize size = r.sizeText == QLatin1String("full") ? DemoSize::Full : DemoSize::Small;
+    const bool ok = buildDemoDatabase(db, size, r.seed, &error, [&shown](int percent) {
+        if (shown < 0 || percent / 10 != shown / 10) {
+            shown = percent;
+            err() << "\r" << percent << "%" << Qt::flush;
+        }
+    });
+    err() << "\n";
+    if (!ok)
+        err() << "kidora-demo-db: " << error << "\n";
+    else
+        printSummary(db, r, timer.elapsed());
+    db.close();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kidora-demo-db"));
+    const Request request = readRequest(app);
+    if (request.exitCode != 0) return request.exitCode;
+    const int result = build(request);
+    if (result != 0) removeDatabaseFiles(request.file);
     return result;
 }

@@ -71,13 +71,19 @@ constexpr auto kUsage
       "                  (--lecturer CODE | --room CODE | --programme CODE) --out FILE\n"
       "                  [--curriculum YEAR]\n";
 
-} // namespace
-
-int main(int argc, char **argv)
+// What the command line asks for; `exitCode` is set when it cannot be used.
+struct Request
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kidora-ics"));
+    CalendarChoice choice;
+    QString term;
+    QString outFile;
+    QString dbFile; // an embedded database named directly
+    QString settingsFile; // else a settings file (empty: the one beside the program)
+    int exitCode = 0;
+};
 
+Request readRequest(const QCoreApplication &app)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a term's classes as an iCalendar file (.ics). The database "
@@ -107,7 +113,7 @@ int main(int argc, char **argv)
         programmeOption, curriculumOption, outOption });
     parser.process(app);
 
-    CalendarChoice choice;
+    Request r;
     int chosen = 0;
     const std::pair<const QCommandLineOption *, CalendarScope> scopes[] = {
         { &lecturerOption, CalendarScope::Lecturer },
@@ -117,42 +123,82 @@ int main(int argc, char **argv)
     for (const auto &scope : scopes) {
         if (parser.isSet(*scope.first)) {
             ++chosen;
-            choice.scope = scope.second;
-            choice.code = parser.value(*scope.first).trimmed();
+            r.choice.scope = scope.second;
+            r.choice.code = parser.value(*scope.first).trimmed();
         }
     }
-    choice.thnKur = parser.value(curriculumOption).trimmed();
-    const QString term = parser.value(termOption).trimmed();
-    const QString outFile = parser.value(outOption);
+    r.choice.thnKur = parser.value(curriculumOption).trimmed();
+    r.term = parser.value(termOption).trimmed();
+    r.outFile = parser.value(outOption);
+    r.dbFile = parser.value(dbOption);
+    r.settingsFile = parser.value(settingsOption);
     const bool termOk
-        = QRegularExpression(QStringLiteral("^\\d{4}/\\d{4}-[123]$")).match(term).hasMatch();
-    if (chosen != 1 || choice.code.isEmpty() || !termOk || outFile.isEmpty()
+        = QRegularExpression(QStringLiteral("^\\d{4}/\\d{4}-[123]$")).match(r.term).hasMatch();
+    if (chosen != 1 || r.choice.code.isEmpty() || !termOk || r.outFile.isEmpty()
         || (parser.isSet(dbOption) && parser.isSet(settingsOption))) {
         err() << kUsage;
-        return 2;
+        r.exitCode = 2;
     }
+    return r;
+}
 
-    ConnectionSettings settings;
-    if (parser.isSet(dbOption)) {
-        settings.backend = Backend::Sqlite;
-        settings.sqliteFile = parser.value(dbOption);
-        if (!QFileInfo::exists(settings.sqliteFile)) {
-            err() << "kidora-ics: " << settings.sqliteFile << " does not exist\n";
-            return 1;
-        }
-    } else {
-        const QString file = parser.isSet(settingsOption)
-            ? parser.value(settingsOption)
-            : programDir() + ConnectionSettings::iniFileName();
-        if (!QFileInfo::exists(file)) {
-            err() << "kidora-ics: settings file " << file << " does not exist\n";
-            return 1;
-        }
-        settings = ConnectionSettings::loadFile(file, userDataDir());
-        if (settings.passwordFileOpen)
-            err() << "kidora-ics: warning: " << file
-                  << " holds the database password and others may read it (chmod 600)\n";
+// The connection the request names; false (with the reason printed) when its file is missing.
+bool connectionSettings(const Request &r, ConnectionSettings *settings)
+{
+    if (!r.dbFile.isEmpty()) {
+        settings->backend = Backend::Sqlite;
+        settings->sqliteFile = r.dbFile;
+        if (QFileInfo::exists(r.dbFile)) return true;
+        err() << "kidora-ics: " << r.dbFile << " does not exist\n";
+        return false;
     }
+    const QString file = !r.settingsFile.isEmpty()
+        ? r.settingsFile
+        : programDir() + ConnectionSettings::iniFileName();
+    if (!QFileInfo::exists(file)) {
+        err() << "kidora-ics: settings file " << file << " does not exist\n";
+        return false;
+    }
+    *settings = ConnectionSettings::loadFile(file, userDataDir());
+    if (settings->passwordFileOpen)
+        err() << "kidora-ics: warning: " << file
+              << " holds the database password and others may read it (chmod 600)\n";
+    return true;
+}
+
+// Reads the classes and writes the calendar file; answers the exit code.
+int writeCalendar(Database &database, const Request &r)
+{
+    TdmData dm(database);
+    const QString zone = calendarexport::timeZoneSetting(dm);
+    if (!IcsWriter::isKnownTimeZone(zone)) {
+        err() << "kidora-ics: Zona waktu \"" << zone << "\" tidak dikenal.\n";
+        return 1;
+    }
+    CalendarDocument calendar;
+    CalendarSummary summary;
+    if (!calendarexport::loadCalendar(dm, r.choice, r.term, zone, &calendar, &summary)) return 1;
+    QString error;
+    if (!IcsWriter::writeFile(calendar, r.outFile, &error)) {
+        err() << "kidora-ics: " << error << "\n";
+        return 1;
+    }
+    out() << QString(calendarexport::resultMessage(r.choice, r.term, summary, r.outFile))
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+          << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kidora-ics"));
+    const Request request = readRequest(app);
+    if (request.exitCode != 0) return request.exitCode;
+    ConnectionSettings settings;
+    if (!connectionSettings(request, &settings)) return 1;
 
     StderrPrompter prompter;
     Database database(settings, QStringLiteral("kidora-ics"));
@@ -163,21 +209,5 @@ int main(int argc, char **argv)
         err() << "kidora-ics: Gagal koneksi ke Database. " << error << "\n";
         return 1;
     }
-    TdmData dm(database);
-    const QString zone = calendarexport::timeZoneSetting(dm);
-    if (!IcsWriter::isKnownTimeZone(zone)) {
-        err() << "kidora-ics: Zona waktu \"" << zone << "\" tidak dikenal.\n";
-        return 1;
-    }
-    CalendarDocument calendar;
-    CalendarSummary summary;
-    if (!calendarexport::loadCalendar(dm, choice, term, zone, &calendar, &summary)) return 1;
-    if (!IcsWriter::writeFile(calendar, outFile, &error)) {
-        err() << "kidora-ics: " << error << "\n";
-        return 1;
-    }
-    out() << QString(calendarexport::resultMessage(choice, term, summary, outFile))
-                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-          << "\n";
-    return 0;
+    return writeCalendar(database, request);
 }
