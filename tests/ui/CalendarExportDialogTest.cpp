@@ -75,9 +75,11 @@ TEST_F(CalendarExportDialogTest, LecturerChoiceNeedsALecturer)
     EXPECT_EQ(c.code, fx::kLecturer);
     EXPECT_EQ(c.thnKur, fx::kThnKur);
     // Every field's caption is its buddy.
-    for (QLabel *label : dialog->findChildren<QLabel *>())
-        if (label->objectName() != "lblSemester")
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->objectName() != "lblSemester") {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(CalendarExportDialogTest, StudentGroupNeedsProgrammeConcentrationIntakeAndClass)
