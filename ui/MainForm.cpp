@@ -5,6 +5,8 @@
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
 #include "schedule/ClassEditRule.h"
+#include "schedule/ClassLifeCycle.h"
+#include "schedule/ClassSave.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
 #include "ui/CalendarExport.h"
@@ -40,7 +42,7 @@ namespace kidora {
 
 namespace {
 const char *const kPageCaptions[] = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen",
-    "Ruangan", "Hari dan Jam", "Kelas", "Reports", "Home", "", "Peserta", "Cek Bentrok" };
+    "Ruangan", "Hari dan Jam", "Kelas", "Reports", "Home", "Peserta", "Cek Bentrok" };
 } // namespace
 
 TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
@@ -89,9 +91,8 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     // 5-6. Pages, Home first; group levels are set by the pages themselves.
     buildPages();
     showPage(PageHome);
-    // 7-8. Editing rights and test controls.
+    // 7. Editing rights.
     SetCtrlEdit(!dm_.context().BacaSaja);
-    classPage_->setTestControlsVisible(App().Tes);
     // 9. Periods.
     OpenList(dm_.qryHariJamTDet);
     // 11-13. Terms, the starting term, then both handlers.
@@ -116,7 +117,6 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     // 18. "Cek Dosen 2" for two users only.
     classPage_->setCekDosen2Enabled(User().ActiveUserKode == QLatin1String("OPR039")
         || User().ActiveUserKode == QLatin1String("PULV136"));
-    creating_ = false;
 }
 
 // The export file lives only as long as the window, also when the window is
@@ -176,39 +176,48 @@ void TMainForm::buildRibbon()
     hooks.exit = [this] { close(); };
     reportActions_ = new ReportActions(dm_, cxBarEditItem1, cmbKur, this, hooks, programDir());
 
+    buildPageButtons(tab);
+    buildPrintAndExit(tab);
+    setMenuWidget(ribbon_);
+}
+
+QAction *TMainForm::addPageAction(const QString &caption, int page, const QString &shortcut)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QStringLiteral("act") + QString(caption).remove(QLatin1Char(' ')));
+    action->setCheckable(true);
+    action->setShortcut(QKeySequence(shortcut));
+    action->setActionGroup(pageGroup_);
+    connect(action, &QAction::triggered, this, [this, action, page] {
+        // The report handler knows the navigation captions; the others show their page here.
+        if (!reportActions_->run(action)) showPage(page);
+    });
+    pageActions_ << action;
+    addAction(action);
+    return action;
+}
+
+void TMainForm::buildPageButtons(const QString &tab)
+{
     pageGroup_ = new QActionGroup(this);
     // One page button is down at a time; pages without a button (Reports) leave none down.
     pageGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    auto pageAction = [this](const QString &caption, int page, const QString &shortcut) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QStringLiteral("act") + QString(caption).remove(QLatin1Char(' ')));
-        action->setCheckable(true);
-        action->setShortcut(QKeySequence(shortcut));
-        action->setActionGroup(pageGroup_);
-        connect(action, &QAction::triggered, this, [this, action, page] {
-            // The report handler knows the navigation captions; the others show their page here.
-            if (!reportActions_->run(action)) showPage(page);
-        });
-        pageActions_ << action;
-        addAction(action);
-        return action;
-    };
     RibbonGroup *data = ribbon_->addGroup(tab, QStringLiteral("Data"));
     const char *const dataPages[]
         = { "Program Studi", "Mata Kuliah", "Kurikulum", "Dosen", "Ruangan", "Hari dan Jam" };
     for (int i = 0; i < 6; ++i)
-        data->addLargeButton(
-            pageAction(QString::fromLatin1(dataPages[i]), i, QStringLiteral("Ctrl+%1").arg(i + 1)));
+        data->addLargeButton(addPageAction(
+            QString::fromLatin1(dataPages[i]), i, QStringLiteral("Ctrl+%1").arg(i + 1)));
     RibbonGroup *kidora = ribbon_->addGroup(tab, QStringLiteral("Kidora"));
     kidora->addLargeButton(
-        pageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
-    auto *hidden = new QAction(QStringLiteral("New Button"), this);
-    connect(hidden, &QAction::triggered, this, [this] { showPage(PagePeserta); });
-    kidora->addLargeButton(hidden)->hide();
+        addPageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
     ribbon_->addGroup(tab, QStringLiteral("Cek Bentrok"))
         ->addLargeButton(
-            pageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
+            addPageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
+}
 
+void TMainForm::buildPrintAndExit(const QString &tab)
+{
     auto *menu = new QMenu(this);
     reportActions_->addTo(menu);
     auto *laporan = new QAction(QStringLiteral("Laporan"), this);
@@ -226,7 +235,6 @@ void TMainForm::buildRibbon()
         [this, exitAction] { reportActions_->run(exitAction); });
     addAction(exitAction);
     ribbon_->addGroup(tab, QStringLiteral("Exit"))->addLargeButton(exitAction);
-    setMenuWidget(ribbon_);
 }
 
 void TMainForm::buildPages()
@@ -234,8 +242,11 @@ void TMainForm::buildPages()
     cxPageControl1 = new QStackedWidget(this);
     // A thin strip above the page holds the "x" that closes it.
     cxPageControl1->setContentsMargins(0, 20, 0, 0);
-    masterPages_ = new MasterPages(dm_, cxPageControl1);
+    masterPages_ = std::make_unique<MasterPages>(dm_, cxPageControl1);
     classPage_ = new ClassPage(dm_, lookup_, cxPageControl1);
+    auto lifeCycle = std::make_unique<ClassLifeCycle>(dm_, lookup_, *classPage_, *classPage_);
+    auto save = std::make_unique<ClassSave>(dm_, lookup_, *classPage_, *classPage_, *lifeCycle);
+    classPage_->setRules(std::move(lifeCycle), std::move(save));
     classPage_->setSelectors(cxBarEditItem1, cmbKur);
     classPage_->setActivePage([this] { return currentPage() == PageKelas; });
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
@@ -245,10 +256,10 @@ void TMainForm::buildPages()
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);
     home->setText(QStringLiteral("<h2>Kidora</h2><p>%1</p>").arg(Univ().Nama.toHtmlEscaped()));
-    QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses,
-        masterPages_->curriculum, masterPages_->lecturers, masterPages_->roomsPage,
-        masterPages_->daysAndPeriods, classPage_, reportsPage_, home, new QWidget(cxPageControl1),
-        new QWidget(cxPageControl1), clashPage_ };
+    QWidget *pages[PageCount]
+        = { masterPages_->programmes, masterPages_->courses, masterPages_->curriculum,
+              masterPages_->lecturers, masterPages_->roomsPage, masterPages_->daysAndPeriods,
+              classPage_, reportsPage_, home, new QWidget(cxPageControl1), clashPage_ };
     for (QWidget *page : pages)
         cxPageControl1->addWidget(page);
     btnX = new QToolButton(cxPageControl1);
@@ -374,71 +385,6 @@ void TMainForm::SetCtrlEdit(bool RO)
 {
     editAllowed_ = RO;
     classPage_->setEditAllowed(RO);
-}
-
-void TMainForm::fillTermSelector()
-{
-    cxBarEditItem1->clear();
-    if (!OpenSQL(dm_.QueryGen, TermFilters::termListStatement())) return;
-    for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
-        cxBarEditItem1->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("THNSMT")).toString());
-}
-
-void TMainForm::keepSelectors()
-{
-    // The user stayed on a class being edited: the selectors show again what
-    // the lists were read for.
-    cxBarEditItem1->setCurrentIndex(cxBarEditItem1->findText(appliedTerm_));
-    cmbKur->setCurrentIndex(cmbKur->findText(appliedCurriculum_));
-}
-
-void TMainForm::noteSelectors()
-{
-    appliedTerm_ = cxBarEditItem1->currentText();
-    appliedCurriculum_ = cmbKur->currentText();
-}
-
-void TMainForm::termHandler()
-{
-    const QString term = cxBarEditItem1->currentText();
-    const TermFilters::TermOutcome outcome = filters_.termChanged(term, cmbKur->currentText());
-    if (outcome.stayed) {
-        keepSelectors();
-        return;
-    }
-    setWindowTitle(outcome.caption);
-    SetCtrlEdit(outcome.editable);
-    classPage_->expandAll();
-    reportsPage_->expandAll();
-    if (outcome.curriculumShown != cmbKur->currentText())
-        cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
-    noteSelectors();
-}
-
-void TMainForm::curriculumHandler()
-{
-    TermFilters::TermOutcome term;
-    switch (
-        filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
-    case TermFilters::CurriculumOutcome::Stayed:
-        keepSelectors();
-        return;
-    case TermFilters::CurriculumOutcome::Refused:
-        cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
-        break;
-    case TermFilters::CurriculumOutcome::Empty:
-        break;
-    case TermFilters::CurriculumOutcome::Applied:
-        classPage_->refreshCourseList();
-        setWindowTitle(term.caption);
-        SetCtrlEdit(term.editable);
-        classPage_->expandAll();
-        reportsPage_->expandAll();
-        if (term.curriculumShown != cmbKur->currentText())
-            cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
-        break;
-    }
-    noteSelectors();
 }
 
 } // namespace kidora

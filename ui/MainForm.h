@@ -3,7 +3,8 @@
 #include "schedule/TermFilters.h"
 
 #include <QMainWindow>
-#include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -40,7 +41,6 @@ public:
         PageKelas,
         PageReports,
         PageHome,
-        PagePivot,
         PagePeserta,
         PageBentrok,
         PageCount
@@ -70,13 +70,7 @@ public:
     ClassPage *classPage() const { return classPage_; }
     ClashPage *clashPage() const { return clashPage_; }
     ReportsPage *reportsPage() const { return reportsPage_; }
-    ReportActions *reportActions() const { return reportActions_; }
-    MasterPages *masterPages() const { return masterPages_; }
-    TdmData &dataModule() const { return dm_; }
-    TdmLookUp &lookupModule() const { return lookup_; }
-
-    // Programmes chosen in the shared-class dialog.
-    QStringList PstPilih;
+    MasterPages *masterPages() const { return masterPages_.get(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +78,9 @@ protected:
 
 private:
     void buildRibbon();
+    QAction *addPageAction(const QString &caption, int page, const QString &shortcut);
+    void buildPageButtons(const QString &tab);
+    void buildPrintAndExit(const QString &tab);
     void buildPages();
     void fillTermSelector();
     void placeCloseButton();
@@ -104,13 +101,12 @@ private:
     QToolButton *btnX = nullptr;
     QActionGroup *pageGroup_ = nullptr;
     QList<QAction *> pageActions_;
-    MasterPages *masterPages_ = nullptr;
+    std::unique_ptr<MasterPages> masterPages_;
     ClassPage *classPage_ = nullptr;
     ReportsPage *reportsPage_ = nullptr;
     ClashPage *clashPage_ = nullptr;
     ReportActions *reportActions_ = nullptr;
     bool editAllowed_ = false;
-    bool creating_ = true;
     // What the lists were last read for: a selector goes back to it when the
     // user stays on a class being edited.
     QString appliedTerm_;

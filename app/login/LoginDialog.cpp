@@ -25,6 +25,25 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     font.setPointSize(9);
     setFont(font);
 
+    QWidget *header = buildHeader(dm, font);
+    QGridLayout *form = buildFields(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addLayout(form);
+    setFixedSize(308, 147);
+
+    bind();
+    ResetUser();
+    edtNameChange();
+    edtName->setFocus();
+}
+
+// The white strip at the top: the application and university, the version
+// and, on the demo database, the "DEMO" mark.
+QWidget *TfrmLogin::buildHeader(TdmData &dm, const QFont &font)
+{
     cxGroupBox1
         = new QLabel(QStringLiteral("  ") + App().Name + QLatin1Char(' ') + Univ().Nama2, this);
     cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
@@ -54,7 +73,11 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
         headerLayout->addWidget(lblDemo, 0, Qt::AlignVCenter);
     }
     headerLayout->addWidget(lblVersion);
+    return header;
+}
 
+QGridLayout *TfrmLogin::buildFields(const QFont &font)
+{
     auto *Label1 = new QLabel(QStringLiteral("User ID"), this);
     auto *Label2 = new QLabel(QStringLiteral("Password"), this);
     QFont labelFont = font;
@@ -89,14 +112,11 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     buttons->addWidget(btnLogin);
     buttons->addWidget(btnTutup);
     form->addLayout(buttons, 2, 0, 1, 3);
+    return form;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addLayout(form);
-    setFixedSize(308, 147);
-
+void TfrmLogin::bind()
+{
     connect(edtName, &QLineEdit::textEdited, this, [this](const QString &text) {
         // The user id is always upper case.
         const QString upper = text.toUpper();
@@ -110,10 +130,6 @@ TfrmLogin::TfrmLogin(TdmData &dm, QWidget *parent)
     connect(btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
     connect(btnTutup, &QPushButton::clicked, this, &QDialog::reject);
     edtName->installEventFilter(this);
-
-    ResetUser();
-    edtNameChange();
-    edtName->setFocus();
 }
 
 void TfrmLogin::ResetUser()

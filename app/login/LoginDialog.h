@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class QFont;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +42,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *buildHeader(TdmData &dm, const QFont &font);
+    QGridLayout *buildFields(const QFont &font);
+    void bind();
     void btnLoginClick();
     void edtNameChange();
 

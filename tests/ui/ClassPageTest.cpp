@@ -64,22 +64,23 @@ TEST_F(ClassPageTest, InsertAClassByTypingAndChoosingAndStoreIt)
     const int before = count("SELECT COUNT(*) FROM KELAS");
     page->action("Tambah")->trigger();
     ASSERT_EQ(dm.qryKelas.state(), QueryDataSet::State::Insert);
-    choose(form->lkpProdi, fx::kProgramme);
-    choose(form->lkpMK, fx::kCourse);
-    EXPECT_EQ(form->spnJmlJam->value(), 3); // "3 sks (" in the course text
-    choose(form->lkpDosen, "1006");
+    choose(form->lookup("KODEPST"), fx::kProgramme);
+    choose(form->lookup("KODEMK"), fx::kCourse);
+    EXPECT_EQ(form->periods(), 3); // "3 sks (" in the course text
+    choose(form->lookup("KODEDSN"), "1006");
     auto *roomCode = page->findChild<QLabel *>("lblKodeRuang");
     ASSERT_TRUE(roomCode);
-    choose(form->lkpRuang, fx::kRoomDash);
-    EXPECT_EQ(roomCode->text(), form->lkpRuang->key()); // names the room the grid now shows
-    EXPECT_EQ(page->roomGrid()->grid()->roomCode(), form->lkpRuang->key());
-    choose(form->lkpHari, "Jumat");
-    choose(form->lkpJam1, "13:00");
-    EXPECT_FALSE(form->lkpJam2->shownText().isEmpty()); // end period follows
-    QTest::keyClicks(form->edtKelas, "z");
-    EXPECT_EQ(form->edtKelas->text(), "Z");
-    QTest::keyClicks(form->edtAngkatan, "2024");
-    form->rbTidakShare->setChecked(true);
+    choose(form->lookup("KODERUANG"), fx::kRoomDash);
+    EXPECT_EQ(
+        roomCode->text(), form->lookup("KODERUANG")->key()); // names the room the grid now shows
+    EXPECT_EQ(page->roomGrid()->grid()->roomCode(), form->lookup("KODERUANG")->key());
+    choose(form->lookup("KODEHR"), "Jumat");
+    choose(form->lookup("JAM1"), "13:00");
+    EXPECT_FALSE(form->lookup("JAM2")->shownText().isEmpty()); // end period follows
+    QTest::keyClicks(form->textField("NAMAKELAS"), "z");
+    EXPECT_EQ(form->textField("NAMAKELAS")->text(), "Z");
+    QTest::keyClicks(form->textField("TAHUNMSK"), "2024");
+    form->setShareChoice(ClassForm::Share::NotShared);
     page->action("Simpan")->trigger();
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse)
         << db.prompter().texts().join(" | ").toStdString();
@@ -101,29 +102,29 @@ TEST_F(ClassPageTest, EditThenCancelRestoresTheRow)
     const QString name = dm.qryKelas.text("NAMAKELAS");
     page->action("Edit")->trigger();
     ASSERT_EQ(dm.qryKelas.state(), QueryDataSet::State::Edit);
-    form->edtKelas->selectAll();
-    QTest::keyClicks(form->edtKelas, "qq");
+    form->textField("NAMAKELAS")->selectAll();
+    QTest::keyClicks(form->textField("NAMAKELAS"), "qq");
     EXPECT_EQ(dm.qryKelas.text("NAMAKELAS"), "QQ");
     // Typed changes are dropped only after the user agrees: No keeps them ...
     db.prompter().answers.enqueue(false);
     page->action("Batal")->trigger();
     EXPECT_EQ(db.prompter().texts(), QStringList { ClassLifeCycle::discardQuestion() });
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Edit);
-    EXPECT_EQ(form->edtKelas->text(), "QQ");
+    EXPECT_EQ(form->textField("NAMAKELAS")->text(), "QQ");
     // ... Yes drops them.
     db.prompter().answers.enqueue(true);
     page->action("Batal")->trigger();
     EXPECT_EQ(dm.qryKelas.text("NAMAKELAS"), name);
-    EXPECT_EQ(form->edtKelas->text(), name);
+    EXPECT_EQ(form->textField("NAMAKELAS")->text(), name);
 }
 
 TEST_F(ClassPageTest, TypingIntoABrowsedRowChangesNothingWithoutAutoEdit)
 {
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
     const QString name = dm.qryKelas.text("NAMAKELAS");
-    QTest::keyClicks(form->edtKelas, "X");
+    QTest::keyClicks(form->textField("NAMAKELAS"), "X");
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
-    EXPECT_EQ(form->edtKelas->text(), name);
+    EXPECT_EQ(form->textField("NAMAKELAS")->text(), name);
 }
 
 TEST_F(ClassPageTest, DeleteAsksAndObeysTheAnswer)
@@ -192,7 +193,7 @@ TEST_F(ClassPageTest, NoConcentrationShowsAsTheListsNoneEntry)
 {
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashOther));
     ASSERT_EQ(dm.qryKelas.text("KODEPSTK"), "-");
-    EXPECT_EQ(form->lkpKonsentrasi->shownText(), " - ");
+    EXPECT_EQ(form->lookup("KODEPSTK")->shownText(), " - ");
 }
 
 TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
@@ -211,10 +212,10 @@ TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
     const QString before = dm.qryKelas.text("NAMAKELAS");
     // Even with Auto Edit switched on behind the box's back, typing starts no edit.
     form->setAutoEdit(true);
-    form->edtKelas->setFocus();
-    QTest::keyClicks(form->edtKelas, "X");
+    form->textField("NAMAKELAS")->setFocus();
+    QTest::keyClicks(form->textField("NAMAKELAS"), "X");
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
-    EXPECT_EQ(form->edtKelas->text(), before);
+    EXPECT_EQ(form->textField("NAMAKELAS")->text(), before);
     // In-grid editing through the model is refused the same way.
     EXPECT_FALSE(dm.qryKelas.edit());
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM KELAS WHERE KODEKLS = '%1' AND NAMAKELAS = '%2'")
@@ -224,7 +225,7 @@ TEST_F(ClassPageTest, ReadOnlyUserCannotChangeAClassByTypingOrInTheGrid)
 
 TEST_F(ClassPageTest, RoomLookupListsSixCaptionedColumnsWithTheCapacity)
 {
-    LookupCombo *ruang = form->lkpRuang;
+    LookupCombo *ruang = form->lookup("KODERUANG");
     const QStringList captions { "Kode", "Nama", "Kap.", "Gedung", "Lantai", "Keterangan" };
     EXPECT_EQ(ruang->columnCaptions(), captions);
     QAbstractItemModel *list = ruang->view()->model();
@@ -254,16 +255,17 @@ TEST_F(ClassPageTest, LongNameFieldsTakeTheWidthTheWindowGains)
 {
     window->resize(1200, 800);
     QCoreApplication::processEvents();
-    const int courseBefore = form->lkpMK->width(), roomBefore = form->lkpRuang->width();
+    const int courseBefore = form->lookup("KODEMK")->width(),
+              roomBefore = form->lookup("KODERUANG")->width();
     window->resize(1600, 800);
     QCoreApplication::processEvents();
-    const int formGrowth = form->lkpMK->width() - courseBefore;
+    const int formGrowth = form->lookup("KODEMK")->width() - courseBefore;
     // Nearly all the form's extra width goes to the long-name fields, none to
     // the short values on the right.
     EXPECT_GT(formGrowth, 0);
-    EXPECT_GE(form->lkpRuang->width() - roomBefore, formGrowth);
-    EXPECT_LE(form->edtKelas->width(), form->edtKelas->maximumWidth());
-    EXPECT_GT(form->lkpMK->width(), 2 * form->edtKelas->width());
+    EXPECT_GE(form->lookup("KODERUANG")->width() - roomBefore, formGrowth);
+    EXPECT_LE(form->textField("NAMAKELAS")->width(), form->textField("NAMAKELAS")->maximumWidth());
+    EXPECT_GT(form->lookup("KODEMK")->width(), 2 * form->textField("NAMAKELAS")->width());
 }
 
 // The "Bentrok" side page lists the conflicts of the row as typed, and a free

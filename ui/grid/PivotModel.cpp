@@ -128,6 +128,15 @@ void PivotModel::recompute()
     endResetModel();
 }
 
+// What one pass over the records gathers: the row and column keys in order
+// of first appearance and the aggregates by those first positions.
+struct PivotModel::Tally
+{
+    KeySet rows, cols;
+    QHash<quint64, QVector<double>> cells;
+    QVector<QVector<double>> rowTotals, colTotals;
+};
+
 void PivotModel::compute()
 {
     rowKeys_.clear();
@@ -141,6 +150,25 @@ void PivotModel::compute()
     grandTotals_.fill(0.0, d);
     if (!source_) return;
     fetchAllRows(source_);
+    Tally tally;
+    tallyRecords(tally);
+    placeByValue(tally);
+    // Without row fields all records fall in one unnamed row: the total row says it all.
+    if (rowFields_.isEmpty()) {
+        rowKeys_.clear();
+        rowTotals_.clear();
+        rowIndex_.clear();
+    }
+    // Without column fields there is one unnamed column group and no total columns.
+    if (columnFields_.isEmpty() && columnKeys_.isEmpty()) {
+        columnKeys_ << QStringList();
+        columnTotals_ << QVector<double>(d, 0.0);
+    }
+}
+
+void PivotModel::tallyRecords(Tally &t)
+{
+    const int d = dataFields_.size();
     auto columnsOf = [this](const QStringList &fields) {
         QVector<int> out;
         for (const QString &f : fields)
@@ -153,9 +181,6 @@ void PivotModel::compute()
     for (const DataField &f : std::as_const(dataFields_))
         dataColumns << fieldColumn(source_, f.field);
 
-    KeySet rows, cols;
-    QHash<quint64, QVector<double>> cells;
-    QVector<QVector<double>> rowTotals, colTotals;
     QStringList text;
     QVariantList raw;
     auto keyOf = [&](int r, const QVector<int> &columns) {
@@ -171,11 +196,11 @@ void PivotModel::compute()
     const int n = source_->rowCount();
     for (int r = 0; r < n; ++r) {
         keyOf(r, rowColumns);
-        const int ri = rows.add(text, raw);
+        const int ri = t.rows.add(text, raw);
         keyOf(r, colColumns);
-        const int ci = cols.add(text, raw);
-        if (ri >= rowTotals.size()) rowTotals.append(QVector<double>(d, 0.0));
-        if (ci >= colTotals.size()) colTotals.append(QVector<double>(d, 0.0));
+        const int ci = t.cols.add(text, raw);
+        if (ri >= t.rowTotals.size()) t.rowTotals.append(QVector<double>(d, 0.0));
+        if (ci >= t.colTotals.size()) t.colTotals.append(QVector<double>(d, 0.0));
         for (int i = 0; i < d; ++i) {
             const QVariant v = dataColumns.at(i) >= 0
                 ? source_->index(r, dataColumns.at(i)).data(Qt::EditRole)
@@ -185,31 +210,34 @@ void PivotModel::compute()
             else
                 add[i] = v.toDouble();
         }
-        QVector<double> &cell = cells[cellKey(ri, ci)];
+        QVector<double> &cell = t.cells[cellKey(ri, ci)];
         if (cell.isEmpty()) cell.fill(0.0, d);
         for (int i = 0; i < d; ++i) {
             cell[i] += add.at(i);
-            rowTotals[ri][i] += add.at(i);
-            colTotals[ci][i] += add.at(i);
+            t.rowTotals[ri][i] += add.at(i);
+            t.colTotals[ci][i] += add.at(i);
             grandTotals_[i] += add.at(i);
         }
     }
+}
 
-    // Lay keys out by value and move the aggregates to their new places.
-    const QVector<int> rowPos = rows.sortOrder(), colPos = cols.sortOrder();
-    rowKeys_.resize(rows.texts.size());
-    rowTotals_.resize(rows.texts.size());
+// Lays the keys out by value and moves the aggregates to their new places.
+void PivotModel::placeByValue(const Tally &t)
+{
+    const QVector<int> rowPos = t.rows.sortOrder(), colPos = t.cols.sortOrder();
+    rowKeys_.resize(t.rows.texts.size());
+    rowTotals_.resize(t.rows.texts.size());
     for (int i = 0; i < rowPos.size(); ++i) {
-        rowKeys_[rowPos.at(i)] = rows.texts.at(i);
-        rowTotals_[rowPos.at(i)] = rowTotals.at(i);
+        rowKeys_[rowPos.at(i)] = t.rows.texts.at(i);
+        rowTotals_[rowPos.at(i)] = t.rowTotals.at(i);
     }
-    columnKeys_.resize(cols.texts.size());
-    columnTotals_.resize(cols.texts.size());
+    columnKeys_.resize(t.cols.texts.size());
+    columnTotals_.resize(t.cols.texts.size());
     for (int i = 0; i < colPos.size(); ++i) {
-        columnKeys_[colPos.at(i)] = cols.texts.at(i);
-        columnTotals_[colPos.at(i)] = colTotals.at(i);
+        columnKeys_[colPos.at(i)] = t.cols.texts.at(i);
+        columnTotals_[colPos.at(i)] = t.colTotals.at(i);
     }
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+    for (auto it = t.cells.cbegin(); it != t.cells.cend(); ++it)
         cells_.insert(
             cellKey(rowPos.at(int(it.key() >> 32)), colPos.at(int(it.key() & 0xffffffffu))),
             it.value());
@@ -217,17 +245,6 @@ void PivotModel::compute()
         rowIndex_.insert(joined(rowKeys_.at(i)), i);
     for (int i = 0; i < columnKeys_.size(); ++i)
         columnIndex_.insert(joined(columnKeys_.at(i)), i);
-    // Without row fields all records fall in one unnamed row: the total row says it all.
-    if (rowFields_.isEmpty()) {
-        rowKeys_.clear();
-        rowTotals_.clear();
-        rowIndex_.clear();
-    }
-    // Without column fields there is one unnamed column group and no total columns.
-    if (columnFields_.isEmpty() && columnKeys_.isEmpty()) {
-        columnKeys_ << QStringList();
-        columnTotals_ << QVector<double>(d, 0.0);
-    }
 }
 
 int PivotModel::findRowKey(const QStringList &values) const

@@ -72,7 +72,11 @@ public slots:
     void recompute();
 
 private:
+    struct Tally;
+
     void compute();
+    void tallyRecords(Tally &t);
+    void placeByValue(const Tally &t);
     QVariant tableValue(int row, int column) const;
     bool hasTotalColumns() const { return !columnFields_.isEmpty(); }
     static quint64 cellKey(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }

@@ -6,9 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,28 +15,16 @@
 
 namespace kidora {
 
-namespace {
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    if (qobject_cast<QLabel *>(buddy)) {
-        // A value shown in a label reads as its text; the caption describes it.
-        buddy->setAccessibleDescription(text);
-        return label;
-    }
-    buddy->setAccessibleName(text);
-    // An editable drop-down's text field is a control of its own to a screen reader.
-    if (auto *combo = qobject_cast<QComboBox *>(buddy); combo && combo->lineEdit())
-        combo->lineEdit()->setAccessibleName(text);
-    return label;
-}
-} // namespace
-
 ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     : QWidget(parent)
-    , dm_(dm)
     , ds_(dm.qryKelas)
+{
+    build(dm, lookup);
+    layOut();
+    bind();
+}
+
+void ClassForm::build(TdmData &dm, TdmLookUp &lookup)
 {
     lblTahun = new QLabel(this);
     lblSemester = new QLabel(this);
@@ -56,7 +41,29 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     cmbKet->lineEdit()->setMaxLength(50);
     cmbJenisKelas = new QComboBox(this);
     cmbJenisKelas->addItems({ QStringLiteral("Reguler"), QStringLiteral("Internasional") });
+    buildLookups(dm, lookup);
+    spnJmlJam = new QSpinBox(this);
+    spnJmlJam->setRange(1, 15);
+    spnJmlJam->setAccessibleName(QStringLiteral("Jumlah jam"));
+    spnJmlJam->setToolTip(QStringLiteral("Jumlah jam"));
+    chkMBKM = new QCheckBox(QStringLiteral("MBKM"), this);
+    chkMBKM->setToolTip(QStringLiteral("Dicentang jika kelas MBKM"));
+    chkPPG = new QCheckBox(QStringLiteral("PPG"), this);
+    chkPPG->setToolTip(QStringLiteral("Dicentang jika kelas PPG"));
+    chkKerjasama = new QCheckBox(QStringLiteral("Kerjasama"), this);
+    chkKerjasama->setToolTip(QStringLiteral("Dicentang jika kelas Kerjasama"));
+    rbTidakShare = new QRadioButton(QStringLiteral("Tidak Share"), this);
+    rbShareTertentu = new QRadioButton(QStringLiteral("Share Ke Prodi Tertentu"), this);
+    rbShareTertentu->setToolTip(
+        QStringLiteral("dipilih hanya jika MK ini bisa dikontrak prodi lain, isi Prodi "
+                       "ditab share ke Program Studi"));
+    rbShareSemua = new QRadioButton(QStringLiteral("Share Ke Semua Prodi"), this);
+    rbShareSemua->setToolTip(
+        QStringLiteral("dipilih hanya jika MK ini bisa dikontrak oleh semua prodi"));
+}
 
+void ClassForm::buildLookups(TdmData &dm, TdmLookUp &lookup)
+{
     auto lookupCombo
         = [this](QueryDataSet *list, const QString &key, const QStringList &shown, int rows) {
               auto *combo = new LookupCombo(this);
@@ -81,116 +88,10 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     lkpHari = lookupCombo(&lookup.qryHariNama, "KODEHR", { "NAMAHR" }, 10);
     lkpJam1 = lookupCombo(&dm.qryHariJamTDet, "JAMKE", { "JAM1" }, 10);
     lkpJam2 = lookupCombo(&lookup.qryHariJamTDet, "JAMKE", { "JAM2" }, 10);
-    spnJmlJam = new QSpinBox(this);
-    spnJmlJam->setRange(1, 15);
-    spnJmlJam->setAccessibleName(QStringLiteral("Jumlah jam"));
-    spnJmlJam->setToolTip(QStringLiteral("Jumlah jam"));
-    chkMBKM = new QCheckBox(QStringLiteral("MBKM"), this);
-    chkMBKM->setToolTip(QStringLiteral("Dicentang jika kelas MBKM"));
-    chkPPG = new QCheckBox(QStringLiteral("PPG"), this);
-    chkPPG->setToolTip(QStringLiteral("Dicentang jika kelas PPG"));
-    chkKerjasama = new QCheckBox(QStringLiteral("Kerjasama"), this);
-    chkKerjasama->setToolTip(QStringLiteral("Dicentang jika kelas Kerjasama"));
-    rbTidakShare = new QRadioButton(QStringLiteral("Tidak Share"), this);
-    rbShareTertentu = new QRadioButton(QStringLiteral("Share Ke Prodi Tertentu"), this);
-    rbShareTertentu->setToolTip(
-        QStringLiteral("dipilih hanya jika MK ini bisa dikontrak prodi lain, isi Prodi "
-                       "ditab share ke Program Studi"));
-    rbShareSemua = new QRadioButton(QStringLiteral("Share Ke Semua Prodi"), this);
-    rbShareSemua->setToolTip(
-        QStringLiteral("dipilih hanya jika MK ini bisa dikontrak oleh semua prodi"));
+}
 
-    // Layout: two columns of captioned fields, in the order the user fills them.
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    int row = 0;
-    auto add = [&](int column, const QString &text, QWidget *field, QWidget *extra = nullptr) {
-        grid->addWidget(caption(text, field, this), row, column * 3);
-        if (extra) {
-            auto *pair = new QHBoxLayout;
-            pair->addWidget(field, 1);
-            pair->addWidget(extra);
-            grid->addLayout(pair, row, column * 3 + 1);
-        } else {
-            grid->addWidget(field, row, column * 3 + 1);
-        }
-    };
-    add(0, QStringLiteral("Program Studi"), lkpProdi);
-    add(1, QStringLiteral("Tahun"), lblTahun);
-    ++row;
-    add(0, QStringLiteral("Konsentrasi"), lkpKonsentrasi);
-    add(1, QStringLiteral("Semester"), lblSemester);
-    ++row;
-    add(0, QStringLiteral("Mata Kuliah"), lkpMK, spnJmlJam);
-    add(1, QStringLiteral("Kelas"), edtKelas);
-    ++row;
-    add(0, QStringLiteral("Dosen"), lkpDosen);
-    add(1, QStringLiteral("Angkatan"), edtAngkatan);
-    ++row;
-    add(0, QStringLiteral("Dosen 2"), lkpDosen2);
-    add(1, QStringLiteral("Maks. Mhs."), edtMaksMhs);
-    ++row;
-    add(0, QStringLiteral("Ruang"), lkpRuang);
-    add(1, QStringLiteral("Ket."), cmbKet);
-    ++row;
-    add(0, QStringLiteral("Hari"), lkpHari);
-    add(1, QStringLiteral("Jenis Kelas"), cmbJenisKelas);
-    ++row;
-    auto *jam2Caption = caption(QStringLiteral(" - "), lkpJam2, this);
-    lkpJam2->setAccessibleName(QStringLiteral("Jam sampai"));
-    lkpJam2->lineEdit()->setAccessibleName(QStringLiteral("Jam sampai"));
-    auto *periods = new QHBoxLayout;
-    periods->addWidget(lkpJam1, 1);
-    periods->addWidget(jam2Caption);
-    periods->addWidget(lkpJam2, 1);
-    grid->addWidget(caption(QStringLiteral("Jam"), lkpJam1, this), row, 0);
-    lkpJam1->setAccessibleName(QStringLiteral("Jam dari"));
-    lkpJam1->lineEdit()->setAccessibleName(QStringLiteral("Jam dari"));
-    grid->addLayout(periods, row, 1);
-    auto *ticks = new QHBoxLayout;
-    ticks->addWidget(chkMBKM);
-    ticks->addWidget(chkPPG);
-    ticks->addWidget(chkKerjasama);
-    ticks->addStretch();
-    grid->addLayout(ticks, row, 4);
-    ++row;
-    auto *hidden1 = caption(QStringLiteral("Dosen 3"), lkpDosen3, this);
-    auto *hidden2 = caption(QStringLiteral("Dosen 4"), lkpDosen4, this);
-    for (QWidget *w : { static_cast<QWidget *>(hidden1), static_cast<QWidget *>(hidden2),
-             static_cast<QWidget *>(lkpDosen3), static_cast<QWidget *>(lkpDosen4) })
-        w->hide();
-    auto *share = new QGroupBox(this);
-    share->setAccessibleName(QStringLiteral("Share"));
-    auto *shareLayout = new QHBoxLayout(share);
-    shareLayout->setContentsMargins(6, 2, 6, 2);
-    shareLayout->addWidget(rbTidakShare);
-    shareLayout->addWidget(rbShareTertentu);
-    shareLayout->addWidget(rbShareSemua);
-    grid->addWidget(share, row, 0, 1, 5);
-    // The free width goes to the long names on the left (programmes, courses,
-    // lecturers, rooms); the right column holds short values and keeps a
-    // width that fits them.
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(4, 0);
-    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    for (QWidget *field : { static_cast<QWidget *>(edtKelas), static_cast<QWidget *>(cmbKet),
-             static_cast<QWidget *>(cmbJenisKelas) })
-        field->setMaximumWidth(em * 11);
-    edtAngkatan->setMaximumWidth(em * 6);
-    edtMaksMhs->setMaximumWidth(em * 6);
-    grid->setColumnMinimumWidth(2, 12);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(grid);
-
-    // Tab order follows the form: the left column top to bottom, then the right.
-    QWidget *order[] = { lkpProdi, lkpKonsentrasi, lkpMK, spnJmlJam, lkpDosen, lkpDosen2, lkpRuang,
-        lkpHari, lkpJam1, lkpJam2, edtKelas, edtAngkatan, edtMaksMhs, cmbKet, cmbJenisKelas,
-        chkMBKM, chkPPG, chkKerjasama, rbTidakShare, rbShareTertentu, rbShareSemua };
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-
+void ClassForm::bind()
+{
     bindLookup(lkpProdi, QStringLiteral("KODEPST"));
     bindLookup(lkpKonsentrasi, QStringLiteral("KODEPSTK"));
     bindLookup(lkpMK, QStringLiteral("KODEMK"));
@@ -207,6 +108,18 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     bindText(edtAngkatan, QStringLiteral("TAHUNMSK"), false);
     controls_.insert(QStringLiteral("KET"), cmbKet);
     controls_.insert(QStringLiteral("JMLJAM"), spnJmlJam);
+    bindChoices();
+    bindLecturerClearing();
+    connect(&ds_, &QueryDataSet::currentRowChanged, this, &ClassForm::loadRow);
+    connect(&ds_, &QueryDataSet::resetDone, this, &ClassForm::loadRow);
+    connect(&ds_, &QueryDataSet::rowChanged, this, [this](int row) {
+        if (row == ds_.currentRow() && !loading_) loadRow();
+    });
+}
+
+// The drop-downs without a list, the periods, the ticks and the share options.
+void ClassForm::bindChoices()
+{
     connect(cmbKet, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (!loading_) write(QStringLiteral("KET"), text);
     });
@@ -229,7 +142,11 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on && !loading_) emit shareChoiceChanged();
         });
-    // "Hapus" on the second to fourth lecturer empties it, only while editing.
+}
+
+// "Hapus" on the second to fourth lecturer empties it, only while editing.
+void ClassForm::bindLecturerClearing()
+{
     for (auto pair : { qMakePair(lkpDosen2, QStringLiteral("KODEDSN2")),
              qMakePair(lkpDosen3, QStringLiteral("KODEDSN3")),
              qMakePair(lkpDosen4, QStringLiteral("KODEDSN4")) }) {
@@ -246,17 +163,12 @@ ClassForm::ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
                 }
             });
     }
-    connect(&ds_, &QueryDataSet::currentRowChanged, this, &ClassForm::loadRow);
-    connect(&ds_, &QueryDataSet::resetDone, this, &ClassForm::loadRow);
-    connect(&ds_, &QueryDataSet::rowChanged, this, [this](int row) {
-        if (row == ds_.currentRow() && !loading_) loadRow();
-    });
 }
 
 void ClassForm::bindLookup(LookupCombo *combo, const QString &column)
 {
     controls_.insert(column, combo);
-    connect(combo, &LookupCombo::keyChosen, this, [this, combo, column](const QString &key) {
+    connect(combo, &LookupCombo::keyChosen, this, [this, column](const QString &key) {
         if (!write(column, key)) return;
         if (column == QLatin1String("KODEPST"))
             emit programmeChanged(key);
@@ -266,7 +178,6 @@ void ClassForm::bindLookup(LookupCombo *combo, const QString &column)
             emit startPeriodChanged();
         else if (column == QLatin1String("KODERUANG"))
             emit roomChanged(key);
-        Q_UNUSED(combo);
     });
 }
 
@@ -330,6 +241,68 @@ void ClassForm::loadRow()
     // The dependent lists follow the programme of the row shown.
     if (programmeMoved) emit programmeChanged(programme);
     lkpKonsentrasi->showKey(text("KODEPSTK"));
+}
+
+LookupCombo *ClassForm::lookup(const QString &column) const
+{
+    return qobject_cast<LookupCombo *>(control(column));
+}
+
+QLineEdit *ClassForm::textField(const QString &column) const
+{
+    return qobject_cast<QLineEdit *>(control(column));
+}
+
+QString ClassForm::shownText(const QString &column) const
+{
+    const LookupCombo *combo = lookup(column);
+    return combo ? combo->shownText() : QString();
+}
+
+void ClassForm::showKey(const QString &column, const QString &key)
+{
+    if (LookupCombo *combo = lookup(column)) combo->showKey(key);
+}
+
+int ClassForm::periods() const
+{
+    return spnJmlJam->value();
+}
+
+void ClassForm::setPeriods(int periods)
+{
+    spnJmlJam->setValue(periods);
+}
+
+ClassForm::Share ClassForm::shareChoice() const
+{
+    if (rbTidakShare->isChecked()) return Share::NotShared;
+    if (rbShareTertentu->isChecked()) return Share::SharedWithChosen;
+    if (rbShareSemua->isChecked()) return Share::SharedWithAll;
+    return Share::None;
+}
+
+void ClassForm::setShareChoice(Share choice)
+{
+    switch (choice) {
+    case Share::NotShared:
+        rbTidakShare->setChecked(true);
+        break;
+    case Share::SharedWithChosen:
+        rbShareTertentu->setChecked(true);
+        break;
+    case Share::SharedWithAll:
+        rbShareSemua->setChecked(true);
+        break;
+    case Share::None:
+        break;
+    }
+}
+
+void ClassForm::setShareChoiceEnabled(bool enabled)
+{
+    for (QRadioButton *radio : { rbTidakShare, rbShareTertentu, rbShareSemua })
+        radio->setEnabled(enabled);
 }
 
 } // namespace kidora

@@ -11,29 +11,22 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
-class QStackedWidget;
-class QTabBar;
 class QTabWidget;
-class QVBoxLayout;
 
 namespace kidora {
 
-class BandedTableView;
-class CardView;
-class ClassForm;
 class ChangeNotice;
-class ConflictPanel;
-class HistoryPanel;
-class ClassRoomGrid;
+class ClassForm;
 class ClassLifeCycle;
+class ClassRoomGrid;
 class ClassSave;
+class ConflictPanel;
 class DataSetModel;
-class GridPage;
+class BandedTableView;
 class GroupedTableView;
-class LookupCombo;
-class LookupDisplayModel;
+class HistoryPanel;
+class MultiViewPanel;
 class RecordNavigator;
 class TdmData;
 class TdmLookUp;
@@ -48,6 +41,11 @@ public:
     ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent = nullptr);
     ~ClassPage() override;
 
+    // The class rules, built with this page as their view and focus target.
+    // The page keeps them, binds them to the class data sets and forwards
+    // "Batal" and the shared-programme buttons to them.
+    void setRules(std::unique_ptr<ClassLifeCycle> lifeCycle, std::unique_ptr<ClassSave> save);
+
     // Where the term and curriculum are chosen (the main window's selectors).
     void setSelectors(QComboBox *term, QComboBox *curriculum);
     void setActivePage(std::function<bool()> classPageShown)
@@ -56,16 +54,11 @@ public:
     }
     void setEditAllowed(bool allowed);
     void setShareButtonsVisible(bool visible);
-    void setTestControlsVisible(bool visible);
     void setCekDosen2Enabled(bool enabled);
     void expandAll();
-    void collapseAll();
     // Refills the course list of the class row's programme (curriculum change).
     void refreshCourseList();
     void programmeChanged(const QString &kodePst);
-    // The room panel of the side page "Ruangan" (the room timetable goes here).
-    QVBoxLayout *roomPanel() const { return roomPanel_; }
-    QLabel *cellLabel() const { return cellLabel_; }
     ClassRoomGrid *roomGrid() const { return roomGrid_; }
 
     // ClassEditorView
@@ -87,26 +80,24 @@ public:
     HistoryPanel *historyPanel() const { return history_; }
     ChangeNotice *changeNotice() const { return notice_; }
     GroupedTableView *tableView() const { return table_; }
-    BandedTableView *bandedView() const { return banded_; }
-    CardView *cardView() const { return cards_; }
     QComboBox *programmeSelector() const { return cmbProdiTop_; }
     QAction *action(const QString &caption) const;
     QPushButton *shareAddButton() const { return btnShareAdd_; }
     QPushButton *shareRemoveAllButton() const { return btnShareRemoveAll_; }
-    QCheckBox *cekDosen2() const { return chkCekDosen2_; }
 
     // Asks for the programmes to share with (the shared-class dialog); tests replace it.
     std::function<bool(QStringList *chosen)> choosePrograms;
-    // Shows the room's week for a room code (set by the room timetable).
-    std::function<void(const QString &room)> fillRoomGrid;
-
-signals:
-    void editStateChanged();
 
 private:
+    void build();
     void buildViews();
     void buildActions();
-    void buildSharePage(QTabWidget *side);
+    void buildSidePages();
+    QWidget *buildRoomPage();
+    void buildSharePage();
+    void addFinders();
+    void layOut();
+    void bind();
     void focusedRowChanged();
     void courseChanged();
     void startPeriodChanged();
@@ -122,31 +113,22 @@ private:
     QComboBox *term_ = nullptr;
     QComboBox *curriculum_ = nullptr;
     std::function<bool()> classPageShown_;
-    ClassForm *form_;
-    DataSetModel *model_;
-    LookupDisplayModel *display_;
-    GroupedTableView *table_;
-    BandedTableView *banded_;
-    CardView *cards_;
-    QTabBar *viewTabs_;
-    QStackedWidget *views_;
-    RecordNavigator *navigator_;
-    QComboBox *cmbProdiTop_;
-    QCheckBox *chkAutoEdit_;
-    QCheckBox *chkCekDosen2_;
-    QPushButton *btnExpand_;
-    QPushButton *btnCollapse_;
+    QComboBox *cmbProdiTop_ = nullptr;
+    ClassForm *form_ = nullptr;
+    QCheckBox *chkAutoEdit_ = nullptr;
+    QCheckBox *chkCekDosen2_ = nullptr;
+    DataSetModel *model_ = nullptr;
+    GroupedTableView *table_ = nullptr;
+    BandedTableView *banded_ = nullptr;
+    MultiViewPanel *views_ = nullptr;
+    RecordNavigator *navigator_ = nullptr;
     QList<QAction *> rowActions_;
     QList<QPushButton *> rowButtons_;
-    GridPage *shareList_ = nullptr;
-    LookupCombo *shareProgramme_ = nullptr;
+    QTabWidget *side_ = nullptr;
+    ClassRoomGrid *roomGrid_ = nullptr;
     QList<QPushButton *> shareButtons_;
     QPushButton *btnShareAdd_ = nullptr;
     QPushButton *btnShareRemoveAll_ = nullptr;
-    QVBoxLayout *roomPanel_ = nullptr;
-    QLabel *cellLabel_ = nullptr;
-    ClassRoomGrid *roomGrid_ = nullptr;
-    QWidget *testPanel_ = nullptr;
     ConflictPanel *conflicts_ = nullptr;
     HistoryPanel *history_ = nullptr;
     ChangeNotice *notice_ = nullptr;

@@ -17,22 +17,25 @@
 
 namespace kidora {
 
-void ClassPage::buildSharePage(QTabWidget *side)
+void ClassPage::buildSharePage()
 {
-    shareList_ = new GridPage(&dm_.qryKelasPst, { { "KODEPST", "Program Studi" } }, {}, side);
-    shareList_->display()->addLookup(QStringLiteral("KODEPST"), &dm_.qryPstAll,
+    auto *shareList = new GridPage(&dm_.qryKelasPst, { { "KODEPST", "Program Studi" } }, {}, side_);
+    shareList->display()->addLookup(QStringLiteral("KODEPST"), &dm_.qryPstAll,
         QStringLiteral("KODEPST"), QStringLiteral("PSTNAMA"));
-    shareProgramme_ = new LookupCombo(shareList_);
-    shareProgramme_->setList(&dm_.qryPstAll, QStringLiteral("KODEPST"), QStringLiteral("PSTNAMA"));
-    shareProgramme_->setAccessibleName(QStringLiteral("Program Studi share"));
-    connect(&dm_.qryKelasPst, &QueryDataSet::currentRowChanged, shareProgramme_,
-        [this] { shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST"))); });
-    connect(shareProgramme_, &LookupCombo::keyChosen, this, [this](const QString &key) {
-        if (dm_.qryKelasPst.isEditing())
-            dm_.qryKelasPst.setValue(QStringLiteral("KODEPST"), key);
-        else
-            shareProgramme_->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST")));
-    });
+    auto *shareProgramme = new LookupCombo(shareList);
+    shareProgramme->setList(&dm_.qryPstAll, QStringLiteral("KODEPST"), QStringLiteral("PSTNAMA"));
+    shareProgramme->setAccessibleName(QStringLiteral("Program Studi share"));
+    connect(
+        &dm_.qryKelasPst, &QueryDataSet::currentRowChanged, shareProgramme, [this, shareProgramme] {
+            shareProgramme->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST")));
+        });
+    connect(
+        shareProgramme, &LookupCombo::keyChosen, this, [this, shareProgramme](const QString &key) {
+            if (dm_.qryKelasPst.isEditing())
+                dm_.qryKelasPst.setValue(QStringLiteral("KODEPST"), key);
+            else
+                shareProgramme->showKey(dm_.qryKelasPst.text(QStringLiteral("KODEPST")));
+        });
     QueryDataSet &list = dm_.qryKelasPst;
     auto *bar = new QHBoxLayout;
     const struct
@@ -47,14 +50,14 @@ void ClassPage::buildSharePage(QTabWidget *side)
         { "Batal", [&list] { list.cancel(); } },
     };
     for (const auto &b : buttons) {
-        auto *button = new QPushButton(QString::fromLatin1(b.caption), shareList_);
+        auto *button = new QPushButton(QString::fromLatin1(b.caption), shareList);
         const auto run = b.run;
         connect(button, &QPushButton::clicked, this, run);
         shareButtons_ << button;
         bar->addWidget(button);
     }
-    btnShareAdd_ = new QPushButton(QStringLiteral("Tambah..."), shareList_);
-    btnShareRemoveAll_ = new QPushButton(QStringLiteral("Hapus Semua"), shareList_);
+    btnShareAdd_ = new QPushButton(QStringLiteral("Tambah..."), shareList);
+    btnShareRemoveAll_ = new QPushButton(QStringLiteral("Hapus Semua"), shareList);
     connect(btnShareAdd_, &QPushButton::clicked, this, &ClassPage::shareAdd);
     connect(btnShareRemoveAll_, &QPushButton::clicked, this, &ClassPage::shareRemoveAll);
     shareButtons_ << btnShareAdd_ << btnShareRemoveAll_;
@@ -62,20 +65,21 @@ void ClassPage::buildSharePage(QTabWidget *side)
     bar2->addWidget(btnShareAdd_);
     bar2->addWidget(btnShareRemoveAll_);
     bar2->addStretch();
-    auto *programmeCaption = new QLabel(QStringLiteral("Program Studi"), shareList_);
-    programmeCaption->setBuddy(shareProgramme_);
+    auto *programmeCaption = new QLabel(QStringLiteral("Program Studi"), shareList);
+    programmeCaption->setBuddy(shareProgramme);
     auto *pick = new QHBoxLayout;
     pick->addWidget(programmeCaption);
-    pick->addWidget(shareProgramme_, 1);
-    auto *layout = qobject_cast<QVBoxLayout *>(shareList_->layout());
+    pick->addWidget(shareProgramme, 1);
+    auto *layout = qobject_cast<QVBoxLayout *>(shareList->layout());
     layout->addLayout(pick);
     layout->addLayout(bar);
     layout->addLayout(bar2);
-    side->addTab(shareList_, QStringLiteral("Share ke Program Studi"));
+    side_->addTab(shareList, QStringLiteral("Share ke Program Studi"));
 }
 
 void ClassPage::shareAdd()
 {
+    if (!lifeCycle_) return;
     ClassShares &shares = lifeCycle_->shares();
     if (!shares.mayAdd()) return;
     QStringList chosen;
@@ -85,7 +89,7 @@ void ClassPage::shareAdd()
 
 void ClassPage::shareRemoveAll()
 {
-    lifeCycle_->shares().removeAll();
+    if (lifeCycle_) lifeCycle_->shares().removeAll();
 }
 
 } // namespace kidora

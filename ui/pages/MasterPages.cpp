@@ -67,11 +67,14 @@ MasterPages::MasterPages(TdmData &dm, QWidget *parent)
     roomsSplit->setStretchFactor(1, 3);
     roomsLayout->addWidget(roomsSplit);
     // A double click on a room shows its week among the room timetables.
-    QObject::connect(
-        rooms->grid()->treeView(), &QAbstractItemView::doubleClicked, roomTimetables, [this, &dm] {
-            const int row = rooms->grid()->currentSourceRow();
+    // The widgets, not this object, are captured: they live as long as the connection.
+    GroupedTableView *roomGrid = rooms->grid();
+    RoomsPage *timetables = roomTimetables;
+    QObject::connect(roomGrid->treeView(), &QAbstractItemView::doubleClicked, timetables,
+        [roomGrid, timetables, &dm] {
+            const int row = roomGrid->currentSourceRow();
             if (row >= 0)
-                roomTimetables->scrollToRoom(
+                timetables->scrollToRoom(
                     dm.qryRuang.valueAt(row, QStringLiteral("KODEFAK")).toString(),
                     dm.qryRuang.valueAt(row, QStringLiteral("KODERUANG")).toString());
         });

@@ -11,11 +11,14 @@ class RoomsPage;
 class TdmData;
 
 // The read-only pages of the reference lists: programmes, courses,
-// curriculum, lecturers, rooms, days and periods.
+// curriculum, lecturers, rooms, days and periods. The pages are widgets of
+// the parent given; this object only names them and is owned by the window.
 class MasterPages
 {
 public:
     MasterPages(TdmData &dm, QWidget *parent);
+    MasterPages(const MasterPages &) = delete;
+    MasterPages &operator=(const MasterPages &) = delete;
 
     GridPage *programmes = nullptr; // "Program Studi"
     GridPage *courses = nullptr; // "Mata Kuliah"

@@ -10,14 +10,12 @@
 #include "ui/grid/CardView.h"
 #include "ui/grid/ChartView.h"
 #include "ui/grid/GridSheets.h"
+#include "ui/grid/MultiViewPanel.h"
 #include "ui/grid/PivotGrid.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace kidora {
@@ -53,13 +51,37 @@ void applyCaptions(GroupedTableView *grid)
 ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
     : QWidget(parent)
     , dm_(dm)
+    , model_(new DataSetModel(&dm.qryRptKelasF, this))
     , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
-    model_ = new DataSetModel(&dm.qryRptKelasF, this);
+    buildTables();
+    buildCards();
+    buildChart();
+    buildPivot();
+    // The panel after its views, so that the keyboard reaches the views first.
+    views_ = new MultiViewPanel(QStringLiteral("Tampilan laporan"), this);
+    views_->addGroupedView(table_);
+    views_->addGroupedView(banded_);
+    views_->addView(cards_);
+    views_->addView(chart_);
+    views_->addView(pivot_);
 
+    export_ = new QPushButton(QStringLiteral("Eksport ke Excel"), this);
+    export_->setToolTip(
+        QStringLiteral("Tampilan aktif ke file kidora.xls, dibuka di program spreadsheet"));
+    connect(export_, &QPushButton::clicked, this, &ReportsPage::exportToExcel);
+    views_->addToTabRow(export_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(views_, 1);
+}
+
+void ReportsPage::buildTables()
+{
     table_ = new GroupedTableView(this);
     table_->setModel(model_);
-    table_->setDataSet(&dm.qryRptKelasF);
+    table_->setDataSet(&dm_.qryRptKelasF);
     applyCaptions(table_);
     table_->setVisibleColumns({ "NAMAKELAS", "TAHUNMSK", "NAMAHR", "JAMKE1", "JAMKE2", "NAMARUANG",
         "MKNAMA", "DSNNAMA" });
@@ -68,7 +90,7 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
 
     banded_ = new BandedTableView(this);
     banded_->setModel(model_);
-    banded_->setDataSet(&dm.qryRptKelasF);
+    banded_->setDataSet(&dm_.qryRptKelasF);
     applyCaptions(banded_);
     banded_->addBand(
         QStringLiteral("Kelas"), { "NAMAKELAS", "MKNAMA", "JENJANG", "TAHUNMSK", "KET" });
@@ -79,7 +101,10 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
     banded_->setGroupFields({ "PSTNAMA" });
     banded_->setExpandGroupsOnBuild(true);
     banded_->sortByField(QStringLiteral("NAMAKELAS"));
+}
 
+void ReportsPage::buildCards()
+{
     cards_ = new CardView(this);
     cards_->setModel(model_);
     cards_->setCardLines({ { "NAMAKELAS", "TAHUNMSK" }, { "KET" }, { "PSTNAMA", "JENJANG" },
@@ -89,7 +114,10 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
         cards_->setFieldCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
     cards_->setFieldCaption(QStringLiteral("JAMKE1"), QStringLiteral("Jam"));
     cards_->setFieldCaption(QStringLiteral("JAMKE2"), QStringLiteral("-"));
+}
 
+void ReportsPage::buildChart()
+{
     chart_ = new ChartView(this);
     chart_->setModel(model_);
     chart_->setCategoryField(QStringLiteral("DSNNAMA"), QStringLiteral("Dosen"));
@@ -98,7 +126,10 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
         QStringLiteral("SKS"), QStringLiteral("CREDITHOURS"), ChartView::Aggregate::Sum);
     chart_->addSeries(QStringLiteral("MK"), QStringLiteral("KODEMK"), ChartView::Aggregate::Count);
     chart_->setHorizontal(true);
+}
 
+void ReportsPage::buildPivot()
+{
     pivot_ = new PivotGrid(this);
     pivot_->setModel(model_);
     const QList<QPair<const char *, const char *>> pivotFields
@@ -116,62 +147,21 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
         QStringLiteral("CREDITHOURS"), QStringLiteral("SKS"), PivotGrid::Aggregate::Sum, 0);
     pivot_->setRowFields({ QStringLiteral("DSNNAMA") });
     pivot_->setDataFields(QStringList { QStringLiteral("KODEMK"), QStringLiteral("CREDITHOURS") });
-
-    tabs_ = new QTabBar(this);
-    tabs_->setAccessibleName(QStringLiteral("Tampilan laporan"));
-    views_ = new QStackedWidget(this);
-    for (QWidget *view : { static_cast<QWidget *>(table_), static_cast<QWidget *>(banded_),
-             static_cast<QWidget *>(cards_), static_cast<QWidget *>(chart_),
-             static_cast<QWidget *>(pivot_) }) {
-        tabs_->addTab(QStringLiteral("View %1").arg(views_->count() + 1));
-        views_->addWidget(view);
-    }
-    expand_ = new QPushButton(QStringLiteral("Expand"), this);
-    collapse_ = new QPushButton(QStringLiteral("Collapse"), this);
-    export_ = new QPushButton(QStringLiteral("Eksport ke Excel"), this);
-    export_->setToolTip(
-        QStringLiteral("Tampilan aktif ke file kidora.xls, dibuka di program spreadsheet"));
-    connect(export_, &QPushButton::clicked, this, &ReportsPage::exportToExcel);
-    connect(expand_, &QPushButton::clicked, this, &ReportsPage::expandAll);
-    connect(collapse_, &QPushButton::clicked, this, [this] {
-        table_->collapseAll();
-        banded_->collapseAll();
-    });
-    connect(tabs_, &QTabBar::currentChanged, this, &ReportsPage::viewChanged);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(tabs_);
-    top->addStretch();
-    top->addWidget(expand_);
-    top->addWidget(collapse_);
-    top->addWidget(export_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(top);
-    layout->addWidget(views_, 1);
 }
 
 void ReportsPage::expandAll()
 {
-    table_->expandAll();
-    banded_->expandAll();
+    views_->expandAll();
 }
 
 int ReportsPage::activeView() const
 {
-    return tabs_->currentIndex();
+    return views_->currentIndex();
 }
 
 void ReportsPage::setActiveView(int index)
 {
-    tabs_->setCurrentIndex(index);
-}
-
-void ReportsPage::viewChanged(int index)
-{
     views_->setCurrentIndex(index);
-    expand_->setVisible(index <= 1);
-    collapse_->setVisible(index <= 1);
 }
 
 QString ReportsPage::exportFile() const
@@ -181,7 +171,7 @@ QString ReportsPage::exportFile() const
 
 XlsSheet ReportsPage::activeSheet() const
 {
-    const QString name = tabs_->tabText(activeView());
+    const QString name = views_->tabText(activeView());
     switch (activeView()) {
     case 1:
         return sheetFromGrid(*banded_, name);

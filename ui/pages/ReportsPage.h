@@ -8,8 +8,6 @@
 #include <functional>
 
 class QPushButton;
-class QTabBar;
-class QStackedWidget;
 
 namespace kidora {
 
@@ -18,6 +16,7 @@ class CardView;
 class ChartView;
 class DataSetModel;
 class GroupedTableView;
+class MultiViewPanel;
 class PivotGrid;
 class TdmData;
 
@@ -56,19 +55,19 @@ public:
     }
 
 private:
-    void viewChanged(int index);
+    void buildTables();
+    void buildCards();
+    void buildChart();
+    void buildPivot();
 
     TdmData &dm_;
     DataSetModel *model_;
-    QTabBar *tabs_;
-    QStackedWidget *views_;
+    MultiViewPanel *views_;
     GroupedTableView *table_;
     BandedTableView *banded_;
     CardView *cards_;
     ChartView *chart_;
     PivotGrid *pivot_;
-    QPushButton *expand_;
-    QPushButton *collapse_;
     QPushButton *export_;
     QString exportFile_;
     std::function<void(const QUrl &)> openDocument_;

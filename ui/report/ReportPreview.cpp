@@ -28,6 +28,18 @@
 namespace kidora {
 
 namespace {
+// A tool bar button with its shortcut named in its tool tip.
+template<class Slot>
+QAction *addTool(
+    QToolBar *bar, QObject *receiver, const QString &text, const QKeySequence &key, Slot slot)
+{
+    QAction *action = bar->addAction(text);
+    action->setShortcut(key);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+    QObject::connect(action, &QAction::triggered, receiver, slot);
+    return action;
+}
+
 enum ZoomMode { FitPage, FitWidth };
 const int kPercents[] = { 50, 75, 100, 125, 150, 200 };
 }
@@ -64,34 +76,12 @@ void ReportPreview::buildToolBar()
     QToolBar *bar = addToolBar(QStringLiteral("Preview"));
     bar->setMovable(false);
     auto add = [&](const QString &text, const QKeySequence &key, auto slot) {
-        QAction *action = bar->addAction(text);
-        action->setShortcut(key);
-        action->setToolTip(
-            QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-        connect(action, &QAction::triggered, this, slot);
-        return action;
+        return addTool(bar, this, text, key, slot);
     };
     add(QStringLiteral("Cetak..."), QKeySequence::Print, [this] { print(); });
     add(QStringLiteral("Atur Halaman..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")),
         [this] { pageSetup(); });
-    auto *exportButton = new QToolButton(bar);
-    exportButton->setText(QStringLiteral("Ekspor"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    exportButton->setAccessibleName(QStringLiteral("Ekspor"));
-    auto *exportMenu = new QMenu(exportButton);
-    const std::pair<const char *, report::ExportFormat> formats[]
-        = { { "PDF...", report::ExportFormat::Pdf }, { "HTML...", report::ExportFormat::Html },
-              { "RTF...", report::ExportFormat::Rtf },
-              { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
-    for (const auto &f : formats) {
-        const report::ExportFormat format = f.second;
-        QAction *a = exportMenu->addAction(
-            QString::fromLatin1(f.first), this, [this, format] { exportAs(format); });
-        if (format == report::ExportFormat::Pdf) a->setShortcut(QKeySequence::Save);
-        addAction(a);
-    }
-    exportButton->setMenu(exportMenu);
-    bar->addWidget(exportButton);
+    addExportButton(bar);
     bar->addSeparator();
     add(QStringLiteral("Pertama"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
     add(QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp),
@@ -129,6 +119,34 @@ void ReportPreview::buildToolBar()
         setZoomMode(qMax(zoomBox_->currentIndex() < 2 ? 3 : zoomBox_->currentIndex() - 1, 2));
     });
     bar->addSeparator();
+    addFindTools(bar);
+}
+
+void ReportPreview::addExportButton(QToolBar *bar)
+{
+    auto *exportButton = new QToolButton(bar);
+    exportButton->setText(QStringLiteral("Ekspor"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportButton->setAccessibleName(QStringLiteral("Ekspor"));
+    auto *exportMenu = new QMenu(exportButton);
+    const std::pair<const char *, report::ExportFormat> formats[]
+        = { { "PDF...", report::ExportFormat::Pdf }, { "HTML...", report::ExportFormat::Html },
+              { "RTF...", report::ExportFormat::Rtf },
+              { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
+    for (const auto &f : formats) {
+        const report::ExportFormat format = f.second;
+        QAction *a = exportMenu->addAction(
+            QString::fromLatin1(f.first), this, [this, format] { exportAs(format); });
+        if (format == report::ExportFormat::Pdf) a->setShortcut(QKeySequence::Save);
+        addAction(a);
+    }
+    exportButton->setMenu(exportMenu);
+    bar->addWidget(exportButton);
+}
+
+// The find box with its "next" button; Ctrl+F goes to the box, Esc closes the preview.
+void ReportPreview::addFindTools(QToolBar *bar)
+{
     auto *findLabel = new QLabel(QStringLiteral("&Cari"), bar);
     findEdit_ = new QLineEdit(bar);
     findEdit_->setMaximumWidth(180);
@@ -141,7 +159,7 @@ void ReportPreview::buildToolBar()
                 QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(findEdit_->text()), 5000);
     };
     connect(findEdit_, &QLineEdit::returnPressed, this, find);
-    add(QStringLiteral("Cari berikutnya"), QKeySequence::FindNext, find);
+    addTool(bar, this, QStringLiteral("Cari berikutnya"), QKeySequence::FindNext, find);
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
     connect(focusFind, &QAction::triggered, findEdit_, [this] {

@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 class QTreeWidget;
 
 namespace kidora {
@@ -42,6 +43,8 @@ protected:
 
 private:
     void buildToolBar();
+    void addExportButton(QToolBar *bar);
+    void addFindTools(QToolBar *bar);
     void buildOutline();
     void applyZoom();
     void print();

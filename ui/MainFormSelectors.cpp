@@ -1,0 +1,83 @@
+#include "ui/MainForm.h"
+
+#include "core/AppGlobals.h"
+#include "db/SqlHelpers.h"
+#include "schedule/DataModule.h"
+#include "ui/pages/ClassPage.h"
+#include "ui/pages/ReportsPage.h"
+
+#include <QComboBox>
+
+// The term and curriculum selectors of the main window: their lists and
+// handlers. What a choice means is decided by TermFilters; the window shows
+// the outcome and puts a selector back when the user stays on a class being
+// edited.
+
+namespace kidora {
+
+void TMainForm::fillTermSelector()
+{
+    cxBarEditItem1->clear();
+    if (!OpenSQL(dm_.QueryGen, TermFilters::termListStatement())) return;
+    for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
+        cxBarEditItem1->addItem(dm_.QueryGen.valueAt(row, QStringLiteral("THNSMT")).toString());
+}
+
+void TMainForm::keepSelectors()
+{
+    // The user stayed on a class being edited: the selectors show again what
+    // the lists were read for.
+    cxBarEditItem1->setCurrentIndex(cxBarEditItem1->findText(appliedTerm_));
+    cmbKur->setCurrentIndex(cmbKur->findText(appliedCurriculum_));
+}
+
+void TMainForm::noteSelectors()
+{
+    appliedTerm_ = cxBarEditItem1->currentText();
+    appliedCurriculum_ = cmbKur->currentText();
+}
+
+void TMainForm::termHandler()
+{
+    const QString term = cxBarEditItem1->currentText();
+    const TermFilters::TermOutcome outcome = filters_.termChanged(term, cmbKur->currentText());
+    if (outcome.stayed) {
+        keepSelectors();
+        return;
+    }
+    setWindowTitle(outcome.caption);
+    SetCtrlEdit(outcome.editable);
+    classPage_->expandAll();
+    reportsPage_->expandAll();
+    if (outcome.curriculumShown != cmbKur->currentText())
+        cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
+    noteSelectors();
+}
+
+void TMainForm::curriculumHandler()
+{
+    TermFilters::TermOutcome term;
+    switch (
+        filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
+    case TermFilters::CurriculumOutcome::Stayed:
+        keepSelectors();
+        return;
+    case TermFilters::CurriculumOutcome::Refused:
+        cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
+        break;
+    case TermFilters::CurriculumOutcome::Empty:
+        break;
+    case TermFilters::CurriculumOutcome::Applied:
+        classPage_->refreshCourseList();
+        setWindowTitle(term.caption);
+        SetCtrlEdit(term.editable);
+        classPage_->expandAll();
+        reportsPage_->expandAll();
+        if (term.curriculumShown != cmbKur->currentText())
+            cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
+        break;
+    }
+    noteSelectors();
+}
+
+} // namespace kidora
