@@ -7,6 +7,7 @@
 #include "schedule/ClassEditRule.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
+#include "schedule/StudentPlacement.h"
 #include "ui/CalendarExport.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
@@ -14,6 +15,7 @@
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
+#include "ui/pages/PlacementPage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/report/ReportActions.h"
 #include "ui/ribbon/Ribbon.h"
@@ -202,9 +204,10 @@ void TMainForm::buildRibbon()
     RibbonGroup *kidora = ribbon_->addGroup(tab, QStringLiteral("Kidora"));
     kidora->addLargeButton(
         pageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
-    auto *hidden = new QAction(QStringLiteral("New Button"), this);
-    connect(hidden, &QAction::triggered, this, [this] { showPage(PagePeserta); });
-    kidora->addLargeButton(hidden)->hide();
+    // Hidden unless the institution uses the page (SETDEF PESERTA_TAMPIL = "1").
+    QAction *peserta = pageAction(QStringLiteral("Peserta"), PagePeserta, QString());
+    peserta->setVisible(placementPageShown(dm_));
+    kidora->addLargeButton(peserta);
     ribbon_->addGroup(tab, QStringLiteral("Cek Bentrok"))
         ->addLargeButton(
             pageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
@@ -241,6 +244,8 @@ void TMainForm::buildPages()
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
     reportsPage_->setExportFile(exportFile());
     clashPage_ = new ClashPage(dm_, cxPageControl1);
+    placementPage_ = new PlacementPage(dm_, cxPageControl1);
+    placementPage_->setActivePage([this] { return currentPage() == PagePeserta; });
     connect(clashPage_, &ClashPage::openClass, this, &TMainForm::openClass);
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);
@@ -248,7 +253,7 @@ void TMainForm::buildPages()
     QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses,
         masterPages_->curriculum, masterPages_->lecturers, masterPages_->roomsPage,
         masterPages_->daysAndPeriods, classPage_, reportsPage_, home, new QWidget(cxPageControl1),
-        new QWidget(cxPageControl1), clashPage_ };
+        placementPage_, clashPage_ };
     for (QWidget *page : pages)
         cxPageControl1->addWidget(page);
     btnX = new QToolButton(cxPageControl1);
@@ -353,6 +358,9 @@ void TMainForm::ShowData()
         dm_.qryRptKelasF.close();
         OpenList(dm_.qryRptKelasF);
         break;
+    case PagePeserta:
+        placementPage_->reload();
+        break;
     case PageBentrok:
         OpenList(dm_.qryKelas);
         clashPage_->refresh();
@@ -410,6 +418,7 @@ void TMainForm::termHandler()
     SetCtrlEdit(outcome.editable);
     classPage_->expandAll();
     reportsPage_->expandAll();
+    if (currentPage() == PagePeserta) placementPage_->reload();
     if (outcome.curriculumShown != cmbKur->currentText())
         cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
     noteSelectors();
@@ -434,6 +443,7 @@ void TMainForm::curriculumHandler()
         SetCtrlEdit(term.editable);
         classPage_->expandAll();
         reportsPage_->expandAll();
+        if (currentPage() == PagePeserta) placementPage_->reload();
         if (term.curriculumShown != cmbKur->currentText())
             cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
         break;

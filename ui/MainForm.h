@@ -16,6 +16,7 @@ namespace kidora {
 class ClashPage;
 class ClassPage;
 class MasterPages;
+class PlacementPage;
 class ReportActions;
 class ReportsPage;
 class Ribbon;
@@ -72,6 +73,7 @@ public:
     ReportsPage *reportsPage() const { return reportsPage_; }
     ReportActions *reportActions() const { return reportActions_; }
     MasterPages *masterPages() const { return masterPages_; }
+    PlacementPage *placementPage() const { return placementPage_; }
     TdmData &dataModule() const { return dm_; }
     TdmLookUp &lookupModule() const { return lookup_; }
 
@@ -108,6 +110,7 @@ private:
     ClassPage *classPage_ = nullptr;
     ReportsPage *reportsPage_ = nullptr;
     ClashPage *clashPage_ = nullptr;
+    PlacementPage *placementPage_ = nullptr;
     ReportActions *reportActions_ = nullptr;
     bool editAllowed_ = false;
     bool creating_ = true;
