@@ -51,6 +51,8 @@ Statement classList(const QString &group, const TermContext &c)
         QStringLiteral("KELAS.KODEKLS, KELAS.JMLMHS, (SELECT COUNT(*) FROM "
                        "LATIHAN.dbo.SM06_STUDENT_COURSE WHERE SM06_STUDENT_COURSE.KODEKLS = "
                        "KELAS.KODEKLS) AS JMLTEMPAT, "));
+    // The Reports page's extra filter has no place here.
+    s.text.replace(QStringLiteral("&WHRAND1"), QString());
     return s;
 }
 

@@ -92,6 +92,7 @@ QWidget *PlacementPage::buildClassViews()
     classTable_->setDataSet(&classes);
     classTable_->setVisibleColumns({ "KODEKLS", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG",
         "KODEHR", "JAM1", "JAM2", "KODEPST", "JENJANG", "PESERTA" });
+    classTable_->setColumnWidth(QStringLiteral("KODEKLS"), 96);
     classBands_ = new BandedTableView(this);
     classBands_->setObjectName(QStringLiteral("grdKelasView2"));
     classBands_->setModel(model);
@@ -118,6 +119,7 @@ QWidget *PlacementPage::buildClassViews()
         grid->setAccessibleName(QStringLiteral("Daftar kelas"));
 
     tabs_ = new QTabBar(this);
+    tabs_->setExpanding(false);
     tabs_->addTab(QStringLiteral("View 1"));
     tabs_->addTab(QStringLiteral("View 2"));
     tabs_->setAccessibleName(QStringLiteral("Tampilan daftar kelas"));
