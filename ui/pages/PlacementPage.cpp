@@ -92,7 +92,7 @@ QWidget *PlacementPage::buildClassViews()
     classTable_->setDataSet(&classes);
     classTable_->setVisibleColumns({ "KODEKLS", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG",
         "KODEHR", "JAM1", "JAM2", "KODEPST", "JENJANG", "PESERTA" });
-    classTable_->setColumnWidth(QStringLiteral("KODEKLS"), 96);
+    classTable_->setColumnWidth(QStringLiteral("KODEKLS"), 116);
     classBands_ = new BandedTableView(this);
     classBands_->setObjectName(QStringLiteral("grdKelasView2"));
     classBands_->setModel(model);
