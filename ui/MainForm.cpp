@@ -9,6 +9,7 @@
 #include "schedule/ClassSave.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
+#include "schedule/StudentPlacement.h"
 #include "ui/CalendarExport.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
@@ -16,6 +17,7 @@
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
+#include "ui/pages/PlacementPage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/report/ReportActions.h"
 #include "ui/ribbon/Ribbon.h"
@@ -211,6 +213,10 @@ void TMainForm::buildPageButtons(const QString &tab)
     RibbonGroup *kidora = ribbon_->addGroup(tab, QStringLiteral("Kidora"));
     kidora->addLargeButton(
         addPageAction(QStringLiteral("Kelas"), PageKelas, QStringLiteral("Ctrl+K")));
+    // Hidden unless the institution uses the page (SETDEF PESERTA_TAMPIL = "1").
+    QAction *peserta = addPageAction(QStringLiteral("Peserta"), PagePeserta, QString());
+    peserta->setVisible(placementPageShown(dm_));
+    kidora->addLargeButton(peserta);
     ribbon_->addGroup(tab, QStringLiteral("Cek Bentrok"))
         ->addLargeButton(
             addPageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));
@@ -252,14 +258,15 @@ void TMainForm::buildPages()
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
     reportsPage_->setExportFile(exportFile());
     clashPage_ = new ClashPage(dm_, cxPageControl1);
+    placementPage_ = new PlacementPage(dm_, cxPageControl1);
+    placementPage_->setActivePage([this] { return currentPage() == PagePeserta; });
     connect(clashPage_, &ClashPage::openClass, this, &TMainForm::openClass);
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);
     home->setText(QStringLiteral("<h2>Kidora</h2><p>%1</p>").arg(Univ().Nama.toHtmlEscaped()));
-    QWidget *pages[PageCount]
-        = { masterPages_->programmes, masterPages_->courses, masterPages_->curriculum,
-              masterPages_->lecturers, masterPages_->roomsPage, masterPages_->daysAndPeriods,
-              classPage_, reportsPage_, home, new QWidget(cxPageControl1), clashPage_ };
+    QWidget *pages[PageCount] = { masterPages_->programmes, masterPages_->courses,
+        masterPages_->curriculum, masterPages_->lecturers, masterPages_->roomsPage,
+        masterPages_->daysAndPeriods, classPage_, reportsPage_, home, placementPage_, clashPage_ };
     for (QWidget *page : pages)
         cxPageControl1->addWidget(page);
     btnX = new QToolButton(cxPageControl1);
@@ -363,6 +370,9 @@ void TMainForm::ShowData()
             OpenList(*list);
         dm_.qryRptKelasF.close();
         OpenList(dm_.qryRptKelasF);
+        break;
+    case PagePeserta:
+        placementPage_->reload();
         break;
     case PageBentrok:
         OpenList(dm_.qryKelas);

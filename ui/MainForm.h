@@ -17,6 +17,7 @@ namespace kidora {
 class ClashPage;
 class ClassPage;
 class MasterPages;
+class PlacementPage;
 class ReportActions;
 class ReportsPage;
 class Ribbon;
@@ -71,6 +72,7 @@ public:
     ClashPage *clashPage() const { return clashPage_; }
     ReportsPage *reportsPage() const { return reportsPage_; }
     MasterPages *masterPages() const { return masterPages_.get(); }
+    PlacementPage *placementPage() const { return placementPage_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -105,6 +107,7 @@ private:
     ClassPage *classPage_ = nullptr;
     ReportsPage *reportsPage_ = nullptr;
     ClashPage *clashPage_ = nullptr;
+    PlacementPage *placementPage_ = nullptr;
     ReportActions *reportActions_ = nullptr;
     bool editAllowed_ = false;
     // What the lists were last read for: a selector goes back to it when the

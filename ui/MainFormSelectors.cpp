@@ -4,6 +4,7 @@
 #include "db/SqlHelpers.h"
 #include "schedule/DataModule.h"
 #include "ui/pages/ClassPage.h"
+#include "ui/pages/PlacementPage.h"
 #include "ui/pages/ReportsPage.h"
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ void TMainForm::termHandler()
     SetCtrlEdit(outcome.editable);
     classPage_->expandAll();
     reportsPage_->expandAll();
+    if (currentPage() == PagePeserta) placementPage_->reload();
     if (outcome.curriculumShown != cmbKur->currentText())
         cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
     noteSelectors();
@@ -73,6 +75,7 @@ void TMainForm::curriculumHandler()
         SetCtrlEdit(term.editable);
         classPage_->expandAll();
         reportsPage_->expandAll();
+        if (currentPage() == PagePeserta) placementPage_->reload();
         if (term.curriculumShown != cmbKur->currentText())
             cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
         break;

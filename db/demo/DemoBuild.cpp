@@ -192,6 +192,8 @@ bool writeSettings(DemoBuild &build, const QString &firstOpenTerm)
         { "MUSTVERSION", "0" },
         { "CURRAPPVERSION", "v01.04.2026" },
         { "HARI_BLOK", "Sabtu,Minggu" },
+        // The demo shows the "Peserta" page button so that placing can be tried.
+        { "PESERTA_TAMPIL", "1" },
         // Empty: the academic calendar picks the starting term.
         { "THNAJAR", "" },
         { "SMTAJAR", "" },

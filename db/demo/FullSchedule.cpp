@@ -4,6 +4,8 @@
 #include "db/demo/TermScheduler.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 // Classes of every term of the full demo institution, and the students with
 // their enrolments in the current term.
@@ -84,6 +86,45 @@ void sizeSections(DemoRandom &random, std::vector<Section> &sections, int total)
     }
 }
 
+// One course of a faculty D cohort of curriculum 2024 taught in three or more
+// parallel classes keeps every enrolment without a class (the cohort nearest
+// to 120 students), so that splitting a course into classes and merging them
+// can be tried on the "Peserta" page. Marks the classes of that course.
+std::vector<bool> placementShowcase(const FullModel &m, const std::vector<Section> &sections,
+    const std::vector<PlacedClass> &classes)
+{
+    std::map<std::pair<int, int>, std::pair<int, int>> cohorts; // -> sections, students
+    for (const Section &s : sections) {
+        auto &c = cohorts[{ s.programme, s.intake }];
+        ++c.first;
+        c.second += s.size;
+    }
+    std::pair<int, int> best { -1, 0 };
+    int bestDistance = 0;
+    for (const auto &[key, cohort] : cohorts) {
+        const FullProgramme &p = m.programmes[size_t(key.first)];
+        if (p.faculty != QLatin1String("D") || cohort.first < 3
+            || curriculumOfIntake(key.second) != kCurriculumCount - 1)
+            continue;
+        const int distance = std::abs(cohort.second - 120);
+        if (best.first < 0 || distance < bestDistance) {
+            best = key;
+            bestDistance = distance;
+        }
+    }
+    std::vector<bool> marked(classes.size(), false);
+    QString course;
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const PlacedClass &c = classes[i];
+        if (c.section < 0) continue;
+        const Section &s = sections[size_t(c.section)];
+        if (s.programme != best.first || s.intake != best.second) continue;
+        if (course.isEmpty()) course = c.course;
+        marked[i] = c.course == course;
+    }
+    return marked;
+}
+
 bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
     const std::vector<Section> &sections, const std::vector<PlacedClass> &classes)
 {
@@ -101,6 +142,7 @@ bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
     for (int i = 0; i < int(classes.size()); ++i)
         if (classes[size_t(i)].section >= 0)
             classesOfSection[size_t(classes[size_t(i)].section)].push_back(i);
+    const std::vector<bool> showcase = placementShowcase(m, sections, classes);
     QHash<int, int> serialOfIntake;
     for (size_t s = 0; s < sections.size(); ++s) {
         const Section &section = sections[s];
@@ -113,10 +155,12 @@ bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
             students.row(id, personName(random), QString::number(section.intake), programme.code);
             for (int c : classesOfSection[s]) {
                 const PlacedClass &placed = classes[size_t(c)];
-                const bool inClass = random.percent(75);
+                // Drawn for every class alike, so the showcase changes no other row.
+                const bool drawn = random.percent(75);
+                const bool inClass = drawn && !showcase[size_t(c)];
                 enrolments.row(id, t.thnAjar, t.smtAjar, placed.course, programme.code,
                     placed.lecturer, inClass ? placed.code : QString());
-                if (inClass && random.percent(10))
+                if (drawn && random.percent(10))
                     choices.row(t.thnAjar, t.smtAjar, id, placed.course, placed.code);
             }
         }

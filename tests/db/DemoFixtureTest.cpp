@@ -240,6 +240,7 @@ TEST_F(SmallDemo, UsersSettingsAndCalendar)
         { "MUSTVERSION", "0" },
         { "CURRAPPVERSION", "v01.04.2026" },
         { "HARI_BLOK", "Sabtu,Minggu" },
+        { "PESERTA_TAMPIL", "1" },
         { "THNAJAR", "" },
         { "SMTAJAR", "" },
     };

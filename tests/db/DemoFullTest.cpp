@@ -72,7 +72,7 @@ TEST(FullDemo, IsRepeatableAndHasTheScaleOfALargeUniversity)
         EXPECT_EQ(
             count(db, QString("SELECT COUNT(*) FROM ZOB_FAK WHERE FAK = '%1'").arg(faculty)), 1);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM USERNAME"), demoUsers().size());
-    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SETDEF"), 11);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SETDEF"), 12);
 
     // Terms from 2009/2010 with short terms; the calendar row of today is the current term.
     EXPECT_EQ(scalar(db, "SELECT MIN(THNAJAR) FROM ZOB_THNSMT").toString(), "2009/2010");

@@ -1,0 +1,250 @@
+#include "schedule/StudentPlacement.h"
+
+#include "core/AppGlobals.h"
+#include "db/Database.h"
+#include "db/SqlHelpers.h"
+#include "schedule/DataModule.h"
+#include "schedule/Settings.h"
+#include "schedule/StoreLockPrompter.h"
+
+namespace kidora {
+
+using placement::PlacementClass;
+
+namespace {
+const QString kCode = QStringLiteral("KODEKLS");
+} // namespace
+
+bool placementPageShown(TdmData &dm)
+{
+    QString value;
+    return ReadSetting(dm, QStringLiteral("PESERTA_TAMPIL"), &value) && value == QLatin1String("1");
+}
+
+StudentPlacement::StudentPlacement(TdmData &dm, QObject *parent)
+    : QObject(parent)
+    , dm_(dm)
+    , classes_(&dm.database(), QStringLiteral("qryKelasPeserta"))
+    , count_(&dm.database(), QStringLiteral("qryJmlPeserta"))
+{
+    classes_.addCalculatedField(QStringLiteral("PESERTA"), [this](const QueryDataSet &ds, int row) {
+        const QString code = ds.valueAt(row, kCode).toString();
+        const int placed
+            = placedNow_.value(code, ds.valueAt(row, QStringLiteral("JMLTEMPAT")).toInt());
+        const int max = ds.valueAt(row, QStringLiteral("JMLMHS")).toInt();
+        return max > 0 ? QStringLiteral("%1 / %2").arg(placed).arg(max) : QString::number(placed);
+    });
+    // "No": the row's place in its list.
+    for (QueryDataSet *list : { &dm.qryKelasPes, &dm.qryKelasMhs })
+        if (!list->hasField(QStringLiteral("NO")))
+            list->addCalculatedField(
+                QStringLiteral("NO"), [](const QueryDataSet &, int row) { return row + 1; });
+    connect(&classes_, &QueryDataSet::resetDone, this, &StudentPlacement::classRowChanged);
+    connect(&classes_, &QueryDataSet::currentRowChanged, this, &StudentPlacement::classRowChanged);
+}
+
+QueryDataSet &StudentPlacement::participants()
+{
+    return dm_.qryKelasPes;
+}
+
+QueryDataSet &StudentPlacement::freeStudents()
+{
+    return dm_.qryKelasMhs;
+}
+
+QString StudentPlacement::refusalMessage()
+{
+    return QStringLiteral("Peserta kelas tidak dapat diubah pada Tahun-Smt dan Kurikulum ini.");
+}
+
+QString StudentPlacement::failedMessage()
+{
+    return QStringLiteral("Mahasiswa tidak dipindahkan.\r\n"
+                          "Kedua daftar menampilkan peserta seperti yang tersimpan di database.");
+}
+
+QString StudentPlacement::movedDiffersMessage(int moved, int shown)
+{
+    return QStringLiteral(
+        "%1 mahasiswa dipindahkan, daftar menampilkan %2.\r\n"
+        "Data peserta telah diubah dari komputer lain; kedua daftar dibaca ulang.")
+        .arg(moved)
+        .arg(shown);
+}
+
+QString StudentPlacement::sizeQuestion(const PlacementClass &k, int count)
+{
+    return QStringLiteral("Kelas %1 (%2) akan berisi %3 mahasiswa, melebihi Maks. Mhs. %4.\r\n"
+                          "Tetap dipindahkan?")
+        .arg(k.namaKelas, k.kodeKls)
+        .arg(count)
+        .arg(k.maxStudents);
+}
+
+PlacementClass StudentPlacement::currentClass() const
+{
+    PlacementClass k;
+    if (!classes_.isOpen() || classes_.currentRow() < 0) return k;
+    k.kodeKls = classes_.text(kCode);
+    k.kodePst = classes_.text(QStringLiteral("KODEPST"));
+    k.kodeMk = classes_.text(QStringLiteral("KODEMK"));
+    k.namaKelas = classes_.text(QStringLiteral("NAMAKELAS"));
+    k.maxStudents = classes_.integer(QStringLiteral("JMLMHS"));
+    return k;
+}
+
+bool StudentPlacement::mayMove() const
+{
+    return dm_.classEditAllowed() && !dm_.context().BacaSaja;
+}
+
+bool StudentPlacement::loadClasses()
+{
+    const QString current = currentClass().kodeKls;
+    placedNow_.clear();
+    bool ok = false;
+    {
+        // One reading of the student lists, after the class is found again.
+        loadingClasses_ = true;
+        ok = OpenSQL(classes_, placement::classList(User().ActiveUserGroup, dm_.context()));
+        if (ok && !current.isEmpty()) classes_.locate(kCode, current);
+        loadingClasses_ = false;
+    }
+    loadStudentLists();
+    return ok;
+}
+
+void StudentPlacement::classRowChanged()
+{
+    if (!loadingClasses_) loadStudentLists();
+}
+
+bool StudentPlacement::loadStudentLists()
+{
+    if (pageActive_ && !pageActive_()) return false;
+    const PlacementClass k = currentClass();
+    bool ok = true;
+    if (!k.isValid()) {
+        participants().close();
+        freeStudents().close();
+    } else {
+        ok = OpenSQL(participants(), placement::participants(k.kodeKls));
+        ok = OpenSQL(freeStudents(), placement::freeStudents(k, dm_.context())) && ok;
+    }
+    listsRead();
+    return ok;
+}
+
+void StudentPlacement::reloadLists()
+{
+    ReopenSQL(participants());
+    ReopenSQL(freeStudents());
+    listsRead();
+}
+
+void StudentPlacement::listsRead()
+{
+    previewEnabled_ = participants().isOpen() && participants().rowCount() > 0;
+    const PlacementClass k = currentClass();
+    if (k.isValid() && participants().isOpen()) {
+        placedNow_.insert(k.kodeKls, participants().rowCount());
+        emit classes_.rowChanged(classes_.currentRow());
+    }
+    emit listsChanged();
+}
+
+bool StudentPlacement::assignSelected()
+{
+    return move(Direction::Assign, false);
+}
+
+bool StudentPlacement::assignAll()
+{
+    return move(Direction::Assign, true);
+}
+
+bool StudentPlacement::releaseSelected()
+{
+    return move(Direction::Release, false);
+}
+
+bool StudentPlacement::releaseAll()
+{
+    return move(Direction::Release, true);
+}
+
+bool StudentPlacement::move(Direction direction, bool wholeList)
+{
+    const PlacementClass k = currentClass();
+    QueryDataSet &from = direction == Direction::Assign ? freeStudents() : participants();
+    // Nothing shown, nothing selected: nothing runs.
+    if (!k.isValid() || !from.isOpen() || from.isEmpty() || (!wholeList && from.currentRow() < 0))
+        return false;
+    Prompter &prompter = *dm_.database().prompter();
+    if (!mayMove()) {
+        prompter.warning(refusalMessage());
+        return false;
+    }
+    const int shown = wholeList ? from.rowCount() : 1;
+    const QString nim = wholeList ? QString() : from.text(QStringLiteral("NIM"));
+    if (direction == Direction::Assign && !confirmSize(k, shown)) return false;
+    const Statement update = direction == Direction::Assign
+        ? placement::assign(k, dm_.context(), nim)
+        : placement::release(k, dm_.context(), nim);
+    int moved = 0;
+    const bool ok = runMove(k.kodeKls, update, direction, &moved);
+    // Both lists show what the database holds now, after a failure too.
+    reloadLists();
+    if (!ok) {
+        prompter.warning(failedMessage());
+        return false;
+    }
+    if (moved != shown) prompter.info(movedDiffersMessage(moved, shown));
+    return true;
+}
+
+bool StudentPlacement::confirmSize(const PlacementClass &k, int incoming)
+{
+    if (k.maxStudents <= 0) return true;
+    int placed = 0;
+    if (!countPlaced(k.kodeKls, &placed)) return false;
+    if (placed + incoming <= k.maxStudents) return true;
+    return dm_.database().prompter()->ask(sizeQuestion(k, placed + incoming));
+}
+
+bool StudentPlacement::countPlaced(const QString &kodeKls, int *count)
+{
+    if (!OpenSQL(count_, placement::placedCount(kodeKls))) return false;
+    *count = count_.integer(QStringLiteral("JML"));
+    return true;
+}
+
+// The update and the counts around it in one transaction: either every
+// student of the list moves or none does. The counts tell how many moved
+// (the server's own row count is switched off by NOCOUNT).
+bool StudentPlacement::runMove(
+    const QString &kodeKls, const Statement &update, Direction direction, int *moved)
+{
+    Database &db = dm_.database();
+    // Messages raised while the lock is held wait until it is released.
+    StoreLockPrompter held(db);
+    if (!db.beginStoreLock()) {
+        ReportFailure(db);
+        return false;
+    }
+    int before = 0, after = 0;
+    if (!countPlaced(kodeKls, &before) || !ExecSQL(dm_.SQLGen, update)
+        || !countPlaced(kodeKls, &after)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        ReportFailure(db);
+        return false;
+    }
+    *moved = direction == Direction::Assign ? after - before : before - after;
+    return true;
+}
+
+} // namespace kidora
