@@ -94,12 +94,16 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     classPage_->setTestControlsVisible(App().Tes);
     // 9. Periods.
     OpenList(dm_.qryHariJamTDet);
-    // 11-13. Terms, the starting term, then both handlers.
+    // 11-13. Terms, the starting term, then the curriculum handler, which ends
+    // with the term change, so the term's lists are read once; the term
+    // handler runs alone when no curriculum applies.
     fillTermSelector();
     const QString start = dm_.context().ThnAjar + QLatin1Char('-') + dm_.context().SmtAjar;
     cxBarEditItem1->setCurrentIndex(cxBarEditItem1->findText(start));
-    termHandler();
-    curriculumHandler();
+    const QString curriculum
+        = TermFilters::curriculumShownFor(cxBarEditItem1->currentText(), cmbKur->currentText());
+    if (curriculum != cmbKur->currentText()) cmbKur->setCurrentIndex(cmbKur->findText(curriculum));
+    if (!curriculumHandler()) termHandler();
     // 14. The plain programme list of the class page.
     OpenSQL(dm_.QueryGen, filters_.programmeListStatement());
     for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)
@@ -415,14 +419,14 @@ void TMainForm::termHandler()
     noteSelectors();
 }
 
-void TMainForm::curriculumHandler()
+bool TMainForm::curriculumHandler()
 {
     TermFilters::TermOutcome term;
     switch (
         filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
     case TermFilters::CurriculumOutcome::Stayed:
         keepSelectors();
-        return;
+        return false;
     case TermFilters::CurriculumOutcome::Refused:
         cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
         break;
@@ -436,9 +440,11 @@ void TMainForm::curriculumHandler()
         reportsPage_->expandAll();
         if (term.curriculumShown != cmbKur->currentText())
             cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
-        break;
+        noteSelectors();
+        return true;
     }
     noteSelectors();
+    return false;
 }
 
 } // namespace kidora
