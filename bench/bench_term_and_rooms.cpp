@@ -86,6 +86,23 @@ static void BM_RoomsReadWithTexts(benchmark::State &state)
 }
 BENCHMARK(BM_RoomsReadWithTexts)->Unit(benchmark::kMillisecond);
 
+// Of that: only the statement of the classes with their texts and its rows
+// read into a data set, as the plain select below.
+static void BM_RoomsReadStatementOnly(benchmark::State &state)
+{
+    CountedData data(QStringLiteral("bench-rooms-statement"));
+    const Statement classes = rt::listedRoomsClassesStatement("ZOB", data.dm->context());
+    int rows = 0;
+    data.statements = 0;
+    for (auto _ : state) {
+        OpenSQL(data.dm->QueryR, classes);
+        rows = data.dm->QueryR.rowCount();
+        data.dm->QueryR.close();
+    }
+    data.report(state, rows);
+}
+BENCHMARK(BM_RoomsReadStatementOnly)->Unit(benchmark::kMillisecond);
+
 // For comparison: a plain indexed select of the same class rows (the term's
 // classes, the class columns the grids use, no texts) into a data set.
 static void BM_RoomsPlainSelect(benchmark::State &state)
