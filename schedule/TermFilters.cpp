@@ -144,11 +144,10 @@ TermFilters::TermOutcome TermFilters::termChanged(
     dm_.qryRptKelas.close();
     dm_.qryRptKelas.setStatement(reportStatement(curriculum));
     // The Reports page list follows the term too, so that no page keeps
-    // showing the previous term's classes.
-    const bool reportListOpen = dm_.qryRptKelasF.isOpen();
+    // showing the previous term's classes: it is emptied here and read when
+    // the Reports page is shown (at once when that page is in front).
     dm_.qryRptKelasF.close();
     dm_.qryRptKelasF.setStatement(statements::reportClasses(User().ActiveUserGroup, c));
-    if (reportListOpen) OpenSQL(dm_.qryRptKelasF, dm_.qryRptKelasF.statement());
     outcome.curriculumShown = curriculumShownFor(termText, curriculum);
     return outcome;
 }

@@ -413,6 +413,7 @@ void TMainForm::termHandler()
     setWindowTitle(outcome.caption);
     SetCtrlEdit(outcome.editable);
     classPage_->expandAll();
+    if (currentPage() == PageReports) OpenList(dm_.qryRptKelasF);
     reportsPage_->expandAll();
     if (outcome.curriculumShown != cmbKur->currentText())
         cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
@@ -437,6 +438,7 @@ bool TMainForm::curriculumHandler()
         setWindowTitle(term.caption);
         SetCtrlEdit(term.editable);
         classPage_->expandAll();
+        if (currentPage() == PageReports) OpenList(dm_.qryRptKelasF);
         reportsPage_->expandAll();
         if (term.curriculumShown != cmbKur->currentText())
             cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));

@@ -84,8 +84,11 @@ TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
     EXPECT_EQ(
         dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
     EXPECT_TRUE(lookup->qryRuang.statement().text.contains(" AND RUANGAN.AKTIF = 1 "));
-    // The Reports page list no longer shows the previous term's classes.
-    EXPECT_TRUE(dm.qryRptKelasF.isOpen());
+    // The Reports page list no longer shows the previous term's classes: it
+    // is empty until read, and reads the new term.
+    EXPECT_FALSE(dm.qryRptKelasF.isOpen());
+    EXPECT_EQ(dm.qryRptKelasF.rowCount(), 0);
+    rows(dm.qryRptKelasF);
     for (const QString &year : column(dm.qryRptKelasF, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
     for (const QString &year : column(dm.qryKelas, "THNAJAR"))
