@@ -5,31 +5,10 @@
 #include "schedule/DataModule.h"
 #include "schedule/TermContext.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace kidora {
-
-bool RoomHeader::contains(int row, int column) const
-{
-    return row >= 1 && row <= periods.size() && column >= 1 && column <= days.size();
-}
-
-QString RoomHeader::defaultText(int row, int column) const
-{
-    if (!contains(row, column) || column > 7) return QString();
-    const RoomPeriod &period = periods.at(row - 1);
-    return period.jam1 + QStringLiteral(" - ") + period.jam2;
-}
-
-bool RoomHeader::isMarked(int row, int column)
-{
-    return column >= 1 && (row == 7 || row == 14 || (row == 6 && column == 5));
-}
-
-const RoomCell *RoomWeek::cellAt(int row, int column) const
-{
-    for (const RoomCell &cell : cells)
-        if (cell.covers(row, column)) return &cell;
-    return nullptr;
-}
 
 namespace roomtimetable {
 
@@ -38,37 +17,25 @@ namespace {
 // The select list and joins of the class statements, up to the room condition.
 // extraColumns follow KELAS.JMLMHS: the class code, so that a cell finds its
 // class row by KODEKLS, and for the statement over many rooms the room itself.
+// Only the texts a cell shows are joined; the day and period times come from
+// the header, read once, rather than from three joins on every row.
 QString classesHead(const QString &extraColumns)
 {
     return QStringLiteral(
                "SELECT KELAS.KODEPST, KELAS.KODEMK, KELAS.KODEDSN, KELAS.KODEHR, KELAS.JAM1, "
                "KELAS.JAM2, KELAS.NAMAKELAS, KELAS.JMLJAM, KELAS.THNKUR, KELAS.TAHUNMSK, "
-               "ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, KELAS.KODEPSTK, ZOB_PST2.NAMAKONS NAMAPSTK, "
-               "SM17_COURSE.COURSENAME NAMAMK, CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, "
-               "KELAS.KODEDSN, SM31_TEACHER.TEACHERNAME NAMADSN, KELAS.KODEDSN2, "
-               "SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.KODEDSN3, "
-               "SM31_TEACHER_3.TEACHERNAME NAMADSN3, KELAS.KODEDSN4, "
-               "SM31_TEACHER_4.TEACHERNAME NAMADSN4, HARINAMA.NAMAHR, HARIJAMTDET_1.JAM1 JAM11, "
-               "HARIJAMTDET_1.JAM2 JAM12, HARIJAMTDET_2.JAM1 JAM21, HARIJAMTDET_2.JAM2 JAM22, "
-               "KELAS.JMLMHS")
+               "ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG, SM17_COURSE.COURSENAME NAMAMK, "
+               "CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, SM31_TEACHER.TEACHERNAME NAMADSN, "
+               "KELAS.KODEDSN2, SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.JMLMHS")
         + extraColumns
         + QStringLiteral(
             " FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
-            "LEFT JOIN LATIHAN.dbo.ZOB_PST2 ON KELAS.KODEPSTK = ZOB_PST2.KODEPST2 "
             "INNER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
             "AND KELAS.THNKUR = SM17_COURSE.THNKUR INNER JOIN LATIHAN.dbo.SM31_TEACHER "
             "ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER LEFT JOIN LATIHAN.dbo.SM31_TEACHER "
             "AS SM31_TEACHER_2 ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
-            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_3 "
-            "ON KELAS.KODEDSN3 = SM31_TEACHER_3.TEACHERNUMBER "
-            "LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_4 "
-            "ON KELAS.KODEDSN4 = SM31_TEACHER_4.TEACHERNUMBER INNER JOIN RUANGAN "
-            "ON KELAS.KODERUANG = RUANGAN.KODERUANG                   AND RUANGAN.TAHUN = "
-            "CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END "
-            "INNER JOIN HARINAMA ON KELAS.KODEHR = HARINAMA.KODEHR "
-            "INNER JOIN HARIJAMTDET AS HARIJAMTDET_1 ON KELAS.JAM1 = HARIJAMTDET_1.JAMKE "
-            "INNER JOIN HARIJAMTDET AS HARIJAMTDET_2 ON KELAS.JAM2 = HARIJAMTDET_2.JAMKE "
-            "WHERE KELAS.KODERUANG ");
+            "INNER JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG "
+            "AND RUANGAN.TAHUN = :RoomSet WHERE KELAS.KODERUANG ");
 }
 
 // Day, periods and term: a class without them has no place in the grid.
@@ -80,7 +47,9 @@ Statement slotAndTermConditions(const TermContext &c)
         + QStringLiteral(" AND KELAS.THNAJAR = :ThnAjar")
         + QStringLiteral(" AND KELAS.SMTAJAR = :SmtAjar"))
         .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
-        .bind(QStringLiteral("SmtAjar"), c.SmtAjar);
+        .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
+        // The room list of the term's year: one value, as every class is of that term.
+        .bind(QStringLiteral("RoomSet"), roomSetFor(c.ThnAjar));
 }
 
 // The room list's condition: the user's faculty or shared with every faculty.
@@ -116,13 +85,11 @@ struct ClassColumns
         , namaDsn2(ds.fieldIndex(QStringLiteral("NAMADSN2")))
         , thnKur(ds.fieldIndex(QStringLiteral("THNKUR")))
         , tahunMsk(ds.fieldIndex(QStringLiteral("TAHUNMSK")))
-        , jam11(ds.fieldIndex(QStringLiteral("JAM11")))
-        , jam22(ds.fieldIndex(QStringLiteral("JAM22")))
         , kodeKls(ds.fieldIndex(QStringLiteral("KODEKLS")))
         , kodeRuang(ds.fieldIndex(QStringLiteral("KODERUANG")))
     { }
     int kodePst, kodeMk, kodeDsn, kodeDsn2, kodeHr, jam1, jam2, jmlJam, namaKelas, jmlMhs, namaPst,
-        jenjang, namaMk, sks, namaDsn, namaDsn2, thnKur, tahunMsk, jam11, jam22, kodeKls, kodeRuang;
+        jenjang, namaMk, sks, namaDsn, namaDsn2, thnKur, tahunMsk, kodeKls, kodeRuang;
 };
 
 QString textAt(const QueryDataSet &ds, int row, int column)
@@ -132,14 +99,15 @@ QString textAt(const QueryDataSet &ds, int row, int column)
 
 // The cell text: time, class and size; programme; course; lecturer; second
 // lecturer; curriculum and intake year. A line whose name is empty is left out.
-QStringList linesOf(const QueryDataSet &ds, int row, const ClassColumns &k)
+QStringList linesOf(const QueryDataSet &ds, int row, const ClassColumns &k, const QString &start,
+    const QString &end)
 {
     auto t = [&](int column) { return textAt(ds, row, column); };
     const QString dash = QStringLiteral(" - ");
     const QString comma = QStringLiteral(", ");
     QStringList lines;
     lines.reserve(6);
-    lines << t(k.jam11) + dash + t(k.jam22) + comma + t(k.namaKelas) + comma + t(k.jmlMhs);
+    lines << start + dash + end + comma + t(k.namaKelas) + comma + t(k.jmlMhs);
     const QString namaPst = t(k.namaPst);
     if (!namaPst.isEmpty()) lines << t(k.kodePst) + dash + namaPst + dash + t(k.jenjang);
     const QString namaMk = t(k.namaMk);
@@ -161,13 +129,17 @@ bool addRow(RoomWeek &week, const RoomHeader &header, const QueryDataSet &ds, in
     bool dayOk = false, periodOk = false;
     const int day = kodeHr.trimmed().toInt(&dayOk);
     const int first = jam1.trimmed().toInt(&periodOk);
-    if (!dayOk || !periodOk || !header.contains(first, day)) return false;
+    if (!dayOk || !periodOk || !header.contains(first, day) || !header.hasDay(kodeHr)) return false;
+    // A class whose periods are not in the period list has no times to show.
+    const RoomPeriod *start = header.period(first);
+    const RoomPeriod *end = header.period(textAt(ds, row, k.jam2).trimmed().toInt());
+    if (!start || !end) return false;
     RoomCell cell;
     cell.row = first;
     cell.column = day;
     cell.span = qBound(
         1, textAt(ds, row, k.jmlJam).trimmed().toInt(), int(header.periods.size()) - first + 1);
-    cell.lines = linesOf(ds, row, k);
+    cell.lines = linesOf(ds, row, k, start->jam1, end->jam2);
     const QChar semicolon(QLatin1Char(';'));
     cell.key = textAt(ds, row, k.kodePst) + semicolon + textAt(ds, row, k.kodeMk) + semicolon
         + textAt(ds, row, k.kodeDsn) + semicolon + week.kodeRuang + semicolon + kodeHr + semicolon
@@ -190,26 +162,28 @@ bool addRow(RoomWeek &week, const RoomHeader &header, const QueryDataSet &ds, in
     return true;
 }
 
-QStringList dayNames(const QueryDataSet &days)
+// A room's rows by day, then first period, then class code (the later code
+// takes a cell that two classes start on), as the cells are laid out.
+void putInTimetableOrder(const QueryDataSet &rows, const ClassColumns &k, QVector<int> *order)
 {
-    QStringList names;
-    const int name = days.fieldIndex(QStringLiteral("NAMAHR"));
-    for (int r = 0; r < days.rowCount(); ++r)
-        names << textAt(days, r, name);
-    return names;
+    struct Place
+    {
+        int day, first, row;
+    };
+    QVector<Place> places;
+    places.reserve(order->size());
+    for (int r : qAsConst(*order))
+        places.append({ textAt(rows, r, k.kodeHr).trimmed().toInt(),
+            textAt(rows, r, k.jam1).trimmed().toInt(), r });
+    std::sort(places.begin(), places.end(), [&](const Place &a, const Place &b) {
+        if (a.day != b.day) return a.day < b.day;
+        if (a.first != b.first) return a.first < b.first;
+        return textAt(rows, a.row, k.kodeKls) < textAt(rows, b.row, k.kodeKls);
+    });
+    for (int i = 0; i < places.size(); ++i)
+        (*order)[i] = places.at(i).row;
 }
 
-QVector<RoomPeriod> periodTimes(const QueryDataSet &periods)
-{
-    QVector<RoomPeriod> times;
-    const int jam1 = periods.fieldIndex(QStringLiteral("JAM1"));
-    const int jam2 = periods.fieldIndex(QStringLiteral("JAM2"));
-    for (int r = 0; r < periods.rowCount(); ++r)
-        times.append({ textAt(periods, r, jam1), textAt(periods, r, jam2) });
-    return times;
-}
-
-// Room codes as SQL Server compares them: case and trailing blanks do not count.
 QString comparable(const QString &code)
 {
     int end = code.size();
@@ -219,16 +193,6 @@ QString comparable(const QString &code)
 }
 
 } // namespace
-
-Statement daysStatement()
-{
-    return Statement(QStringLiteral("SELECT * FROM HARINAMA ORDER BY KODEHR"));
-}
-
-Statement periodsStatement()
-{
-    return Statement(QStringLiteral("SELECT * FROM HARIJAMTDET ORDER BY JAMKE "));
-}
 
 Statement roomClassesStatement(const QString &kodeRuang, const TermContext &c)
 {
@@ -250,22 +214,21 @@ Statement roomListStatement(const QString &group, const TermContext &c)
 
 Statement listedRoomsClassesStatement(const QString &group, const TermContext &c)
 {
+    const Statement listed = roomListCondition(group, c, QStringLiteral("DAFTAR."));
+    // Every room is listed for the whole institution, which the join with the
+    // year's room list already requires of each class.
     Statement s(classesHead(QStringLiteral(", KELAS.KODEKLS, KELAS.KODERUANG"))
-        + QStringLiteral("IN (SELECT DAFTAR.KODERUANG FROM RUANGAN AS DAFTAR "));
-    s.append(roomListCondition(group, c, QStringLiteral("DAFTAR.")));
-    s.text += QLatin1Char(')');
+        + (listed.text.isEmpty()
+                ? QStringLiteral("IS NOT NULL")
+                : QStringLiteral("IN (SELECT DAFTAR.KODERUANG FROM RUANGAN AS DAFTAR ")));
+    if (!listed.text.isEmpty()) {
+        s.append(listed);
+        s.text += QLatin1Char(')');
+    }
+    // No order: the rows are dealt out to the rooms and put in day and period
+    // order there, so the server does not sort the whole term.
     s.append(slotAndTermConditions(c));
-    s.text += QStringLiteral(" ORDER BY KELAS.KODERUANG, CAST(KELAS.KODEHR AS SMALLINT), "
-                             "CAST(KELAS.JAM1 AS SMALLINT)");
     return s;
-}
-
-RoomHeader headerFrom(const QueryDataSet &days, const QueryDataSet &periods)
-{
-    RoomHeader header;
-    header.days = dayNames(days);
-    header.periods = periodTimes(periods);
-    return header;
 }
 
 RoomWeek weekFrom(const QueryDataSet &rows, const RoomHeader &header, const QString &kodeRuang)
@@ -274,7 +237,10 @@ RoomWeek weekFrom(const QueryDataSet &rows, const RoomHeader &header, const QStr
     week.kodeRuang = kodeRuang;
     if (kodeRuang.isEmpty()) return week;
     const ClassColumns columns(rows);
-    for (int r = 0; r < rows.rowCount(); ++r)
+    QVector<int> all(rows.rowCount());
+    std::iota(all.begin(), all.end(), 0);
+    putInTimetableOrder(rows, columns, &all);
+    for (int r : all)
         addRow(week, header, rows, r, columns);
     return week;
 }
@@ -283,12 +249,11 @@ QHash<QString, RoomWeek> weeksFrom(
     const QueryDataSet &rows, const RoomHeader &header, const QVector<RoomListEntry> &rooms)
 {
     const ClassColumns columns(rows);
-    QHash<QString, QVector<int>> byRoom, byComparable;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString room = textAt(rows, r, columns.kodeRuang);
-        byRoom[room].append(r);
-        byComparable[comparable(room)].append(r);
-    }
+    QHash<QString, QVector<int>> byRoom;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        byRoom[textAt(rows, r, columns.kodeRuang)].append(r);
+    // Built on the first room whose exact code has no rows.
+    QHash<QString, QVector<int>> byComparable;
     QHash<QString, RoomWeek> weeks;
     for (const RoomListEntry &entry : rooms) {
         if (weeks.contains(entry.kodeRuang)) continue;
@@ -297,68 +262,18 @@ QHash<QString, RoomWeek> weeksFrom(
         if (entry.kodeRuang.isEmpty()) continue;
         // The exact code first; a server that matched the room regardless of
         // case or trailing blanks returned the rows under the class's spelling.
-        auto found = byRoom.constFind(entry.kodeRuang);
-        const QVector<int> &mine
-            = found != byRoom.constEnd() ? *found : byComparable.value(comparable(entry.kodeRuang));
+        QVector<int> mine = byRoom.value(entry.kodeRuang);
+        if (mine.isEmpty()) {
+            if (byComparable.isEmpty())
+                for (auto it = byRoom.cbegin(); it != byRoom.cend(); ++it)
+                    byComparable[comparable(it.key())] += it.value();
+            mine = byComparable.value(comparable(entry.kodeRuang));
+        }
+        putInTimetableOrder(rows, columns, &mine);
         for (int r : mine)
             addRow(week, header, rows, r, columns);
     }
     return weeks;
-}
-
-QString roomKey(const QString &kodeFak, const QString &kodeRuang)
-{
-    QString key = kodeFak + QLatin1Char('_') + kodeRuang.trimmed();
-    key.replace(QStringLiteral("  "), QStringLiteral(" "));
-    for (QChar c : { QLatin1Char(' '), QLatin1Char('.'), QLatin1Char('-') })
-        key.replace(c, QLatin1Char('_'));
-    return key;
-}
-
-int subPageOf(int ordinal)
-{
-    return ordinal < 1 ? 1 : (ordinal - 1) / kRoomsPerSubPage + 1;
-}
-
-int positionOnSubPage(int ordinal)
-{
-    return ordinal < 1 ? 1 : (ordinal - 1) % kRoomsPerSubPage + 1;
-}
-
-QString subPageCaption(int subPage)
-{
-    return QStringLiteral("%1-%2")
-        .arg((subPage - 1) * kRoomsPerSubPage + 1)
-        .arg(subPage * kRoomsPerSubPage);
-}
-
-QString boxCaption(int ordinal, const QString &kodeRuang)
-{
-    return QString::number(ordinal) + QStringLiteral(". Ruang ") + kodeRuang;
-}
-
-QString refreshStatus(const QString &kodeRuang)
-{
-    return QStringLiteral("Refreshing ") + kodeRuang + QStringLiteral("...")
-        + QString(30, QLatin1Char(' '));
-}
-
-bool isPeriodText(const QString &text)
-{
-    return text.size() == 13;
-}
-
-bool loadHeader(TdmData &dm, RoomHeader *header)
-{
-    // One scratch set serves both statements, so the days are taken over
-    // before the periods replace them.
-    if (!OpenSQL(dm.QueryGen, daysStatement())) return false;
-    RoomHeader h;
-    h.days = dayNames(dm.QueryGen);
-    if (!OpenSQL(dm.QueryGen, periodsStatement())) return false;
-    h.periods = periodTimes(dm.QueryGen);
-    *header = h;
-    return true;
 }
 
 bool loadRoom(TdmData &dm, const RoomHeader &header, const QString &kodeRuang, RoomWeek *week)

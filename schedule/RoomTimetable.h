@@ -24,12 +24,19 @@ struct RoomPeriod
 {
     QString jam1;
     QString jam2;
+    int number = 0; // JAMKE; 0 when not known (the period is its row)
 };
 
 struct RoomHeader
 {
     QStringList days; // NAMAHR
+    QStringList dayCodes; // KODEHR of each day; empty when not known
     QVector<RoomPeriod> periods; // JAM1 / JAM2 of each period
+
+    // Whether a class's day code is one of the header's days.
+    bool hasDay(const QString &kodeHr) const;
+    // The period of a period number (JAMKE), or null.
+    const RoomPeriod *period(int number) const;
 
     int columnCount() const { return days.size() + 1; }
     int rowCount() const { return periods.size() + 1; }

@@ -98,11 +98,18 @@ Statement TermFilters::reportStatement(const QString &curriculum) const
 void TermFilters::reloadRooms()
 {
     const QString group = User().ActiveUserGroup;
-    OpenSQL(dm_.qryRuang, statements::rooms(group, dm_.context(), false));
-    Statement active = statements::rooms(group, dm_.context(), false);
+    // The room lists depend on the user's scope and the term's room set
+    // only: a term of the same room set keeps the lists as they are.
+    const Statement rooms = statements::rooms(group, dm_.context(), false);
+    const QString readFor
+        = rooms.text + QLatin1Char('|') + rooms.value(QStringLiteral("CtxKodeFak")).toString();
+    if (readFor == roomsReadFor_ && dm_.qryRuang.isOpen() && lookup_.qryRuang.isOpen()) return;
+    roomsReadFor_.clear();
+    bool read = OpenSQL(dm_.qryRuang, rooms);
+    Statement active = rooms;
     active.text.replace(QStringLiteral(" ORDER BY RUANGAN.KODEFAK"),
         QStringLiteral(" AND RUANGAN.AKTIF = 1  ORDER BY RUANGAN.KODEFAK"));
-    OpenSQL(lookup_.qryRuang, active);
+    read = OpenSQL(lookup_.qryRuang, active) && read;
     // The whole-institution room lists follow the room set of the term too;
     // a list that was open is read again at once, so that the class list's
     // room names do not go blank until the page is shown anew.
@@ -111,8 +118,9 @@ void TermFilters::reloadRooms()
         const bool wasOpen = list->isOpen();
         list->close();
         list->setStatement(all);
-        if (wasOpen) OpenSQL(*list, all);
+        if (wasOpen) read = OpenSQL(*list, all) && read;
     }
+    if (read) roomsReadFor_ = readFor;
 }
 
 TermFilters::TermOutcome TermFilters::termChanged(
@@ -136,15 +144,22 @@ TermFilters::TermOutcome TermFilters::termChanged(
     dm_.qryRptKelas.close();
     dm_.qryRptKelas.setStatement(reportStatement(curriculum));
     // The Reports page list follows the term too, so that no page keeps
-    // showing the previous term's classes.
-    const bool reportListOpen = dm_.qryRptKelasF.isOpen();
+    // showing the previous term's classes: it is emptied here and read when
+    // the Reports page is shown (at once when that page is in front).
     dm_.qryRptKelasF.close();
     dm_.qryRptKelasF.setStatement(statements::reportClasses(User().ActiveUserGroup, c));
-    if (reportListOpen) OpenSQL(dm_.qryRptKelasF, dm_.qryRptKelasF.statement());
-    outcome.curriculumShown = curriculum;
-    if (QString::compare(code, QLatin1String("20233")) <= 0 && curriculum == QLatin1String("2024"))
-        outcome.curriculumShown = QStringLiteral("2018");
+    outcome.curriculumShown = curriculumShownFor(termText, curriculum);
     return outcome;
+}
+
+QString TermFilters::curriculumShownFor(const QString &termText, const QString &curriculum)
+{
+    TermContext term;
+    term.takeTermText(termText);
+    if (QString::compare(termCode(term.ThnAjar, term.SmtAjar), QLatin1String("20233")) <= 0
+        && curriculum == QLatin1String("2024"))
+        return QStringLiteral("2018");
+    return curriculum;
 }
 
 TermFilters::CurriculumOutcome TermFilters::curriculumChanged(

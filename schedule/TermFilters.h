@@ -52,6 +52,10 @@ public:
     CurriculumOutcome curriculumChanged(
         const QString &termText, const QString &curriculum, TermOutcome *term = nullptr);
 
+    // The curriculum the selector shows for a term: 2024 is not used before
+    // 2024/2025, where 2018 is shown instead.
+    static QString curriculumShownFor(const QString &termText, const QString &curriculum);
+
     // The terms offered by the term selector, newest first.
     static Statement termListStatement();
     // The plain programme list of the class page.
@@ -75,6 +79,7 @@ private:
 
     TdmData &dm_;
     TdmLookUp &lookup_;
+    QString roomsReadFor_; // the room statement the room lists were last read with
 };
 
 } // namespace kidora

@@ -97,12 +97,16 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     SetCtrlEdit(!dm_.context().BacaSaja);
     // 9. Periods.
     OpenList(dm_.qryHariJamTDet);
-    // 11-13. Terms, the starting term, then both handlers.
+    // 11-13. Terms, the starting term, then the curriculum handler, which ends
+    // with the term change, so the term's lists are read once; the term
+    // handler runs alone when no curriculum applies.
     fillTermSelector();
     const QString start = dm_.context().ThnAjar + QLatin1Char('-') + dm_.context().SmtAjar;
     cxBarEditItem1->setCurrentIndex(cxBarEditItem1->findText(start));
-    termHandler();
-    curriculumHandler();
+    const QString curriculum
+        = TermFilters::curriculumShownFor(cxBarEditItem1->currentText(), cmbKur->currentText());
+    if (curriculum != cmbKur->currentText()) cmbKur->setCurrentIndex(cmbKur->findText(curriculum));
+    if (!curriculumHandler()) termHandler();
     // 14. The plain programme list of the class page.
     OpenSQL(dm_.QueryGen, filters_.programmeListStatement());
     for (int row = 0; row < dm_.QueryGen.rowCount(); ++row)

@@ -61,7 +61,8 @@ public:
 
     // The selectors' handlers (run by the user's choice, and once at creation).
     void termHandler();
-    void curriculumHandler();
+    // True when the curriculum was applied (the term's lists were read).
+    bool curriculumHandler();
 
     QComboBox *termSelector() const { return cxBarEditItem1; }
     QComboBox *curriculumSelector() const { return cmbKur; }

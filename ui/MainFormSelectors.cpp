@@ -49,6 +49,7 @@ void TMainForm::termHandler()
     setWindowTitle(outcome.caption);
     SetCtrlEdit(outcome.editable);
     classPage_->expandAll();
+    if (currentPage() == PageReports) OpenList(dm_.qryRptKelasF);
     reportsPage_->expandAll();
     if (currentPage() == PagePeserta) placementPage_->reload();
     if (outcome.curriculumShown != cmbKur->currentText())
@@ -56,14 +57,14 @@ void TMainForm::termHandler()
     noteSelectors();
 }
 
-void TMainForm::curriculumHandler()
+bool TMainForm::curriculumHandler()
 {
     TermFilters::TermOutcome term;
     switch (
         filters_.curriculumChanged(cxBarEditItem1->currentText(), cmbKur->currentText(), &term)) {
     case TermFilters::CurriculumOutcome::Stayed:
         keepSelectors();
-        return;
+        return false;
     case TermFilters::CurriculumOutcome::Refused:
         cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
         break;
@@ -74,13 +75,16 @@ void TMainForm::curriculumHandler()
         setWindowTitle(term.caption);
         SetCtrlEdit(term.editable);
         classPage_->expandAll();
+        if (currentPage() == PageReports) OpenList(dm_.qryRptKelasF);
         reportsPage_->expandAll();
         if (currentPage() == PagePeserta) placementPage_->reload();
         if (term.curriculumShown != cmbKur->currentText())
             cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
-        break;
+        noteSelectors();
+        return true;
     }
     noteSelectors();
+    return false;
 }
 
 } // namespace kidora

@@ -99,6 +99,25 @@ TEST_F(RoomTimetableTest, ClassSpansItsPeriodsWithTheCellTextInOrder)
     EXPECT_FALSE(cell->red);
 }
 
+// The day and period times come from the header: a class whose day or end
+// period is missing from those lists has no times and is not drawn, its
+// neighbours are.
+TEST_F(RoomTimetableTest, ClassOutsideTheDayAndPeriodListsIsNotDrawn)
+{
+    addClass("T6", "G.1-02", 1, 1, 2);
+    addClass("T7", "G.1-02", 2, 1, 2, QString(), "E", 40); // no period 40
+    db.exec("INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODEFAK, KODEPST, KODEPSTK, NAMAKELAS, "
+            "TAHUNMSK, THNKUR, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, JMLMHS) "
+            "VALUES ('T8', '2024/2025', '1', 'D', 'D0101', '-', 'E', '2024', '2024', 'MT101', 2, "
+            "'1001', 'G.1-02', '03', '1', '2', 35)"); // no day "03"
+    const RoomWeek week = room("G.1-02");
+    ASSERT_EQ(week.cells.size(), 1);
+    EXPECT_EQ(week.cells.first().kodeKls, "T6");
+    EXPECT_TRUE(week.cells.first().lines.first().startsWith(
+        header.periods.at(0).jam1 + " - " + header.periods.at(1).jam2 + ", E, 35"))
+        << week.cells.first().lines.first().toStdString();
+}
+
 TEST_F(RoomTimetableTest, SecondLecturerHasItsOwnLine)
 {
     addClass("T2", "G.1-02", 1, 1, 2, "1004");
@@ -282,7 +301,8 @@ TEST_F(RoomTimetableTest, StatementsBindEveryValue)
     EXPECT_FALSE(one.text.contains("2024/2025'"));
 
     const Statement all = rt::listedRoomsClassesStatement("ZOB", dm.context());
-    EXPECT_TRUE(all.text.contains("IN (SELECT DAFTAR.KODERUANG FROM RUANGAN AS DAFTAR ) "));
+    EXPECT_TRUE(all.text.contains("WHERE KELAS.KODERUANG IS NOT NULL "));
+    EXPECT_FALSE(all.text.contains("DAFTAR"));
     const Statement faculty = rt::listedRoomsClassesStatement("D", dm.context());
     EXPECT_TRUE(faculty.text.contains(
         "FROM RUANGAN AS DAFTAR  WHERE DAFTAR.KODEFAK = :CtxKodeFak OR DAFTAR.SEMUAFAK = 1 )"));

@@ -84,8 +84,11 @@ TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
     EXPECT_EQ(
         dm.qryRuang.lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), fx::kRoomName2008);
     EXPECT_TRUE(lookup->qryRuang.statement().text.contains(" AND RUANGAN.AKTIF = 1 "));
-    // The Reports page list no longer shows the previous term's classes.
-    EXPECT_TRUE(dm.qryRptKelasF.isOpen());
+    // The Reports page list no longer shows the previous term's classes: it
+    // is empty until read, and reads the new term.
+    EXPECT_FALSE(dm.qryRptKelasF.isOpen());
+    EXPECT_EQ(dm.qryRptKelasF.rowCount(), 0);
+    rows(dm.qryRptKelasF);
     for (const QString &year : column(dm.qryRptKelasF, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
     for (const QString &year : column(dm.qryKelas, "THNAJAR"))
@@ -94,6 +97,36 @@ TEST_F(FiltersTest, TermChangeReloadsClassesRoomsAndTheReportsList)
     rows(dm.qryRptKelas);
     for (const QString &year : column(dm.qryRptKelas, "THNAJAR"))
         EXPECT_EQ(year, fx::kOlderThnAjar);
+}
+
+// The room lists follow the term's room set both ways; a term of the same
+// set keeps them without reading them again.
+TEST_F(FiltersTest, RoomListsFollowTheRoomSetAndAreKeptWithinIt)
+{
+    rows(dm.qryRuangAll); // open, as for the class list's room names
+    int roomReads = 0;
+    db.db().setStatementObserver([&roomReads](const Statement &s) {
+        if (s.text.contains("FROM RUANGAN")) ++roomReads;
+    });
+    const struct
+    {
+        const char *term, *roomName;
+        bool read;
+    } steps[] = {
+        { "2024/2025-1", fx::kRoomName2023, true }, // the first change reads them
+        { "2024/2025-2", fx::kRoomName2023, false },
+        { "2022/2023-2", fx::kRoomName2008, true },
+        { "2022/2023-1", fx::kRoomName2008, false },
+        { "2024/2025-1", fx::kRoomName2023, true },
+    };
+    for (const auto &step : steps) {
+        roomReads = 0;
+        filters->termChanged(step.term, "2018");
+        for (QueryDataSet *list : { &dm.qryRuang, &dm.qryRuangAll, &lookup->qryRuang })
+            EXPECT_EQ(list->lookup("KODERUANG", fx::kRoom, "NAMARUANG").toString(), step.roomName)
+                << step.term << " " << list->name().toStdString();
+        EXPECT_EQ(roomReads > 0, step.read) << step.term;
+    }
 }
 
 TEST_F(FiltersTest, ActiveRoomLookupLeavesOutInactiveRooms)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace kidora;
@@ -282,7 +283,9 @@ TEST_F(ClassPageTest, ConflictPanelFollowsTypingAndAFreeRoomMendsTheClash)
         panel->conflictList()->item(0)->text().startsWith(QString("Ruang: ") + fx::kRoomClashOther))
         << panel->conflictList()->item(0)->text().toStdString();
 
-    // Moving the class to a free day clears the list once the pause is over.
+    // Moving the class to a free day clears the list once the pause is over
+    // (the list follows typing while its side page is shown).
+    qobject_cast<QTabWidget *>(panel->parentWidget()->parentWidget())->setCurrentWidget(panel);
     ASSERT_TRUE(dm.qryKelas.edit());
     ASSERT_TRUE(dm.qryKelas.setValue("KODEHR", "7"));
     QTRY_COMPARE(panel->conflictList()->item(0)->text(), QString("Tidak ada bentrok"));

@@ -72,12 +72,25 @@ ConflictPanel::ConflictPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
 
 void ConflictPanel::scheduleRefresh()
 {
+    // A hidden list is read when it is shown, so moving through the class
+    // rows sends nothing for it.
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
     debounce_->start();
+}
+
+void ConflictPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (stale_) refreshNow();
 }
 
 void ConflictPanel::refreshNow()
 {
     debounce_->stop();
+    stale_ = false;
     conflicts_->clear();
     if (!dm_.qryKelas.isOpen() || dm_.qryKelas.isEmpty()) return;
     bool ok = false;

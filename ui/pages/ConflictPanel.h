@@ -38,10 +38,14 @@ public:
     QPushButton *freeRoomsButton() const { return freeRooms_; }
     QPushButton *freeSlotsButton() const { return freeSlots_; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     TdmData &dm_;
     TdmLookUp &lookup_;
     QTimer *debounce_;
+    bool stale_ = false; // a change came while the list was hidden
     QListWidget *conflicts_;
     QLabel *offerCaption_;
     QListWidget *offers_;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kidora {
@@ -51,8 +52,14 @@ HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent)
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         undo_->setEnabled(row >= 0 && row < entries_.size() && canRestore(entries_.at(row)));
     });
+    // A hidden list is read when it is shown, so moving through the class
+    // rows sends nothing for it.
     connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
-        if (!wholeTerm_->isChecked()) refresh();
+        if (wholeTerm_->isChecked()) return;
+        if (isVisible())
+            refresh();
+        else
+            stale_ = true;
     });
 
     auto *filters = new QHBoxLayout;
@@ -74,8 +81,20 @@ void HistoryPanel::setEditAllowed(bool allowed)
     undo_->setVisible(allowed);
 }
 
+void HistoryPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Deferred: a switch of the side page refreshes the list itself right
+    // after showing it, and the list is read once.
+    if (stale_)
+        QTimer::singleShot(0, this, [this] {
+            if (stale_) refresh();
+        });
+}
+
 void HistoryPanel::refresh()
 {
+    stale_ = false;
     list_->clear();
     entries_.clear();
     const bool term = wholeTerm_->isChecked();

@@ -34,6 +34,9 @@ public:
     QPushButton *undoButton() const { return undo_; }
     QCheckBox *wholeTerm() const { return wholeTerm_; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     TdmData &dm_;
     QCheckBox *wholeTerm_;
@@ -43,6 +46,7 @@ private:
     QListWidget *list_;
     QPushButton *undo_;
     QVector<HistoryEntry> entries_;
+    bool stale_ = false; // the class row moved while the list was hidden
 };
 
 } // namespace kidora
