@@ -395,10 +395,4 @@ void TMainForm::openClass(const QString &code)
             QStringLiteral("Kelas %1 tidak ada di daftar kelas Kurikulum ini.").arg(code));
 }
 
-void TMainForm::SetCtrlEdit(bool RO)
-{
-    editAllowed_ = RO;
-    classPage_->setEditAllowed(RO);
-}
-
 } // namespace kidora

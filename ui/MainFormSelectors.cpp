@@ -87,4 +87,10 @@ bool TMainForm::curriculumHandler()
     return false;
 }
 
+void TMainForm::SetCtrlEdit(bool RO)
+{
+    editAllowed_ = RO;
+    classPage_->setEditAllowed(RO);
+}
+
 } // namespace kidora
