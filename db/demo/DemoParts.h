@@ -8,5 +8,7 @@ struct DemoBuild;
 // the build's transaction and returns false with build.error set on failure.
 bool buildSmallInstitution(DemoBuild &build);
 bool buildFullInstitution(DemoBuild &build);
+// The small institution's courses and curriculum rows.
+bool writeSmallFixtureCourses(DemoBuild &build);
 
 } // namespace kidora::demo
