@@ -41,6 +41,16 @@ DataSetModel::DataSetModel(QueryDataSet *dataSet, QObject *parent)
     connect(dataSet_, &QueryDataSet::rowChanged, this, [this](int row) {
         if (row < exposed_) emit dataChanged(index(row, 0), index(row, columns_ - 1));
     });
+    connect(dataSet_, &QueryDataSet::valueChanged, this, [this](int row, int column) {
+        if (row >= exposed_ || column >= columns_) return;
+        emit dataChanged(index(row, column), index(row, column));
+        // Calculated fields follow the stored ones and may read the changed value.
+        int firstCalculated = column + 1;
+        while (firstCalculated < columns_ && !dataSet_->isCalculated(firstCalculated))
+            ++firstCalculated;
+        if (firstCalculated < columns_)
+            emit dataChanged(index(row, firstCalculated), index(row, columns_ - 1));
+    });
 }
 
 int DataSetModel::available() const

@@ -152,6 +152,9 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    // One field of a row was set: views redraw that cell, and a grouped view
+    // regroups only when the field is one it groups by.
+    void valueChanged(int row, int column);
     void currentRowChanged(int row);
     void stateChanged(kidora::QueryDataSet::State state);
 

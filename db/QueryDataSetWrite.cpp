@@ -56,7 +56,7 @@ bool QueryDataSet::setValue(const QString &field, const QVariant &value)
     const int column = fieldIndex(field);
     if (!isEditing() || column < 0 || column >= storedFieldCount_ || current_ < 0) return false;
     rows_[current_][column] = value;
-    if (controlsDisabled_ == 0) emit rowChanged(current_);
+    if (controlsDisabled_ == 0) emit valueChanged(current_, column);
     return true;
 }
 

@@ -68,12 +68,12 @@ QVector<int> GroupTree::filteredRows(const QVector<Filter> &filters) const
 void GroupTree::sortRows(QVector<int> &rows, int column, Qt::SortOrder order) const
 {
     if (column < 0 || column >= source_->columnCount()) return;
-    QVector<QVariant> keys(source_->rowCount());
+    QVector<CellSortKey> keys(source_->rowCount());
     for (int r : rows)
-        keys[r] = source_->index(r, column).data(Qt::EditRole);
+        keys[r] = CellSortKey(source_->index(r, column).data(Qt::EditRole));
     const bool descending = order == Qt::DescendingOrder;
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const int c = compareCellValues(keys.at(a), keys.at(b));
+        const int c = compareSortKeys(keys.at(a), keys.at(b));
         return descending ? c > 0 : c < 0;
     });
 }

@@ -107,4 +107,29 @@ int compareCellValues(const QVariant &a, const QVariant &b)
     return c != 0 ? c : x.compare(y);
 }
 
+CellSortKey::CellSortKey(const QVariant &value)
+    : value_(value)
+{
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (!value.isNull() && isText) text_ = value.toString();
+    null_ = value.isNull() || (isText && text_.isEmpty());
+    if (null_) return;
+    numeric_ = isNumeric(value);
+    if (numeric_) number_ = value.toDouble();
+    date_ = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
+    if (!isText) text_ = value.toString();
+    digits_ = allDigits(text_);
+}
+
+int compareSortKeys(const CellSortKey &a, const CellSortKey &b)
+{
+    if (a.null_ || b.null_) return a.null_ == b.null_ ? 0 : (a.null_ ? -1 : 1);
+    if (a.numeric_ && b.numeric_)
+        return a.number_ < b.number_ ? -1 : (a.number_ > b.number_ ? 1 : 0);
+    if (a.date_ || b.date_) return compareCellValues(a.value_, b.value_);
+    if (a.digits_ && b.digits_) return compareDigits(a.text_, b.text_);
+    const int c = a.text_.compare(b.text_, Qt::CaseInsensitive);
+    return c != 0 ? c : a.text_.compare(b.text_);
+}
+
 } // namespace kidora

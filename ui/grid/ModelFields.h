@@ -28,4 +28,27 @@ void fetchAllRows(QAbstractItemModel *model);
 // texts without regard to case. Negative, zero or positive like strcmp.
 int compareCellValues(const QVariant &a, const QVariant &b);
 
+// A cell value prepared once for many comparisons: sorting a whole term's
+// classes compares each value about twenty times, and converting it to text on
+// every comparison dominated the time of a regroup. Orders exactly as
+// compareCellValues.
+class CellSortKey
+{
+public:
+    CellSortKey() = default;
+    explicit CellSortKey(const QVariant &value);
+    friend int compareSortKeys(const CellSortKey &a, const CellSortKey &b);
+
+private:
+    QVariant value_; // for a date beside another kind, compared as compareCellValues does
+    QString text_;
+    double number_ = 0;
+    bool null_ = true;
+    bool numeric_ = false;
+    bool date_ = false;
+    bool digits_ = false;
+};
+
+int compareSortKeys(const CellSortKey &a, const CellSortKey &b);
+
 } // namespace kidora
