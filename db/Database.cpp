@@ -48,9 +48,13 @@ Database::Database(ConnectionSettings settings, const QString &connectionName)
 
 Database::~Database()
 {
+    prepared_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        if (db.isOpen()) db.close();
+        if (db.isOpen()) {
+            if (settings_.backend == Backend::Sqlite) releaseServerFunctions(db);
+            db.close();
+        }
     }
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -85,6 +89,7 @@ bool Database::open(QString *error)
             *error = settings_.backend == Backend::Sqlite
                 ? QStringLiteral("Server functions could not be registered.")
                 : lastFailure_.text;
+        if (settings_.backend == Backend::Sqlite) releaseServerFunctions(db);
         db.close();
         return false;
     }
@@ -104,8 +109,12 @@ bool Database::registerServerSide()
 
 void Database::close()
 {
+    prepared_.clear();
     QSqlDatabase db = connection();
-    if (db.isOpen()) db.close();
+    if (db.isOpen()) {
+        if (settings_.backend == Backend::Sqlite) releaseServerFunctions(db);
+        db.close();
+    }
     // A closed connection holds no transaction any more: the server rolls back
     // what a session leaves open when its link ends.
     inTransaction_ = false;
@@ -169,7 +178,8 @@ QString Database::adapted(const QString &text)
     return result;
 }
 
-bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
+bool Database::run(
+    QSqlQuery &query, const Statement &statement, QString *error, Preparation preparation)
 {
     if (observer_) observer_(statement);
     if (!lostLinkText_.isEmpty()) {
@@ -193,7 +203,17 @@ bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
         // trip, and no prepared call around it.
         ok = query.exec(text);
     } else {
-        ok = query.prepare(text);
+        auto kept = prepared_.find(text);
+        if (preparation == Preparation::KeepPrepared && kept != prepared_.end()) {
+            query = kept.value();
+            ok = true;
+        } else {
+            ok = query.prepare(text);
+            if (ok && preparation == Preparation::KeepPrepared) {
+                if (prepared_.size() >= 256) prepared_.clear();
+                prepared_.insert(text, query);
+            }
+        }
         if (ok) {
             for (const auto &entry : statement.named)
                 query.bindValue(QLatin1Char(':') + entry.first, entry.second);

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
@@ -43,7 +44,12 @@ public:
     // Prepares, binds and runs a statement on the given query. The query must
     // have been made on this connection (makeQuery). False on any error, with
     // the driver's text in *error. The text is adapted to the back end first.
-    bool run(QSqlQuery &query, const Statement &statement, QString *error);
+    // With KeepPrepared a statement with parameters is prepared once per
+    // connection and reused by later runs of the same text: the caller must
+    // read its result to the end or finish() the query before running another.
+    enum class Preparation { Once, KeepPrepared };
+    bool run(QSqlQuery &query, const Statement &statement, QString *error,
+        Preparation preparation = Preparation::Once);
     QSqlQuery makeQuery() const;
     QString adapted(const QString &text);
 
@@ -121,6 +127,7 @@ private:
     QString defaultErrorLog_;
     StatementObserver observer_;
     QHash<QString, QString> adaptedCache_;
+    QHash<QString, QSqlQuery> prepared_; // adapted text -> its prepared query
     QString lostLinkText_;
     bool serverDown_ = false;
     bool inTransaction_ = false;

@@ -72,7 +72,7 @@ bool QueryDataSet::fetch(const Statement &statement)
 {
     QSqlQuery query = database_->makeQuery();
     QString error;
-    if (!database_->run(query, statement, &error)) {
+    if (!database_->run(query, statement, &error, Database::Preparation::KeepPrepared)) {
         lastError_ = error;
         return false;
     }
@@ -100,8 +100,10 @@ bool QueryDataSet::fetch(const Statement &statement)
     }
     // next() is false both at the end and on an error part-way through the
     // result: a partial list must not pass for the whole one.
-    if (query.lastError().type() != QSqlError::NoError) {
-        lastError_ = database_->noteFailure(statement, query.lastError());
+    const QSqlError failure = query.lastError();
+    query.finish(); // the kept statement is reset for its next run
+    if (failure.type() != QSqlError::NoError) {
+        lastError_ = database_->noteFailure(statement, failure);
         return false;
     }
     fieldNames_ = names;

@@ -126,7 +126,10 @@ bool QueryDataSet::writeRow(const QString &text)
     }
     if (!database_->inTransaction()) EnsureConnected(*database_);
     QSqlQuery query = database_->makeQuery();
-    if (!database_->run(query, withRowParameters(text), &lastError_)) {
+    const bool ran = database_->run(
+        query, withRowParameters(text), &lastError_, Database::Preparation::KeepPrepared);
+    query.finish(); // the kept statement is reset for its next run
+    if (!ran) {
         // The same path as every failing statement: message, reconnect, log.
         ReportFailure(*database_);
         return false;

@@ -363,8 +363,8 @@ void ClassPage::programmeChanged(const QString &kodePst)
 {
     if (form_->lkpProdi->shownText().isEmpty() && kodePst.isEmpty()) return;
     OpenSQL(lookup_.qryPstKons, classlists::concentrations(kodePst));
-    OpenSQL(
-        lookup_.qryMKKur, classlists::courses(kodePst, curriculumText(), dm_.context().UmumSaja));
+    OpenSQL(lookup_.qryMKKur,
+        classlists::courses(kodePst, curriculumText(), dm_.session().generalCoursesOnly));
     form_->lkpMK->showKey(dm_.qryKelas.text(QStringLiteral("KODEMK")));
     form_->lkpKonsentrasi->showKey(dm_.qryKelas.text(QStringLiteral("KODEPSTK")));
 }
@@ -373,7 +373,7 @@ void ClassPage::refreshCourseList()
 {
     OpenSQL(lookup_.qryMKKur,
         classlists::courses(dm_.qryKelas.text(QStringLiteral("KODEPST")), dm_.context().ThnKur,
-            dm_.context().UmumSaja));
+            dm_.session().generalCoursesOnly));
 }
 
 void ClassPage::courseChanged()
