@@ -126,9 +126,9 @@ StoreSetup &setup(int size)
 } // namespace
 
 // Storing one new class through the editor's rules: before-insert guard and
-// defaults, the before-post sequence (guards, required values, the four clash
-// functions, the end period, the stamp) and the locked write (the four checks
-// again, the class code, the insert).
+// defaults, the before-post sequence (guards, required values, the end
+// period, the stamp) and the locked write (the four clash functions, the class
+// code, the insert, the history row). Held to within twice the plain form below.
 static void BM_StoreNewClass(benchmark::State &state)
 {
     StoreSetup &s = setup(static_cast<int>(state.range(0)));
