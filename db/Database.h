@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSqlError;
 class QSqlQuery;
@@ -44,12 +45,12 @@ public:
     // Prepares, binds and runs a statement on the given query. The query must
     // have been made on this connection (makeQuery). False on any error, with
     // the driver's text in *error. The text is adapted to the back end first.
-    // With KeepPrepared a statement with parameters is prepared once per
-    // connection and reused by later runs of the same text: the caller must
-    // read its result to the end or finish() the query before running another.
-    enum class Preparation { Once, KeepPrepared };
-    bool run(QSqlQuery &query, const Statement &statement, QString *error,
-        Preparation preparation = Preparation::Once);
+    bool run(QSqlQuery &query, const Statement &statement, QString *error);
+    // The same for a statement run often: one with parameters is prepared once
+    // per connection and the prepared query reused by later runs of the same
+    // text. Null on failure. The query belongs to the database: the caller
+    // reads its result and calls finish() before running another statement.
+    QSqlQuery *runKept(const Statement &statement, QString *error);
     QSqlQuery makeQuery() const;
     QString adapted(const QString &text);
 
@@ -107,6 +108,10 @@ public:
     void simulateLostLink(const QString &serverText, bool serverBack = true);
 
 private:
+    // The observer, the lost link and the placeholder check; the adapted text.
+    bool admit(const Statement &statement, QString *text, QString *error);
+    bool execute(QSqlQuery &query, const QString &text, const Statement &statement, bool prepared,
+        QString *error);
     bool registerServerSide();
     bool startServerSession();
     bool takeServerStoreLock(QString *error);
@@ -127,7 +132,8 @@ private:
     QString defaultErrorLog_;
     StatementObserver observer_;
     QHash<QString, QString> adaptedCache_;
-    QHash<QString, QSqlQuery> prepared_; // adapted text -> its prepared query
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_; // adapted text -> prepared query
+    std::shared_ptr<QSqlQuery> lastKept_; // a query without parameters, alive while read
     QString lostLinkText_;
     bool serverDown_ = false;
     bool inTransaction_ = false;

@@ -70,12 +70,13 @@ void QueryDataSet::enableControls()
 
 bool QueryDataSet::fetch(const Statement &statement)
 {
-    QSqlQuery query = database_->makeQuery();
     QString error;
-    if (!database_->run(query, statement, &error, Database::Preparation::KeepPrepared)) {
+    QSqlQuery *kept = database_->runKept(statement, &error);
+    if (!kept) {
         lastError_ = error;
         return false;
     }
+    QSqlQuery &query = *kept;
     // Ends a busy wait that the first rows may have started (the wait is over
     // once rows come or the statement fails).
     struct WaitEnd
