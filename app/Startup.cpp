@@ -68,14 +68,16 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
     if (!setting("RUN", &run)) return stop();
     if (run != QLatin1String("1")) return StartupEnd::NotRunnable;
     app.Tes = false;
+    Session &session = dm.session();
     QString kurEdit, kur2018, kur2024, mustVersion;
-    if (!setting("TS_BUKA", &app.TSBuka) || !setting("KUR_THN_DEF", &app.KurDef)
-        || !setting("KUR_THN_EDIT", &kurEdit) || !setting("KUR_2018_EDIT", &kur2018)
-        || !setting("KUR_2024_EDIT", &kur2024) || !setting("MUSTVERSION", &mustVersion))
+    if (!setting("TS_BUKA", &session.firstOpenTerm)
+        || !setting("KUR_THN_DEF", &session.defaultCurriculum) || !setting("KUR_THN_EDIT", &kurEdit)
+        || !setting("KUR_2018_EDIT", &kur2018) || !setting("KUR_2024_EDIT", &kur2024)
+        || !setting("MUSTVERSION", &mustVersion))
         return stop();
-    app.KurEdit = kurEdit == QLatin1String("1");
-    app.KurEdit2018 = kur2018 == QLatin1String("1");
-    app.KurEdit2024 = kur2024 == QLatin1String("1");
+    session.curriculumSelectable = kurEdit == QLatin1String("1");
+    session.curriculum2018Editable = kur2018 == QLatin1String("1");
+    session.curriculum2024Editable = kur2024 == QLatin1String("1");
     if (mustVersion == QLatin1String("1")) {
         QString required;
         if (!setting("CURRAPPVERSION", &required)) return stop();

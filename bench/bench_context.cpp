@@ -33,11 +33,12 @@ void scope(TdmData &dm, const QString &group, const QString &kodeFak, const QStr
     resetGlobals();
     App().Name = "Kidora";
     App().Ver = "v01.04.2026";
-    App().TSBuka = "20241";
-    App().KurDef = "2024";
-    App().KurEdit = App().KurEdit2018 = App().KurEdit2024 = true;
-    User().ActiveUserGroup = group;
-    User().ActiveUserKode = "BENCH";
+    dm.session().firstOpenTerm = "20241";
+    dm.session().defaultCurriculum = "2024";
+    dm.session().curriculumSelectable = dm.session().curriculum2018Editable
+        = dm.session().curriculum2024Editable = true;
+    dm.session().group = group;
+    dm.session().userCode = "BENCH";
     dm.context().ThnAjar = term.thnAjar;
     dm.context().SmtAjar = term.smtAjar;
     dm.context().ThnKur = "2024";

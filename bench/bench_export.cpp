@@ -42,11 +42,13 @@ struct ReportsOnFullTerm
         const bench::BenchTerm term = bench::currentTerm(data.database());
         resetGlobals();
         App().Name = "Kidora";
-        App().TSBuka = "20241";
-        App().KurDef = "2024";
-        App().KurEdit = App().KurEdit2018 = App().KurEdit2024 = true;
-        User().ActiveUserGroup = "ZOB";
-        User().ActiveUserKode = "BENCH";
+        Session &session = data.session();
+        session.firstOpenTerm = "20241";
+        session.defaultCurriculum = "2024";
+        session.curriculumSelectable = session.curriculum2018Editable
+            = session.curriculum2024Editable = true;
+        session.group = "ZOB";
+        session.userCode = "BENCH";
         data.context().ThnAjar = term.thnAjar;
         data.context().SmtAjar = term.smtAjar;
         data.context().ThnKur = "2024";

@@ -30,7 +30,7 @@ struct WholeTerm
         db = bench::openFullDatabase(QStringLiteral("benchReport"));
         const bench::BenchTerm term = bench::currentTerm(*db);
         dm = std::make_unique<TdmData>(*db);
-        User().ActiveUserGroup = QStringLiteral("ZOB");
+        dm->session().group = QStringLiteral("ZOB");
         dm->context().ThnAjar = term.thnAjar;
         dm->context().SmtAjar = term.smtAjar;
         dm->context().KodePst = QStringLiteral("ZOB");

@@ -33,7 +33,7 @@ struct Rooms
         const bench::BenchTerm term = bench::currentTerm(*db);
         db->setStatementObserver([this](const Statement &) { ++statements; });
         dm = std::make_unique<TdmData>(*db);
-        User().ActiveUserGroup = QStringLiteral("ZOB");
+        dm->session().group = QStringLiteral("ZOB");
         dm->context().ThnAjar = term.thnAjar;
         dm->context().SmtAjar = term.smtAjar;
         dm->context().KodePst = QStringLiteral("ZOB");

@@ -11,6 +11,7 @@
 #include "schedule/LookupModule.h"
 #include "schedule/TermFilters.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -125,16 +126,16 @@ StoreSetup &setup(int size)
 } // namespace
 
 // Storing one new class through the editor's rules: before-insert guard and
-// defaults, the before-post sequence (guards, required values, the four clash
-// functions, the end period, the stamp) and the locked write (the four checks
-// again, the class code, the insert).
+// defaults, the before-post sequence (guards, required values, the end
+// period, the stamp) and the locked write (the four clash functions, the class
+// code, the insert, the history row). Held to within twice the plain form below.
 static void BM_StoreNewClass(benchmark::State &state)
 {
     StoreSetup &s = setup(static_cast<int>(state.range(0)));
     const QString curriculum = s.model.value("THNKUR");
-    User().ActiveUserKode = QStringLiteral("BENCH");
-    User().ActiveUserGroup = s.model.value("KODEFAK");
     TdmData dm(*s.db);
+    dm.session().userCode = QStringLiteral("BENCH");
+    dm.session().group = s.model.value("KODEFAK");
     TermContext &c = dm.context();
     c.ThnAjar = s.thnAjar;
     c.SmtAjar = s.smtAjar;
@@ -261,3 +262,83 @@ static void BM_StoreNewClassBareStatements(benchmark::State &state)
     s.removeStored();
 }
 BENCHMARK(BM_StoreNewClassBareStatements)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The same store written plainly, as the measure the editor's store is held
+// to: one write transaction with six statements prepared once and reused,
+// the four clash counts (room, lecturer in any slot, second lecturer, student
+// group) on the clash indexes with the periods compared as numbers, the next
+// class code and the insert.
+static void BM_StoreNewClassPlain(benchmark::State &state)
+{
+    StoreSetup &s = setup(static_cast<int>(state.range(0)));
+    Database &db = *s.db;
+    const QHash<QString, QString> &m = s.model;
+    const auto prepare = [&](const QString &sql) {
+        QSqlQuery q = db.makeQuery();
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) qFatal("bench store plain: %s", qPrintable(q.lastError().text()));
+        return q;
+    };
+    const QString overlap = QStringLiteral(" AND THNAJAR = ? AND SMTAJAR = ? AND KODEHR = ?"
+                                           " AND CAST(JAM1 AS INTEGER) <= ? AND ? <= CAST(JAM2 AS "
+                                           "INTEGER) AND KODEKLS <> ?");
+    QSqlQuery room
+        = prepare(QStringLiteral("SELECT COUNT(*) FROM KELAS WHERE KODERUANG = ?") + overlap);
+    QSqlQuery lecturer = prepare(QStringLiteral("SELECT COUNT(*) FROM KELAS WHERE (KODEDSN = ? OR "
+                                                "KODEDSN2 = ? OR KODEDSN3 = ? OR KODEDSN4 = ?)")
+        + overlap);
+    QSqlQuery group = prepare(QStringLiteral("SELECT COUNT(*) FROM KELAS WHERE KODEPST = ? AND "
+                                             "TAHUNMSK = ? AND NAMAKELAS = ? AND KODEPSTK = ?")
+        + overlap);
+    QSqlQuery number = prepare(db.adapted(nextClassNumberStatement(s.thnAjar, s.smtAjar).text));
+    QSqlQuery insert = prepare(QStringLiteral(
+        "INSERT INTO KELAS (KODEKLS, THNKUR, KODEFAK, NAMAKELAS, THNAJAR, SMTAJAR, TAHUNMSK, "
+        "KODEPST, KODEPSTK, KODEMK, JMLJAM, KODEDSN, KODERUANG, KODEHR, JAM1, JAM2, SEMUAFAK, "
+        "SEMUAZOB, BUATUSER, BUATTGL) VALUES (?, ?, ?, 'BENCH', ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?, "
+        "?, 0, 0, 'BENCH', ?)"));
+    QSqlQuery control = db.makeQuery();
+    const auto count = [&](QSqlQuery &q, const QStringList &keys) {
+        for (const QString &key : keys)
+            q.addBindValue(key);
+        // Term, day 7, stored periods reaching into 13-14, not the class itself.
+        for (const QVariant &v : { QVariant(s.thnAjar), QVariant(s.smtAjar),
+                 QVariant(QStringLiteral("7")), QVariant(14), QVariant(13), QVariant(QString("")) })
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            qFatal("bench store plain: %s", qPrintable(q.lastError().text()));
+        const int found = q.value(0).toInt();
+        q.finish();
+        return found;
+    };
+    for (auto _ : state) {
+        if (!control.exec(QStringLiteral("BEGIN IMMEDIATE"))) qFatal("bench store plain: begin");
+        const QString dsn = m.value("KODEDSN");
+        int clashes = count(room, { m.value("KODERUANG") });
+        clashes += count(lecturer, { dsn, dsn, dsn, dsn });
+        clashes += count(lecturer, { QString(""), QString(""), QString(""), QString("") });
+        clashes += count(group,
+            { m.value("KODEPST"), m.value("TAHUNMSK"), QStringLiteral("BENCH"),
+                m.value("KODEPSTK") });
+        if (clashes) qFatal("bench store plain: the slot is not free");
+        number.addBindValue(s.thnAjar);
+        number.addBindValue(s.smtAjar);
+        if (!number.exec() || !number.next()) qFatal("bench store plain: class number");
+        const QString code = classCodeOf(s.thnAjar, s.smtAjar, number.value(0).toInt());
+        number.finish();
+        for (const QVariant &v : { QVariant(code), QVariant(m.value("THNKUR")),
+                 QVariant(m.value("KODEFAK")), QVariant(s.thnAjar), QVariant(s.smtAjar),
+                 QVariant(m.value("TAHUNMSK")), QVariant(m.value("KODEPST")),
+                 QVariant(m.value("KODEPSTK")), QVariant(m.value("KODEMK")),
+                 QVariant(m.value("KODEDSN")), QVariant(m.value("KODERUANG")),
+                 QVariant(QStringLiteral("7")), QVariant(QStringLiteral("13")),
+                 QVariant(QStringLiteral("14")), QVariant(QDateTime::currentDateTime()) })
+            insert.addBindValue(v);
+        if (!insert.exec()) qFatal("bench store plain: %s", qPrintable(insert.lastError().text()));
+        if (!control.exec(QStringLiteral("COMMIT"))) qFatal("bench store plain: commit");
+        state.PauseTiming();
+        s.removeStored(code);
+        state.ResumeTiming();
+    }
+    s.removeStored();
+}
+BENCHMARK(BM_StoreNewClassPlain)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -30,11 +30,15 @@ void scopeWholeInstitution(TdmData &dm)
     resetGlobals();
     App().Name = "Kidora";
     App().Ver = "v01.04.2026";
-    App().TSBuka = "20241";
-    App().KurDef = "2024";
-    App().KurEdit = App().KurEdit2018 = App().KurEdit2024 = true;
     User().ActiveUserGroup = "ZOB";
     User().ActiveUserKode = "BENCH";
+    Session &session = dm.session();
+    session.group = QStringLiteral("ZOB");
+    session.userCode = QStringLiteral("BENCH");
+    session.firstOpenTerm = QStringLiteral("20241");
+    session.defaultCurriculum = QStringLiteral("2024");
+    session.curriculumSelectable = session.curriculum2018Editable = session.curriculum2024Editable
+        = true;
     dm.context().ThnAjar = term.thnAjar;
     dm.context().SmtAjar = term.smtAjar;
     dm.context().ThnKur = "2024";

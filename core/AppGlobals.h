@@ -11,7 +11,8 @@ class QCoreApplication;
 namespace kidora {
 
 // The application record: program name and version, the paths and files of
-// this workstation, and the settings switches read from SETDEF at start.
+// this workstation. (The user and the SETDEF switches travel in the data
+// module's session.)
 struct TApp
 {
     QString Name;
@@ -28,11 +29,6 @@ struct TApp
     std::unique_ptr<QSettings> IniFile;
     QCoreApplication *App = nullptr;
     quint32 Handle = 0;
-    QString TSBuka;
-    QString KurDef;
-    bool KurEdit = false;
-    bool KurEdit2018 = false;
-    bool KurEdit2024 = false;
     bool Tes = false;
     // Where the version gate sends the user for a new version ("Set/DownloadUrl"
     // of QELZOB.ini, read while the file is open during the login).

@@ -10,9 +10,10 @@ bool Command::execute()
 {
     lastError_.clear();
     rowsAffected_ = -1;
-    QSqlQuery query = database_->makeQuery();
-    if (!database_->run(query, statement_, &lastError_)) return false;
-    rowsAffected_ = query.numRowsAffected();
+    QSqlQuery *query = database_->runKept(statement_, &lastError_);
+    if (!query) return false;
+    rowsAffected_ = query->numRowsAffected();
+    query->finish(); // the kept statement is reset for its next run
     return true;
 }
 

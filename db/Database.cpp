@@ -48,9 +48,14 @@ Database::Database(ConnectionSettings settings, const QString &connectionName)
 
 Database::~Database()
 {
+    prepared_.clear();
+    lastKept_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        if (db.isOpen()) db.close();
+        if (db.isOpen()) {
+            if (settings_.backend == Backend::Sqlite) releaseServerFunctions(db);
+            db.close();
+        }
     }
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -85,6 +90,7 @@ bool Database::open(QString *error)
             *error = settings_.backend == Backend::Sqlite
                 ? QStringLiteral("Server functions could not be registered.")
                 : lastFailure_.text;
+        if (settings_.backend == Backend::Sqlite) releaseServerFunctions(db);
         db.close();
         return false;
     }
@@ -104,8 +110,13 @@ bool Database::registerServerSide()
 
 void Database::close()
 {
+    prepared_.clear();
+    lastKept_.reset();
     QSqlDatabase db = connection();
-    if (db.isOpen()) db.close();
+    if (db.isOpen()) {
+        if (settings_.backend == Backend::Sqlite) releaseServerFunctions(db);
+        db.close();
+    }
     // A closed connection holds no transaction any more: the server rolls back
     // what a session leaves open when its link ends.
     inTransaction_ = false;
@@ -169,31 +180,36 @@ QString Database::adapted(const QString &text)
     return result;
 }
 
-bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
+bool Database::admit(const Statement &statement, QString *text, QString *error)
 {
     if (observer_) observer_(statement);
     if (!lostLinkText_.isEmpty()) {
-        const QString text = noteFailure(statement, QSqlError(QString(), lostLinkText_));
-        if (error) *error = text;
+        const QString failed = noteFailure(statement, QSqlError(QString(), lostLinkText_));
+        if (error) *error = failed;
         return false;
     }
-    const QString text = adapted(statement.text);
+    *text = adapted(statement.text);
     // A placeholder without a value or a value of no type is a fault of the
     // program: it is refused here rather than sent as a NULL of the wrong type.
-    const QString problem = statementProblem(text, statement);
+    const QString problem = statementProblem(*text, statement);
     if (!problem.isEmpty()) {
         noteFailure(statement, QSqlError(QString(), problem));
         if (error) *error = problem;
         return false;
     }
-    query.setForwardOnly(true);
+    return true;
+}
+
+bool Database::execute(QSqlQuery &query, const QString &text, const Statement &statement,
+    bool prepared, QString *error)
+{
     bool ok = false;
     if (!placeholdersOf(text).any()) {
         // Without parameters the text goes out as a plain batch: one round
         // trip, and no prepared call around it.
         ok = query.exec(text);
     } else {
-        ok = query.prepare(text);
+        ok = prepared || query.prepare(text);
         if (ok) {
             for (const auto &entry : statement.named)
                 query.bindValue(QLatin1Char(':') + entry.first, entry.second);
@@ -208,6 +224,41 @@ bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
         if (error) *error = failed;
     }
     return ok;
+}
+
+bool Database::run(QSqlQuery &query, const Statement &statement, QString *error)
+{
+    QString text;
+    if (!admit(statement, &text, error)) return false;
+    query.setForwardOnly(true);
+    return execute(query, text, statement, false, error);
+}
+
+QSqlQuery *Database::runKept(const Statement &statement, QString *error)
+{
+    QString text;
+    if (!admit(statement, &text, error)) return nullptr;
+    std::shared_ptr<QSqlQuery> query;
+    bool prepared = false;
+    if (!placeholdersOf(text).any()) {
+        query = std::make_shared<QSqlQuery>(connection());
+    } else if ((query = prepared_.value(text))) {
+        prepared = true;
+    } else {
+        query = std::make_shared<QSqlQuery>(connection());
+        query->setForwardOnly(true);
+        prepared = query->prepare(text);
+        if (prepared) {
+            if (prepared_.size() >= 256) prepared_.clear();
+            prepared_.insert(text, query);
+        } else {
+            execute(*query, text, statement, false, error); // notes the failure
+            return nullptr;
+        }
+    }
+    query->setForwardOnly(true);
+    lastKept_ = query;
+    return execute(*query, text, statement, prepared, error) ? query.get() : nullptr;
 }
 
 bool Database::beginStoreLock(QString *error)

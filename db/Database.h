@@ -8,9 +8,11 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSqlError;
 class QSqlQuery;
@@ -44,6 +46,11 @@ public:
     // have been made on this connection (makeQuery). False on any error, with
     // the driver's text in *error. The text is adapted to the back end first.
     bool run(QSqlQuery &query, const Statement &statement, QString *error);
+    // The same for a statement run often: one with parameters is prepared once
+    // per connection and the prepared query reused by later runs of the same
+    // text. Null on failure. The query belongs to the database: the caller
+    // reads its result and calls finish() before running another statement.
+    QSqlQuery *runKept(const Statement &statement, QString *error);
     QSqlQuery makeQuery() const;
     QString adapted(const QString &text);
 
@@ -101,6 +108,10 @@ public:
     void simulateLostLink(const QString &serverText, bool serverBack = true);
 
 private:
+    // The observer, the lost link and the placeholder check; the adapted text.
+    bool admit(const Statement &statement, QString *text, QString *error);
+    bool execute(QSqlQuery &query, const QString &text, const Statement &statement, bool prepared,
+        QString *error);
     bool registerServerSide();
     bool startServerSession();
     bool takeServerStoreLock(QString *error);
@@ -121,6 +132,8 @@ private:
     QString defaultErrorLog_;
     StatementObserver observer_;
     QHash<QString, QString> adaptedCache_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_; // adapted text -> prepared query
+    std::shared_ptr<QSqlQuery> lastKept_; // a query without parameters, alive while read
     QString lostLinkText_;
     bool serverDown_ = false;
     bool inTransaction_ = false;

@@ -70,12 +70,13 @@ void QueryDataSet::enableControls()
 
 bool QueryDataSet::fetch(const Statement &statement)
 {
-    QSqlQuery query = database_->makeQuery();
     QString error;
-    if (!database_->run(query, statement, &error)) {
+    QSqlQuery *kept = database_->runKept(statement, &error);
+    if (!kept) {
         lastError_ = error;
         return false;
     }
+    QSqlQuery &query = *kept;
     // Ends a busy wait that the first rows may have started (the wait is over
     // once rows come or the statement fails).
     struct WaitEnd
@@ -100,8 +101,10 @@ bool QueryDataSet::fetch(const Statement &statement)
     }
     // next() is false both at the end and on an error part-way through the
     // result: a partial list must not pass for the whole one.
-    if (query.lastError().type() != QSqlError::NoError) {
-        lastError_ = database_->noteFailure(statement, query.lastError());
+    const QSqlError failure = query.lastError();
+    query.finish(); // the kept statement is reset for its next run
+    if (failure.type() != QSqlError::NoError) {
+        lastError_ = database_->noteFailure(statement, failure);
         return false;
     }
     fieldNames_ = names;

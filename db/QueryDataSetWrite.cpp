@@ -125,8 +125,9 @@ bool QueryDataSet::writeRow(const QString &text)
         return false;
     }
     if (!database_->inTransaction()) EnsureConnected(*database_);
-    QSqlQuery query = database_->makeQuery();
-    if (!database_->run(query, withRowParameters(text), &lastError_)) {
+    QSqlQuery *query = database_->runKept(withRowParameters(text), &lastError_);
+    if (query) query->finish(); // the kept statement is reset for its next run
+    if (!query) {
         // The same path as every failing statement: message, reconnect, log.
         ReportFailure(*database_);
         return false;

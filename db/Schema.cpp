@@ -92,6 +92,72 @@ bool createSchema(Database &db, QString *error)
     return true;
 }
 
+namespace {
+
+// The statements of a script, each ending with its ";" (split where SQLite
+// sees a complete statement, so a ";" inside a comment or text stays).
+QList<QByteArray> scriptStatements(const QByteArray &script)
+{
+    QList<QByteArray> statements;
+    QByteArray pending;
+    for (const QByteArray &line : script.split('\n')) {
+        pending += line + '\n';
+        if (sqlite3_complete(pending.constData())) {
+            statements << pending;
+            pending.clear();
+        }
+    }
+    return statements;
+}
+
+// The CREATE text of a statement as SQLite keeps it in sqlite_master: from the
+// CREATE keyword, without the closing ";".
+QByteArray createText(const QByteArray &statement)
+{
+    QByteArray text = statement.mid(statement.indexOf("CREATE ")).trimmed();
+    if (text.endsWith(';')) text.chop(1);
+    return text.trimmed();
+}
+
+QByteArray storedViewText(sqlite3 *handle, const QByteArray &name)
+{
+    sqlite3_stmt *query = nullptr;
+    QByteArray text;
+    if (sqlite3_prepare_v2(handle, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?",
+            -1, &query, nullptr)
+        != SQLITE_OK)
+        return text;
+    sqlite3_bind_text(query, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    if (sqlite3_step(query) == SQLITE_ROW)
+        text = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)));
+    sqlite3_finalize(query);
+    return text;
+}
+
+// Views cannot be altered: a view whose text differs from the script's (a
+// file of an earlier version) is dropped and created anew, all in one
+// savepoint. A file whose views are current is not written to.
+bool upgradeViews(sqlite3 *handle, const QByteArray &script, QString *message)
+{
+    for (const QByteArray &statement : scriptStatements(script)) {
+        const QByteArray text = createText(statement);
+        if (!text.startsWith("CREATE VIEW ")) continue;
+        const QByteArray name = text.mid(12, text.indexOf(' ', 12) - 12);
+        if (storedViewText(handle, name) == text) continue;
+        if (!execRaw(handle, "SAVEPOINT kidora_view", message)) return false;
+        if (!execRaw(handle, "DROP VIEW IF EXISTS " + name, message)
+            || !execRaw(handle, text, message)) {
+            execRaw(handle, "ROLLBACK TO kidora_view", nullptr);
+            execRaw(handle, "RELEASE kidora_view", nullptr);
+            return false;
+        }
+        if (!execRaw(handle, "RELEASE kidora_view", message)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool upgradeSchema(Database &db, QString *error)
 {
     if (db.backend() != Backend::Sqlite) return true; // the server's indexes come with its scripts
@@ -100,12 +166,16 @@ bool upgradeSchema(Database &db, QString *error)
         setError(error, QStringLiteral("The database is not open."));
         return false;
     }
-    // The scripts that only create what is missing.
-    for (const char *name : { "04_indexes.sql", "05_history.sql" }) {
+    // The views are brought to the script's form; the other scripts only
+    // create what is missing.
+    for (const char *name : { "03_views.sql", "04_indexes.sql", "05_history.sql" }) {
         const QString path = QStringLiteral(":/sql/sqlite/") + QLatin1String(name);
         QFile file(path);
         QString message = QStringLiteral("cannot be read");
-        if (!file.open(QIODevice::ReadOnly) || !execRaw(handle, file.readAll(), &message)) {
+        const bool views = qstrcmp(name, "03_views.sql") == 0;
+        if (!file.open(QIODevice::ReadOnly)
+            || !(views ? upgradeViews(handle, file.readAll(), &message)
+                       : execRaw(handle, file.readAll(), &message))) {
             setError(error, QFileInfo(path).fileName() + QStringLiteral(": ") + message);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "db/SqliteHandle.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <sqlite3.h>
@@ -187,10 +188,11 @@ void fnKataSc(sqlite3_context *context, int, sqlite3_value **argv)
 
 // ---- clash functions ------------------------------------------------------
 
-// Statements are prepared per call rather than kept: Qt's SQLite driver
-// closes its handle with sqlite3_close, which refuses while any statement of
-// ours is still prepared. Preparing these short statements costs a few
-// microseconds; the look-up itself runs on the KELAS clash indexes.
+// Each connection keeps its three clash statements prepared (they run twice
+// or more per store); the look-up itself runs on the KELAS clash indexes.
+// Qt's SQLite driver closes its handle with sqlite3_close, which refuses
+// while any statement of ours is still prepared: Database::close releases
+// them first (releaseServerFunctions).
 const char *const kRoomSql
     = "SELECT KODEKLS FROM KELAS"
       " WHERE KODERUANG = ?1 AND THNAJAR = ?2 AND SMTAJAR = ?3 AND KODEHR = ?4"
@@ -235,14 +237,60 @@ void bindText(sqlite3_stmt *statement, int index, sqlite3_value *value)
         sqlite3_value_bytes(value), SQLITE_TRANSIENT);
 }
 
-void runClash(sqlite3_context *context, const char *sql, const ClashArgs &args)
+// The prepared clash statements of one connection, by kind.
+struct ClashStatements
+{
+    sqlite3_stmt *kept[3] = {};
+    void finalize()
+    {
+        for (sqlite3_stmt *&statement : kept) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    }
+};
+enum ClashKind { RoomClash, LecturerClash, GroupClash };
+
+QHash<sqlite3 *, ClashStatements *> &keptStatements()
+{
+    // Never destroyed: a connection may close during the program's exit.
+    static auto *byConnection = new QHash<sqlite3 *, ClashStatements *>;
+    return *byConnection;
+}
+
+// The statement of a kind, prepared at its first use on the connection.
+sqlite3_stmt *clashStatement(sqlite3_context *context, ClashKind kind, const char *sql)
+{
+    auto *kept = static_cast<ClashStatements *>(sqlite3_user_data(context));
+    sqlite3_stmt *&statement = kept->kept[kind];
+    if (!statement
+        && sqlite3_prepare_v3(sqlite3_context_db_handle(context), sql, -1,
+               SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    return statement;
+}
+
+void runClash(sqlite3_context *context, ClashKind kind, const char *sql, const ClashArgs &args)
 {
     sqlite3 *db = sqlite3_context_db_handle(context);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_stmt *statement = clashStatement(context, kind, sql);
+    if (!statement) {
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
         return;
     }
+    // Resets the kept statement on every way out: no read stays open.
+    struct Reset
+    {
+        sqlite3_stmt *statement;
+        ~Reset()
+        {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } reset { statement };
     if (args.code) bindText(statement, 1, args.code);
     bindText(statement, 2, args.year);
     bindText(statement, 3, args.semester);
@@ -264,10 +312,8 @@ void runClash(sqlite3_context *context, const char *sql, const ClashArgs &args)
     }
     if (rc != SQLITE_DONE) {
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
-        sqlite3_finalize(statement);
         return;
     }
-    sqlite3_finalize(statement);
     const QByteArray result = QByteArray::number(count) + '=' + codes;
     sqlite3_result_text(context, result.constData(), result.size(), SQLITE_TRANSIENT);
 }
@@ -294,13 +340,13 @@ ClashArgs byCode(sqlite3_value **argv)
 void fnCekKlsNewRuang(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (emptyCode(argv[0])) return noClash(context);
-    runClash(context, kRoomSql, byCode(argv));
+    runClash(context, RoomClash, kRoomSql, byCode(argv));
 }
 
 void fnCekKlsNewDosen(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (emptyCode(argv[0])) return noClash(context);
-    runClash(context, kLecturerSql, byCode(argv));
+    runClash(context, LecturerClash, kLecturerSql, byCode(argv));
 }
 
 // Arguments (KODEPST, KODEPSTK, TAHUNMSK, NAMAKELAS, KODEHR, JAM1, JAM2,
@@ -319,7 +365,7 @@ void fnCekKlsNewRombel(sqlite3_context *context, int, sqlite3_value **argv)
     args.year = argv[7];
     args.semester = argv[8];
     args.ownCode = argv[10];
-    runClash(context, kGroupSql, args);
+    runClash(context, GroupClash, kGroupSql, args);
 }
 
 // CONCAT(a, b, ...): the server's text concatenation, a NULL counting as
@@ -341,7 +387,20 @@ struct FunctionDef
     int arguments;
     bool deterministic;
     void (*call)(sqlite3_context *, int, sqlite3_value **);
+    bool clash = false; // runs a kept clash statement
 };
+
+// Called by SQLite when the connection closes (the last clash function is
+// dropped): the statements were released before the close.
+void dropKeptStatements(void *data)
+{
+    auto *kept = static_cast<ClashStatements *>(data);
+    QHash<sqlite3 *, ClashStatements *> &all = keptStatements();
+    for (auto it = all.begin(); it != all.end();)
+        it = it.value() == kept ? all.erase(it) : std::next(it);
+    kept->finalize();
+    delete kept;
+}
 
 const FunctionDef kFunctions[] = {
     { "GETDATE", 0, false, getdate },
@@ -353,9 +412,9 @@ const FunctionDef kFunctions[] = {
     { "fnMKNAMASKS", 5, true, fnMkNamaSks },
     { "fnMKNAMASKSSMT", 6, true, fnMkNamaSksSmt },
     { "fnKATASC", 1, true, fnKataSc },
-    { "fnCekKlsNewRuang", 8, false, fnCekKlsNewRuang },
-    { "fnCekKlsNewDosen", 8, false, fnCekKlsNewDosen },
-    { "fnCekKlsNewRombel", 11, false, fnCekKlsNewRombel },
+    { "fnCekKlsNewRuang", 8, false, fnCekKlsNewRuang, true },
+    { "fnCekKlsNewDosen", 8, false, fnCekKlsNewDosen, true },
+    { "fnCekKlsNewRombel", 11, false, fnCekKlsNewRombel, true },
 };
 
 } // namespace
@@ -364,14 +423,27 @@ bool registerServerFunctions(QSqlDatabase &connection)
 {
     sqlite3 *db = sqliteHandle(connection);
     if (!db) return false;
+    auto *kept = new ClashStatements;
+    keptStatements().insert(db, kept);
+    const FunctionDef *lastClash = nullptr;
+    for (const FunctionDef &f : kFunctions)
+        if (f.clash) lastClash = &f;
     for (const FunctionDef &f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        if (sqlite3_create_function_v2(
-                db, f.name, f.arguments, flags, nullptr, f.call, nullptr, nullptr, nullptr)
+        // The kept statements are freed once, with the last clash function.
+        if (sqlite3_create_function_v2(db, f.name, f.arguments, flags, f.clash ? kept : nullptr,
+                f.call, nullptr, nullptr, &f == lastClash ? dropKeptStatements : nullptr)
             != SQLITE_OK)
             return false;
     }
     return true;
+}
+
+void releaseServerFunctions(QSqlDatabase &connection)
+{
+    sqlite3 *db = sqliteHandle(connection);
+    if (!db) return;
+    if (ClashStatements *kept = keptStatements().value(db)) kept->finalize();
 }
 
 } // namespace kidora

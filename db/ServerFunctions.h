@@ -9,4 +9,8 @@ namespace kidora {
 // Called by Database::open for every SQLite connection.
 bool registerServerFunctions(QSqlDatabase &connection);
 
+// Finalizes the statements the functions keep prepared, so that the driver
+// can close the connection. Called by Database before every close.
+void releaseServerFunctions(QSqlDatabase &connection);
+
 } // namespace kidora

@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -58,6 +59,19 @@ struct Statement
         secret += fragment.secret;
         positional += fragment.positional;
         return *this;
+    }
+    // Binds each value under prefix1, prefix2, ... and answers their
+    // placeholders joined by commas (":Jenjang1,:Jenjang2"), for an IN list or
+    // the arguments of a function call.
+    QString bindList(const QString &prefix, const QStringList &values)
+    {
+        QStringList placeholders;
+        for (int i = 0; i < values.size(); ++i) {
+            const QString name = prefix + QString::number(i + 1);
+            placeholders << QLatin1Char(':') + name;
+            bind(name, values.at(i));
+        }
+        return placeholders.join(QLatin1Char(','));
     }
     QVariant value(const QString &name) const
     {

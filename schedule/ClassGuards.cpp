@@ -1,18 +1,11 @@
 #include "schedule/ClassGuards.h"
 
-#include "core/AppGlobals.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
 #include "schedule/DataModule.h"
+#include "schedule/InstitutionRules.h"
 
 namespace kidora {
-
-const QStringList &ClassGuards::coordinators()
-{
-    static const QStringList codes { QStringLiteral("OPR039"), QStringLiteral("PULV002"),
-        QStringLiteral("PULV024") };
-    return codes;
-}
 
 bool ClassGuards::count(
     const QString &sql, const QStringList &names, const QStringList &values, int *jml)
@@ -56,15 +49,16 @@ bool ClassGuards::CheckClassNotTaken(const QString &kodeKls)
 bool ClassGuards::CheckGeneralCourseRights(const QString &thnKur, const QString &kodeMk)
 {
     const TermContext &c = dm_.context();
-    if (isWholeInstitution(User().ActiveUserGroup) || c.KodeFak.isEmpty()) return true;
-    const QChar first = c.KodeFak.at(0);
-    if (first >= QLatin1Char('G') && first <= QLatin1Char('K')) return true;
+    const Session &session = dm_.session();
+    if (isWholeInstitution(session.group) || c.KodeFak.isEmpty()
+        || rules::isRegionalCampus(c.KodeFak))
+        return true;
     int jml = 0;
     if (!count(QStringLiteral("SELECT COUNT(*) JML FROM LATIHAN.dbo.SM17_COURSE  WHERE THNKUR = "
                               ":THNKUR AND COURSECODE = :KODEMK AND UMUM = 1"),
             { QStringLiteral("THNKUR"), QStringLiteral("KODEMK") }, { thnKur, kodeMk }, &jml))
         return false;
-    if (jml > 0 && !coordinators().contains(User().ActiveUserKode) && !c.UmumSaja) {
+    if (jml > 0 && !rules::mayChangeGeneralCourses(session)) {
         dm_.database().prompter()->warning(
             QStringLiteral("Kelas MKU hanya bisa diubah oleh koordinator"));
         return false;

@@ -20,9 +20,6 @@ public:
     bool CheckClassNotTaken(const QString &kodeKls);
     bool CheckGeneralCourseRights(const QString &thnKur, const QString &kodeMk);
 
-    // The users who coordinate the general courses.
-    static const QStringList &coordinators();
-
 private:
     // Runs a COUNT(*) JML statement; false when it failed.
     bool count(const QString &sql, const QStringList &names, const QStringList &values, int *jml);

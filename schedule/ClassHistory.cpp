@@ -1,6 +1,5 @@
 #include "schedule/ClassHistory.h"
 
-#include "core/AppGlobals.h"
 #include "db/QueryDataSet.h"
 #include "db/SqlHelpers.h"
 #include "schedule/DataModule.h"
@@ -96,12 +95,11 @@ QString historySession()
     return session;
 }
 
-QString workstationName()
+QString workstationName(const Session &session)
 {
     // Host and address as the start-up found them for the session.
-    const QString host
-        = User().ActiveUserHost.isEmpty() ? QSysInfo::machineHostName() : User().ActiveUserHost;
-    const QString address = User().ActiveUserIP;
+    const QString host = session.host.isEmpty() ? QSysInfo::machineHostName() : session.host;
+    const QString &address = session.address;
     return address.isEmpty() ? host : host + QStringLiteral(" (") + address + QLatin1Char(')');
 }
 
@@ -119,8 +117,8 @@ bool writeHistory(
             .bind(QStringLiteral("KODEKLS"), kodeKls)
             .bind(QStringLiteral("THNAJAR"), c.ThnAjar)
             .bind(QStringLiteral("SMTAJAR"), c.SmtAjar)
-            .bind(QStringLiteral("USERID"), User().ActiveUserKode)
-            .bind(QStringLiteral("KOMPUTER"), workstationName())
+            .bind(QStringLiteral("USERID"), dm.session().userCode)
+            .bind(QStringLiteral("KOMPUTER"), workstationName(dm.session()))
             .bind(QStringLiteral("SESI"), historySession())
             .bind(QStringLiteral("JENIS"), historyKindText(kind))
             .bind(QStringLiteral("PERUBAHAN"), encode(changes)));

@@ -6,6 +6,8 @@
 
 namespace kidora {
 
+struct Session;
+
 class Database;
 class QueryDataSet;
 class TdmData;
@@ -46,7 +48,7 @@ QVector<ColumnChange> rowChanges(const QueryDataSet &ds, HistoryKind kind);
 // This editor session's mark on the rows it writes, and the workstation's
 // host name and address.
 QString historySession();
-QString workstationName();
+QString workstationName(const Session &session);
 
 // Writes one history row for the class; nothing (and true) when there are no
 // changes. A failing statement is reported and logged; then false.

@@ -4,13 +4,13 @@
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "db/StoreTransaction.h"
 #include "schedule/ClassEditRule.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassGuards.h"
 #include "schedule/ClassHistory.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
-#include "schedule/StoreLockPrompter.h"
 
 namespace kidora {
 
@@ -94,7 +94,7 @@ void ClassLifeCycle::newRecord(QueryDataSet &ds)
     ds.setValue(QStringLiteral("MBKM"), 0);
     ds.setValue(QStringLiteral("PPG"), 0);
     ds.setValue(QStringLiteral("KERJASAMA"), 0);
-    ds.setValue(QStringLiteral("BUATUSER"), User().ActiveUserKode);
+    ds.setValue(QStringLiteral("BUATUSER"), dm_.session().userCode);
     ds.setValue(QStringLiteral("BUATTGL"), ServerNow(dm_.QueryGenF));
 }
 

@@ -1,5 +1,7 @@
 #include "schedule/ClassLists.h"
 
+#include "schedule/StatementParts.h"
+
 namespace kidora::classlists {
 
 Statement concentrations(const QString &kodePst)
@@ -32,35 +34,20 @@ Statement courses(const QString &kodePst, const QString &thnKur, bool umumSaja)
 
 Statement shareProgrammes(const QString &faculty, const QStringList &levels)
 {
-    Statement s(QStringLiteral("SELECT ZOB_FJP.KODEPST, ZOB_FAK.NAMAFAK3+' - '+ZOB_FJP.KODEPST+' - "
-                               "'+ZOB_FJP.NAMAPST+' - '+"
-                               "SUBSTRING(ZOB_FJP.JENJANG,1,2) NAMAPST, "
-                               "SUBSTRING(ZOB_FJP.JENJANG,1,2) JENJANG, ZOB_FJP.FAK KODEFAK, "
-                               "ZOB_FAK.NAMAFAK4, ZOB_FAK.NAMAFAK3 FROM LATIHAN.dbo.ZOB_FJP INNER "
-                               "JOIN LATIHAN.dbo.ZOB_FAK ON "
-                               "ZOB_FJP.FAK = ZOB_FAK.FAK WHERE ZOB_FJP.BARU = 1 AND "
-                               "ZOB_FJP.KODERAGAM = 1 AND (NOT ZOB_FJP.JENJANG IN "
-                               "('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR      "
-                               "(JENJANG = 'Profesi' AND KODEPST IN "
-                               "('E5181', 'F5181', 'H5181', 'N5181', 'P3581'))) AND NOT "
-                               "ZOB_FJP.KODEPST IN ('A0491', 'A0951', "
-                               "'A5151', 'B0451', 'B0551', 'B0651', 'B0751', 'B5051', 'B5151', "
-                               "'C0851', 'C0852', 'C0951', 'C0952', "
-                               "'C1051', 'C1052', 'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
+    Statement s(QStringLiteral(
+        "SELECT ZOB_FJP.KODEPST, ZOB_FAK.NAMAFAK3+' - '+ZOB_FJP.KODEPST+' - '+ZOB_FJP.NAMAPST+' - "
+        "'+SUBSTRING(ZOB_FJP.JENJANG,1,2) NAMAPST, SUBSTRING(ZOB_FJP.JENJANG,1,2) JENJANG, "
+        "ZOB_FJP.FAK KODEFAK, ZOB_FAK.NAMAFAK4, ZOB_FAK.NAMAFAK3 FROM LATIHAN.dbo.ZOB_FJP INNER "
+        "JOIN LATIHAN.dbo.ZOB_FAK ON ZOB_FJP.FAK = ZOB_FAK.FAK WHERE ZOB_FJP.BARU = 1 AND "
+        "ZOB_FJP.KODERAGAM = 1 AND "));
+    s.text += excludedLevelsAndProgrammes();
     if (!faculty.isEmpty()) {
         s.text += QStringLiteral(" AND ZOB_FJP.FAK = :FAK");
         s.bind(QStringLiteral("FAK"), faculty);
     }
-    if (!levels.isEmpty()) {
-        QStringList params;
-        for (int i = 0; i < levels.size(); ++i) {
-            const QString name = QStringLiteral("Jenjang%1").arg(i + 1);
-            params << QLatin1Char(':') + name;
-            s.bind(name, levels.at(i));
-        }
-        s.text += QStringLiteral(" AND ZOB_FJP.JENJANG IN (") + params.join(QLatin1Char(','))
-            + QLatin1Char(')');
-    }
+    if (!levels.isEmpty())
+        s.text += QStringLiteral(" AND ZOB_FJP.JENJANG IN (")
+            + s.bindList(QStringLiteral("Jenjang"), levels) + QLatin1Char(')');
     s.text += QStringLiteral(" ORDER BY ZOB_FAK.URUTFAK, ZOB_FJP.JENJANG, ZOB_FJP.KODEPST");
     return s;
 }

@@ -1,6 +1,5 @@
 #include "schedule/ClassSave.h"
 
-#include "core/AppGlobals.h"
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
@@ -10,29 +9,13 @@
 #include "schedule/ClassGuards.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
+#include "schedule/InstitutionRules.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace kidora {
 
 namespace {
-const QString kRequired[][3] = {
-    { QStringLiteral("THNKUR"), QStringLiteral("Pilih Kurikulum"), QStringLiteral("THNKUR") },
-    { QStringLiteral("NAMAKELAS"), QStringLiteral("Isi Kelas"), QStringLiteral("NAMAKELAS") },
-    { QStringLiteral("TAHUNMSK"), QStringLiteral("Isi Angkatan"), QStringLiteral("TAHUNMSK") },
-    { QStringLiteral("KODEPST"), QStringLiteral("Pilih Program Studi"), QStringLiteral("KODEPST") },
-    { QStringLiteral("KODEMK"), QStringLiteral("Pilih Mata Kuliah"), QStringLiteral("KODEMK") },
-    { QStringLiteral("KODEDSN"), QStringLiteral("Pilih Dosen"), QStringLiteral("KODEDSN") },
-    { QStringLiteral("KODERUANG"), QStringLiteral("Pilih Ruang"), QStringLiteral("KODERUANG") },
-    { QStringLiteral("KODEHR"), QStringLiteral("Pilih Hari"), QStringLiteral("KODEHR") },
-    { QStringLiteral("JAM1"), QStringLiteral("Pilih Jam Dari"), QStringLiteral("JAM1") },
-    { QStringLiteral("JAM2"), QStringLiteral("Pilih Jam Sampai"), QStringLiteral("JAM2") },
-};
-
-// Columns compared to tell whether another workstation changed the row.
 const char *functionOf(ClassSave::Check kind)
 {
     switch (kind) {
@@ -68,9 +51,8 @@ QString ClassSave::angkatanMessage()
     return QStringLiteral("Angkatan harus 4 angka tahun, misalnya 2024");
 }
 
-bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
+Statement ClassSave::clashStatement(Check kind, const ClassRow &row, const TermContext &c)
 {
-    const TermContext &c = dm_.context();
     QStringList args;
     switch (kind) {
     case Check::Room:
@@ -88,16 +70,19 @@ bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
     }
     args << row["KODEHR"] << row["JAM1"] << row["JAM2"] << c.ThnAjar << c.SmtAjar << c.KodeFak
          << row["KODEKLS"];
+    // Every argument is a text; an empty value goes as '' rather than NULL.
+    for (QString &arg : args)
+        if (arg.isNull()) arg = QStringLiteral("");
     Statement s;
-    QStringList params;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString name = QStringLiteral("A%1").arg(i + 1);
-        params << QLatin1Char(':') + name;
-        // Every argument is a text; an empty value goes as '' rather than NULL.
-        s.bind(name, args.at(i).isNull() ? QStringLiteral("") : args.at(i));
-    }
+    const QString params = s.bindList(QStringLiteral("A"), args);
     s.text = QStringLiteral("SELECT dbo.") + QLatin1String(functionOf(kind)) + QLatin1Char('(')
-        + params.join(QLatin1Char(',')) + QStringLiteral(") AS ADA");
+        + params + QStringLiteral(") AS ADA");
+    return s;
+}
+
+bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
+{
+    const Statement s = clashStatement(kind, row, dm_.context());
     if (!OpenSQL(dm_.QueryGen, s)) return false;
     const QString ada = dm_.QueryGen.text(QStringLiteral("ADA"));
     bool ok = false;
@@ -175,8 +160,7 @@ bool ClassSave::CheckLecturerLoad(const ClassRow &row)
         return false;
     const QueryDataSet &load = dm_.QueryGen;
     const double sks = load.value(QStringLiteral("SKS")).toDouble();
-    // Rounded half to even, as the institution counts credit loads.
-    if (std::nearbyint(sks) <= 9) return true;
+    if (!rules::exceedsGraduateLoad(sks)) return true;
     const QString text = load.text(QStringLiteral("TEACHERNAME")) + QStringLiteral("\r\n")
         + load.text(QStringLiteral("MK")) + QStringLiteral(" Mata Kuliah (")
         + QLocale().toString(sks) + QStringLiteral(" Sks)") + QStringLiteral("\r\n")
@@ -185,7 +169,7 @@ bool ClassSave::CheckLecturerLoad(const ClassRow &row)
     return dm_.database().prompter()->confirmWarning(text);
 }
 
-bool ClassSave::runChecks(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags)
+bool ClassSave::findClashes(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags)
 {
     for (Check kind : checks) {
         bool clash = false;
@@ -205,150 +189,9 @@ bool ClassSave::runChecks(const QList<Check> &checks, const ClassRow &row, Clash
             break;
         }
     }
-    return true;
-}
-
-bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
-{
-    if (!classChangeAllowed(dm_)) return false;
-    Prompter &prompter = *dm_.database().prompter();
-    const bool isNew = ds.state() == QueryDataSet::State::Insert;
-    checksRun_.clear();
-
-    // 1. What changed since editing began (nothing counts as changed on a new
-    // row). The period flags are taken after the end-period step below, so
-    // that an end period moved only by that step still runs the clash checks.
-    const auto &snap = lifeCycle_.snapshot();
-    auto changed
-        = [&](const QString &column) { return !isNew && ds.text(column) != snap.value(column); };
-    const bool courseChanged = changed(QStringLiteral("KODEMK"));
-
-    // 2-3. The guards.
-    ClassGuards guards(dm_);
-    if (courseChanged && !guards.CheckClassNotTaken(ds.text(QStringLiteral("KODEKLS"))))
-        return false;
-    if (!guards.CheckGeneralCourseRights(
-            ds.text(QStringLiteral("THNKUR")), ds.text(QStringLiteral("KODEMK"))))
-        return false;
-
-    // 4. Sharing.
-    switch (view_.shareChoice()) {
-    case ClassEditorView::Share::NotShared:
-        ds.setValue(QStringLiteral("SEMUAFAK"), false);
-        ds.setValue(QStringLiteral("SEMUAZOB"), false);
-        break;
-    case ClassEditorView::Share::SharedWithChosen:
-        ds.setValue(QStringLiteral("SEMUAFAK"), true);
-        ds.setValue(QStringLiteral("SEMUAZOB"), false);
-        break;
-    case ClassEditorView::Share::SharedWithAll:
-        ds.setValue(QStringLiteral("SEMUAFAK"), false);
-        ds.setValue(QStringLiteral("SEMUAZOB"), true);
-        break;
-    case ClassEditorView::Share::None:
-        break;
-    }
-
-    // 5. Required values.
-    for (const auto &required : kRequired) {
-        if (ds.text(required[0]).isEmpty()) {
-            prompter.error(required[1]);
-            focus_.focusField(required[2]);
-            return false;
-        }
-    }
-
-    // The intake year is a year: a partial one would match no student group
-    // and so let a group clash through.
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-    if (!fourDigits.match(ds.text(QStringLiteral("TAHUNMSK"))).hasMatch()) {
-        prompter.error(angkatanMessage());
-        focus_.focusField(QStringLiteral("TAHUNMSK"), true);
-        return false;
-    }
-
-    // 6-7. Lecturers.
-    if (!CheckOneLecturerRule(ClassRow::fromCurrent(ds))) return false;
-    const QString dosen = ds.text(QStringLiteral("KODEDSN"));
-    if (!dosen.isEmpty() && dosen == ds.text(QStringLiteral("KODEDSN2"))) {
-        prompter.error(QStringLiteral("Dosen 1 dan Dosen 2 sama"));
-        focus_.focusField(QStringLiteral("KODEDSN2"));
-        return false;
-    }
-
-    // 8-9. Concentration and faculty.
-    if (ds.text(QStringLiteral("KODEPSTK")).isEmpty())
-        ds.setValue(QStringLiteral("KODEPSTK"), QStringLiteral("-"));
-    ds.setValue(QStringLiteral("KODEPSTK"), ds.text(QStringLiteral("KODEPSTK")).trimmed());
-    if (ds.text(QStringLiteral("KODEFAK")).isEmpty()) {
-        if (!OpenSQL(dm_.QueryGen2,
-                Statement(
-                    QStringLiteral("SELECT FAK FROM LATIHAN.dbo.ZOB_FJP WHERE KODEPST = :KODEPST"))
-                    .bind(QStringLiteral("KODEPST"), ds.text(QStringLiteral("KODEPST")))))
-            return false;
-        ds.setValue(QStringLiteral("KODEFAK"), dm_.QueryGen2.text(QStringLiteral("FAK")));
-    }
-
-    // The end period follows from the start period and the course's hours. It
-    // is worked out before the clash checks so that they test the periods stored.
-    const int hours = ds.integer(QStringLiteral("JMLJAM"));
-    if (view_.courseShown() && view_.startPeriodShown() && hours >= 1) {
-        ds.setValue(QStringLiteral("JAM2"),
-            QString::number(ds.text(QStringLiteral("JAM1")).toInt() + hours - 1));
-        view_.redrawEndPeriod();
-    }
-
-    // 10-12. Clash checks, only for the aspects that changed.
-    const bool roomChanged = changed(QStringLiteral("KODERUANG"));
-    const bool lecturerChanged = changed(QStringLiteral("KODEDSN"));
-    const bool lecturer2Changed = changed(QStringLiteral("KODEDSN2"));
-    const bool groupChanged = changed(QStringLiteral("KODEPST"))
-        || changed(QStringLiteral("KODEPSTK")) || changed(QStringLiteral("TAHUNMSK"))
-        || changed(QStringLiteral("NAMAKELAS"));
-    const bool dayChanged = changed(QStringLiteral("KODEHR"));
-    const bool periodChanged = changed(QStringLiteral("JAM1")) || changed(QStringLiteral("JAM2"));
-    const bool slotChanged = isNew || dayChanged || periodChanged;
-    if (slotChanged || roomChanged) checksRun_ << Check::Room;
-    if (slotChanged || lecturerChanged) checksRun_ << Check::Lecturer;
-    if (slotChanged || lecturer2Changed) checksRun_ << Check::Lecturer2;
-    if (slotChanged || groupChanged) checksRun_ << Check::Group;
-    cekDosen2_ = view_.checkLecturer2();
-    const ClassRow row = ClassRow::fromCurrent(ds);
-    ClashFlags flags;
-    if (!runChecks(checksRun_, row, &flags)) return false;
-    if (!cekDosen2_) flags.lecturer2 = false;
-    if (flags.any()) {
-        prompter.clashReport(ClashReport(dm_, lookup_).BuildClashReport(flags, row));
-        return false;
-    }
-
-    // 14. Teaching load of faculty P (asked now: no question while the store lock is held).
-    if (isNew && dm_.context().KodeFak == QLatin1String("P") && !CheckLecturerLoad(row))
-        return false;
-
-    // 16-17. Term and editor stamp.
-    const QString term = view_.termText();
-    if (ds.text(QStringLiteral("THNAJAR")).isEmpty()) {
-        dm_.context().ThnAjar = term.left(9);
-        ds.setValue(QStringLiteral("THNAJAR"), dm_.context().ThnAjar);
-    }
-    if (ds.text(QStringLiteral("SMTAJAR")).isEmpty()) {
-        dm_.context().SmtAjar = term.right(1);
-        ds.setValue(QStringLiteral("SMTAJAR"), dm_.context().SmtAjar);
-    }
-    // A server time that cannot be read was reported by its read; the row is
-    // not stored with an empty stamp.
-    const QDateTime now = ServerNow(dm_.QueryGenF);
-    if (!now.isValid()) return false;
-    if (isNew && !ds.value(QStringLiteral("BUATTGL")).toDateTime().isValid())
-        ds.setValue(QStringLiteral("BUATTGL"), now);
-    // The insert writes the creation stamp only: a new row that held an edit
-    // stamp the database does not have would read as changed elsewhere at
-    // its next store.
-    if (!isNew) {
-        ds.setValue(QStringLiteral("EDITUSER"), User().ActiveUserKode);
-        ds.setValue(QStringLiteral("EDITTGL"), now);
-    }
+    // With "Cek Dosen 2" unticked a second lecturer's clash neither refuses
+    // the store nor shows in the message.
+    if (!cekDosen2_) flags->lecturer2 = false;
     return true;
 }
 

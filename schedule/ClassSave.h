@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Statement.h"
 #include "schedule/ClashReport.h"
 
 #include <QStringList>
@@ -14,13 +15,15 @@ class FocusRequester;
 class QueryDataSet;
 class TdmData;
 class TdmLookUp;
+struct TermContext;
 
 // The store of a class row. Before the write: the change flags, the guards,
-// the sharing columns, the required values, the one-lecturer rule, the clash
-// checks, the teaching-load question, the end period, the term and the editor
-// stamp. The write itself runs under the store lock: the clash checks that ran
-// are run again, a new row takes its class code, an edited row must still be
-// as it was read, and only then is the row written.
+// the sharing columns, the required values, the one-lecturer rule, the end
+// period, the clash checks that apply, the graduate school's load question
+// (after those checks have run once), the term and the editor stamp. The
+// write runs under the store lock: the clash checks run (once), a new row
+// takes its class code, an edited row must still be as it was read, and only
+// then is the row written with its history.
 class ClassSave
 {
 public:
@@ -35,6 +38,8 @@ public:
     bool qryKelasBeforePost(QueryDataSet &ds);
     bool storeLocked(QueryDataSet &ds, const std::function<bool()> &write);
 
+    // The clash function's statement for the row in the term of the context.
+    static Statement clashStatement(Check kind, const ClassRow &row, const TermContext &c);
     // Runs one clash function for the row; *clash tells whether it counted any.
     // False when the statement failed or its answer was not a count.
     bool CallClashFunction(Check kind, const ClassRow &row, bool *clash);
@@ -54,10 +59,43 @@ public:
     static QString deletedElsewhereMessage();
 
 private:
-    enum class RowAsRead { Same, Changed, Deleted, Failed };
+    // Whether a column differs from the row as editing began (never on a new row).
+    class ChangedColumns
+    {
+    public:
+        ChangedColumns(const QueryDataSet &ds, const QHash<QString, QString> &snapshot);
+        bool operator()(const QString &column) const;
+        const bool isNew;
 
-    bool runChecks(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags);
+    private:
+        const QueryDataSet &ds_;
+        const QHash<QString, QString> &snapshot_;
+    };
+
+    // The steps before the write, in their order.
+    bool passGuards(QueryDataSet &ds, const ChangedColumns &changed);
+    void applyShareChoice(QueryDataSet &ds);
+    bool checkRequiredValues(QueryDataSet &ds);
+    bool checkLecturers(QueryDataSet &ds);
+    bool fillConcentrationAndFaculty(QueryDataSet &ds);
+    void settleEndPeriod(QueryDataSet &ds);
+    QList<Check> checksFor(const ChangedColumns &changed) const;
+    bool asksGraduateLoad(const ChangedColumns &changed) const;
+    bool refuseClashesNow(const ClassRow &row);
+    bool stampTermAndEditor(QueryDataSet &ds, bool isNew);
+
+    enum class RowAsRead { Same, Changed, Deleted, Failed };
+    enum class LockedResult { Stored, Failed, Clash, ChangedElsewhere, DeletedElsewhere };
+
+    // Runs the checks and sets the flags of those that found a clash; the
+    // lecturer 2 flag only while "Cek Dosen 2" is ticked. False when a check
+    // failed (it was reported).
+    bool findClashes(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags);
     RowAsRead rowAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh);
+    // The write under the store lock, from taking the lock to the commit.
+    LockedResult writeLocked(QueryDataSet &ds, const std::function<bool()> &write,
+        ClashFlags *flags, QHash<QString, QVariant> *fresh);
+    bool takeNewClassCode(QueryDataSet &ds);
 
     TdmData &dm_;
     TdmLookUp &lookup_;

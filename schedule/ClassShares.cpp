@@ -4,11 +4,11 @@
 #include "db/Command.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "db/StoreTransaction.h"
 #include "schedule/ClassEditRule.h"
 #include "schedule/ClassEditorView.h"
 #include "schedule/ClassHistory.h"
 #include "schedule/DataModule.h"
-#include "schedule/StoreLockPrompter.h"
 
 namespace kidora {
 

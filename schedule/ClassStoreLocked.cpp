@@ -1,11 +1,12 @@
 #include "schedule/ClassSave.h"
 
 #include "db/Database.h"
+#include "db/HeldMessages.h"
 #include "db/SqlHelpers.h"
+#include "db/StoreTransaction.h"
 #include "schedule/ClassHistory.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/DataModule.h"
-#include "schedule/StoreLockPrompter.h"
 
 // The write of a class row under the store lock, and what tells that another
 // workstation changed or deleted the row since it was read.
@@ -13,13 +14,12 @@
 namespace kidora {
 
 namespace {
+// Columns compared to tell whether another workstation changed the row: the
+// written columns and the edit stamp.
 const QStringList &comparedColumns()
 {
-    static const QStringList columns = QStringLiteral(
-        "KODEKLS,THNKUR,KODEFAK,NAMAKELAS,THNAJAR,SMTAJAR,TAHUNMSK,KODEPST,KODEPSTK,KODEKEL,"
-        "KODEMK,JMLJAM,KODEDSN,KODEDSN2,KODEDSN3,KODEDSN4,JMLPES,KODERUANG,KODEHR,JAM1,JAM2,KET,"
-        "KELASTIPE,JMLMHS,SEMUAFAK,SEMUAZOB,MBKM,PPG,KERJASAMA,EDITUSER,EDITTGL")
-                                           .split(QLatin1Char(','));
+    static const QStringList columns = classWrittenColumns()
+        << QStringLiteral("EDITUSER") << QStringLiteral("EDITTGL");
     return columns;
 }
 
@@ -77,84 +77,76 @@ ClassSave::RowAsRead ClassSave::rowAsRead(QueryDataSet &ds, QHash<QString, QVari
     return same ? RowAsRead::Same : RowAsRead::Changed;
 }
 
+ClassSave::LockedResult ClassSave::writeLocked(QueryDataSet &ds, const std::function<bool()> &write,
+    ClashFlags *flags, QHash<QString, QVariant> *fresh)
+{
+    // Messages raised while the lock is held wait until it is released; the
+    // transaction, declared after them, is rolled back first on every way out.
+    HeldMessages held(dm_.database());
+    StoreTransaction transaction(dm_.database());
+    if (!transaction.began()) return LockedResult::Failed;
+    if (!findClashes(checksRun_, ClassRow::fromCurrent(ds), flags)) return LockedResult::Failed;
+    if (flags->any()) return LockedResult::Clash;
+    const bool isNew = ds.state() == QueryDataSet::State::Insert;
+    if (!isNew) {
+        switch (rowAsRead(ds, fresh)) {
+        case RowAsRead::Same:
+            break;
+        case RowAsRead::Changed:
+            return LockedResult::ChangedElsewhere;
+        case RowAsRead::Deleted:
+            return LockedResult::DeletedElsewhere;
+        case RowAsRead::Failed:
+            return LockedResult::Failed;
+        }
+    }
+    // A class code that cannot be read was reported by its read: the row is
+    // then not written (an empty code would only add a second message).
+    if (isNew && !takeNewClassCode(ds)) return LockedResult::Failed;
+    // The history row goes in the same transaction: a refused or failed store
+    // leaves none.
+    const HistoryKind kind = isNew ? HistoryKind::New : HistoryKind::Change;
+    const QVector<ColumnChange> changes = rowChanges(ds, kind);
+    const QString code = ds.text(QStringLiteral("KODEKLS"));
+    // The programmes chosen for a new class are written with it, under its
+    // new code, when it is shared with chosen programmes.
+    const bool sharesPending = isNew && ds.boolean(QStringLiteral("SEMUAFAK"));
+    if (!write() || (sharesPending && !lifeCycle_.shares().writePending(code))
+        || !writeHistory(dm_, code, kind, changes))
+        return LockedResult::Failed;
+    return transaction.commit() ? LockedResult::Stored : LockedResult::Failed;
+}
+
+bool ClassSave::takeNewClassCode(QueryDataSet &ds)
+{
+    const QString code = NextClassCode();
+    if (code.isEmpty()) return false;
+    ds.setValue(QStringLiteral("KODEKLS"), code);
+    return true;
+}
+
 bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write)
 {
     if (beforeLock) beforeLock();
-    Database &db = dm_.database();
-    const ClassRow row = ClassRow::fromCurrent(ds);
-    enum class Result {
-        Stored,
-        Failed,
-        Clash,
-        ChangedElsewhere,
-        DeletedElsewhere
-    } result
-        = Result::Failed;
-    RowAsRead asRead = RowAsRead::Same;
     ClashFlags flags;
     QHash<QString, QVariant> fresh;
-    const bool isNew = ds.state() == QueryDataSet::State::Insert;
-    // A class code that cannot be read was reported by its read: the row is
-    // then not written (an empty code would only add a second message).
-    const auto takeNewCode = [&] {
-        const QString code = NextClassCode();
-        if (!code.isEmpty()) ds.setValue(QStringLiteral("KODEKLS"), code);
-        return !code.isEmpty();
-    };
-    {
-        // Messages raised while the lock is held wait until it is released.
-        StoreLockPrompter held(db);
-        if (!db.beginStoreLock()) {
-            ReportFailure(db);
-        } else if (!runChecks(checksRun_, row, &flags)) {
-            db.rollback();
-        } else if ((cekDosen2_ ? flags.any() : (flags.room || flags.lecturer || flags.group))) {
-            db.rollback();
-            result = Result::Clash;
-        } else if (ds.state() == QueryDataSet::State::Edit
-            && (asRead = rowAsRead(ds, &fresh)) != RowAsRead::Same) {
-            db.rollback();
-            result = asRead == RowAsRead::Changed ? Result::ChangedElsewhere
-                : asRead == RowAsRead::Deleted    ? Result::DeletedElsewhere
-                                                  : Result::Failed;
-        } else if (isNew && !takeNewCode()) {
-            db.rollback();
-        } else {
-            // The programmes chosen for a new class are written with it, under
-            // its new code, when it is shared with chosen programmes.
-            const auto writeShares = [&] {
-                return !isNew || !ds.boolean(QStringLiteral("SEMUAFAK"))
-                    || lifeCycle_.shares().writePending(ds.text(QStringLiteral("KODEKLS")));
-            };
-            // The history row goes in the same transaction: a refused or
-            // failed store leaves none.
-            const HistoryKind kind = isNew ? HistoryKind::New : HistoryKind::Change;
-            const QVector<ColumnChange> changes = rowChanges(ds, kind);
-            if (!write() || !writeShares()
-                || !writeHistory(dm_, ds.text(QStringLiteral("KODEKLS")), kind, changes))
-                db.rollback();
-            else if (db.commit())
-                result = Result::Stored;
-            else
-                ReportFailure(db);
-        }
-    }
-    switch (result) {
-    case Result::Stored:
+    Prompter &prompter = *dm_.database().prompter();
+    switch (writeLocked(ds, write, &flags, &fresh)) {
+    case LockedResult::Stored:
         return true;
-    case Result::Clash:
-        if (!cekDosen2_) flags.lecturer2 = false;
-        db.prompter()->clashReport(ClashReport(dm_, lookup_).BuildClashReport(flags, row));
+    case LockedResult::Clash:
+        prompter.clashReport(
+            ClashReport(dm_, lookup_).BuildClashReport(flags, ClassRow::fromCurrent(ds)));
         return false;
-    case Result::ChangedElsewhere:
+    case LockedResult::ChangedElsewhere:
         ds.rebaseEdit(fresh);
-        db.prompter()->warning(changedElsewhereMessage());
+        prompter.warning(changedElsewhereMessage());
         return false;
-    case Result::DeletedElsewhere:
+    case LockedResult::DeletedElsewhere:
         // Without the row there is nothing to write over; the user cancels.
-        db.prompter()->warning(deletedElsewhereMessage());
+        prompter.warning(deletedElsewhereMessage());
         return false;
-    case Result::Failed:
+    case LockedResult::Failed:
         return false;
     }
     return false;

@@ -1,6 +1,5 @@
 #include "schedule/DataModule.h"
 
-#include "core/AppGlobals.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
 
@@ -73,8 +72,9 @@ TdmData::TdmData(Database &database, QObject *parent)
     qryFak.setStatement(statements::faculties());
     qryHariNama.setStatement(statements::days());
     qryHariJamTDet.setStatement(statements::periods());
-    qryRuang.setStatement(statements::rooms(QString(), context_, false));
-    qryRuangAll.setStatement(statements::rooms(QString(), context_, true));
+    qryRuang.setStatement(statements::rooms(QString(), context_, statements::RoomScope::Faculty));
+    qryRuangAll.setStatement(
+        statements::rooms(QString(), context_, statements::RoomScope::WholeInstitution));
     qryDsn.setStatement(statements::lecturers());
     qryPstAll.setStatement(statements::programmesAll());
 }
@@ -178,18 +178,19 @@ void TdmData::pickStartingTerm()
 
 void TdmData::SetFakultas(const QString &thnKur)
 {
-    const QString group = User().ActiveUserGroup;
+    const QString &group = session_.group;
     qryPst.setStatement(statements::programmes(group, context_));
     qryPstKonsAll.setStatement(statements::concentrationsAll(group, context_));
     qryPstAll.setStatement(statements::programmesAll());
-    qryMK.setStatement(statements::courses(group, context_));
-    qryMKAll.setStatement(statements::coursesAll(context_));
+    qryMK.setStatement(statements::courses(session_, context_));
+    qryMKAll.setStatement(statements::coursesAll(session_));
     qryDsn.setStatement(statements::lecturers());
     qryKur.setStatement(statements::curriculum(group, context_, thnKur));
-    qryKelas.setStatement(statements::classes(group, context_));
+    qryKelas.setStatement(statements::classes(session_, context_));
     qryRptKelasF.setStatement(statements::reportClasses(group, context_));
-    qryRuang.setStatement(statements::rooms(group, context_, false));
-    qryRuangAll.setStatement(statements::rooms(group, context_, true));
+    qryRuang.setStatement(statements::rooms(group, context_, statements::RoomScope::Faculty));
+    qryRuangAll.setStatement(
+        statements::rooms(group, context_, statements::RoomScope::WholeInstitution));
 }
 
 } // namespace kidora

@@ -2,6 +2,7 @@
 
 #include "db/Command.h"
 #include "db/QueryDataSet.h"
+#include "schedule/Session.h"
 #include "schedule/TermContext.h"
 
 #include <QMap>
@@ -26,6 +27,9 @@ public:
     Database &database() const { return database_; }
     TermContext &context() { return context_; }
     const TermContext &context() const { return context_; }
+    // The signed-in user, the user's rights and the settings switches.
+    Session &session() { return session_; }
+    const Session &session() const { return session_; }
 
     // Creation: opens the connection (showing "Gagal koneksi ke Database." when
     // it cannot), picks the starting term and opens the faculty list. False when
@@ -71,6 +75,7 @@ private:
 
     Database &database_;
     TermContext context_;
+    Session session_;
     QMap<QString, QueryDataSet *> dataSets_;
     bool classEditAllowed_ = false;
 };
@@ -82,16 +87,20 @@ namespace statements {
 Statement programmes(const QString &group, const TermContext &c); // qryPst
 Statement concentrationsAll(const QString &group, const TermContext &c); // qryPstKonsAll
 Statement programmesAll(); // qryPstAll
-Statement courses(const QString &group, const TermContext &c); // qryMK
-Statement coursesAll(const TermContext &c); // qryMKAll
+Statement courses(const Session &session, const TermContext &c); // qryMK
+Statement coursesAll(const Session &session); // qryMKAll
 Statement lecturers(); // qryDsn
 Statement curriculum(const QString &group, const TermContext &c, const QString &thnKur); // qryKur
-Statement classes(const QString &group, const TermContext &c); // qryKelas
+Statement classes(const Session &session, const TermContext &c); // qryKelas
 // The report statement up to "WHERE KELAS.THNAJAR = "; the printed reports' form
 // also starts with the class code.
 Statement reportClassesHead(bool withClassCode = false);
 Statement reportClasses(const QString &group, const TermContext &c); // qryRptKelasF
-Statement rooms(const QString &group, const TermContext &c, bool wholeInstitution); // qryRuang(All)
+// The rooms of the term's room list: the user's faculty and the shared rooms
+// (qryRuang), only the active ones among them (the lookup's qryRuang), or every
+// room of the institution (qryRuangAll).
+enum class RoomScope { Faculty, FacultyActive, WholeInstitution };
+Statement rooms(const QString &group, const TermContext &c, RoomScope scope);
 Statement faculties(); // qryFak
 Statement days(); // qryHariNama
 Statement periods(); // qryHariJamTDet

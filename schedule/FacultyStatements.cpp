@@ -1,4 +1,5 @@
 #include "schedule/DataModule.h"
+#include "schedule/StatementParts.h"
 
 // The statements of the lists that follow the user's faculty or programme, the
 // term and the curriculum year. Clause texts keep the editor's established
@@ -7,13 +8,6 @@
 namespace kidora::statements {
 
 namespace {
-
-const QString kExcludedLevelsAndProgrammes = QStringLiteral(
-    "(NOT ZOB_FJP.JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
-    "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', 'P3581'))) "
-    "AND NOT ZOB_FJP.KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', 'B0751', "
-    "'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', 'D0651', 'D0331', "
-    "'E0231', 'E0351', 'E0531') ");
 
 Statement termCondition(const TermContext &c)
 {
@@ -33,7 +27,7 @@ Statement programmes(const QString &group, const TermContext &c)
         "UNIVPSTRGM.NAMARAGAM AS KETERANGAN FROM LATIHAN.dbo.ZOB_FJP "
         "LEFT JOIN LATIHAN.dbo.UNIVPSTRGM ON ZOB_FJP.KODERAGAM = UNIVPSTRGM.KODERAGAM "
         "WHERE ZOB_FJP.BARU = 1 AND "));
-    s.text += kExcludedLevelsAndProgrammes;
+    s.text += excludedLevelsAndProgrammes();
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("ZOB_FJP.FAK"),
         QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
     s.text += QStringLiteral("ORDER BY 1");
@@ -54,8 +48,6 @@ Statement concentrationsAll(const QString &group, const TermContext &c)
 
 Statement programmesAll()
 {
-    QString levels = kExcludedLevelsAndProgrammes;
-    levels.replace(QStringLiteral("'Pr', 'Profesi')"), QStringLiteral("'Pr', 'Profesi', 'A4')"));
     return Statement(
         QStringLiteral(
             "SELECT ZOB_FAK.URUTFAK, ZOB_FJP.KODEPST, ZOB_FJP.KODEPST KODEPSTK, ZOB_FJP.NAMAPST, "
@@ -67,10 +59,11 @@ Statement programmesAll()
             "INNER JOIN LATIHAN.dbo.ZOB_FAK ON ZOB_FJP.FAK = ZOB_FAK.FAK "
             "LEFT JOIN LATIHAN.dbo.UNIVPSTRGM ON ZOB_FJP.KODERAGAM = UNIVPSTRGM.KODERAGAM "
             "WHERE ZOB_FJP.BARU = 1 AND ")
-        + levels + QStringLiteral("ORDER BY 1, 5, 2"));
+        + excludedLevelsAndProgrammes(ExcludedLevels::WholeInstitution)
+        + QStringLiteral("ORDER BY 1, 5, 2"));
 }
 
-Statement courses(const QString &group, const TermContext &c)
+Statement courses(const Session &session, const TermContext &c)
 {
     Statement s(QStringLiteral(
         "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR, "
@@ -79,20 +72,20 @@ Statement courses(const QString &group, const TermContext &c)
         "(SELECT DISTINCT SM18_PROGRAMCOURSES.COURSECODE FROM LATIHAN.dbo.SM18_PROGRAMCOURSES "
         "INNER JOIN LATIHAN.dbo.ZOB_FJP ON SM18_PROGRAMCOURSES.PROGRAM = ZOB_FJP.KODEPST "));
     s.append(FilterFakPst(QStringLiteral("W"), QStringLiteral("ZOB_FJP.FAK"),
-        QStringLiteral("ZOB_FJP.KODEPSTBB"), group, c));
+        QStringLiteral("ZOB_FJP.KODEPSTBB"), session.group, c));
     s.text += QStringLiteral(" &WHRAND1) &WHRAND2 ");
-    if (c.UmumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (session.generalCoursesOnly) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY COURSECODE");
     return s;
 }
 
-Statement coursesAll(const TermContext &c)
+Statement coursesAll(const Session &session)
 {
     Statement s(QStringLiteral(
         "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR, "
         "LATIHAN.dbo.fnMKNAMASKS(COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR) AS NAMASKS "
         "FROM LATIHAN.dbo.SM17_COURSE WHERE NOT COURSECODE IS NULL &WHRAND2 "));
-    if (c.UmumSaja) s.text += QStringLiteral(" AND UMUM = 1 ");
+    if (session.generalCoursesOnly) s.text += QStringLiteral(" AND UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY COURSECODE");
     return s;
 }
@@ -135,17 +128,17 @@ Statement curriculum(const QString &group, const TermContext &c, const QString &
     return s;
 }
 
-Statement classes(const QString &group, const TermContext &c)
+Statement classes(const Session &session, const TermContext &c)
 {
     Statement s(QStringLiteral(
         "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
         "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
         "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "));
     s.append(FilterFakPst(QStringLiteral("W"), QStringLiteral("KELAS.KODEFAK"),
-        QStringLiteral("KELAS.KODEPSTBB"), group, c));
+        QStringLiteral("KELAS.KODEPSTBB"), session.group, c));
     s.append(termCondition(c));
     s.text += QStringLiteral(" &WHRAND1 ");
-    if (c.UmumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (session.generalCoursesOnly) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS");
     return s;
 }
@@ -193,8 +186,10 @@ Statement reportClassesHead(bool withClassCode)
             "ON KELAS.KODEDSN3 = SM31_TEACHER3.TEACHERNUMBER LEFT OUTER JOIN "
             "LATIHAN.dbo.SM31_TEACHER "
             "SM31_TEACHER4 ON KELAS.KODEDSN4 = SM31_TEACHER4.TEACHERNUMBER LEFT JOIN RUANGAN "
-            "ON KELAS.KODERUANG = RUANGAN.KODERUANG AND RUANGAN.TAHUN = CASE WHEN "
-            "KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END LEFT OUTER JOIN HARINAMA "
+            "ON KELAS.KODERUANG = RUANGAN.KODERUANG AND RUANGAN.TAHUN = ")
+        + roomSetSql(QStringLiteral("KELAS.THNAJAR"))
+        + QStringLiteral(
+            " LEFT OUTER JOIN HARINAMA "
             "ON KELAS.KODEHR = HARINAMA.KODEHR LEFT OUTER JOIN HARIJAMTDET AS HARIJAMTDET1 "
             "ON KELAS.JAM1 = HARIJAMTDET1.JAMKE LEFT OUTER JOIN HARIJAMTDET AS HARIJAMTDET2 "
             "ON KELAS.JAM2 = HARIJAMTDET2.JAMKE WHERE KELAS.THNAJAR = "));
@@ -213,18 +208,18 @@ Statement reportClasses(const QString &group, const TermContext &c)
     return s;
 }
 
-Statement rooms(const QString &group, const TermContext &c, bool wholeInstitution)
+Statement rooms(const QString &group, const TermContext &c, RoomScope scope)
 {
     Statement s(QStringLiteral(
         "SELECT RUANGAN.*, ZOB_FAK.NAMAFAK3 FROM RUANGAN LEFT JOIN LATIHAN.dbo.ZOB_FAK "
         "ON RUANGAN.KODEFAK = ZOB_FAK.FAK WHERE NOT RUANGAN.KODERUANG IS NULL"));
-    if (!wholeInstitution && !isWholeInstitution(group)) {
+    if (scope != RoomScope::WholeInstitution && !isWholeInstitution(group)) {
         s.text += QStringLiteral(" AND (RUANGAN.KODEFAK = :CtxKodeFak OR RUANGAN.SEMUAFAK = 1)");
         s.bind(QStringLiteral("CtxKodeFak"), c.KodeFak);
     }
-    // The room set is one of two fixed texts, so it stays in the statement.
-    s.text += c.roomSet() == QLatin1String("2008") ? QStringLiteral(" AND RUANGAN.TAHUN = '2008' ")
-                                                   : QStringLiteral(" AND RUANGAN.TAHUN = '2023' ");
+    s.text += QStringLiteral(" AND RUANGAN.TAHUN = :RoomSet ");
+    s.bind(QStringLiteral("RoomSet"), c.roomSet());
+    if (scope == RoomScope::FacultyActive) s.text += QStringLiteral(" AND RUANGAN.AKTIF = 1 ");
     s.text += QStringLiteral(" ORDER BY RUANGAN.KODEFAK, RUANGAN.KODELOKASI, RUANGAN.LANTAI, "
                              "RUANGAN.KODERUANG");
     return s;

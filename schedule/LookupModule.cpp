@@ -1,6 +1,5 @@
 #include "schedule/LookupModule.h"
 
-#include "core/AppGlobals.h"
 #include "schedule/DataModule.h"
 #include "schedule/Settings.h"
 
@@ -32,7 +31,7 @@ TdmLookUp::TdmLookUp(TdmData &dm, QObject *parent)
 void TdmLookUp::buildDayList()
 {
     Statement s(QStringLiteral("SELECT * FROM HARINAMA "));
-    if (!isWholeInstitution(User().ActiveUserGroup)) {
+    if (!isWholeInstitution(dm_.session().group)) {
         QString blocked;
         if (!ReadSetting(dm_, QStringLiteral("HARI_BLOK"), &blocked)) {
             // Blocked days that cannot be read are not taken as none blocked:
@@ -41,15 +40,9 @@ void TdmLookUp::buildDayList()
         } else if (!blocked.isEmpty()) {
             // Day names are compared as written: a blank after a comma belongs
             // to the next name. Each name is a bound value.
-            QStringList params;
-            const QStringList names = blocked.split(QLatin1Char(','));
-            for (int i = 0; i < names.size(); ++i) {
-                const QString param = QStringLiteral("HariBlok%1").arg(i + 1);
-                params << QLatin1Char(':') + param;
-                s.bind(param, names.at(i));
-            }
-            s.text += QStringLiteral("WHERE NOT NAMAHR IN (") + params.join(QLatin1Char(','))
-                + QLatin1Char(')');
+            const QString names
+                = s.bindList(QStringLiteral("HariBlok"), blocked.split(QLatin1Char(',')));
+            s.text += QStringLiteral("WHERE NOT NAMAHR IN (") + names + QLatin1Char(')');
         }
     }
     s.text += QStringLiteral(" ORDER BY KODEHR");

@@ -1,5 +1,7 @@
 #include "schedule/ReportSignature.h"
 
+#include "schedule/InstitutionRules.h"
+
 namespace kidora::reports {
 
 namespace {
@@ -22,19 +24,18 @@ TeachingLoadLayout teachingLoadLayout(const TermContext &c, double picture1X)
     layout.titleFirstLine = QStringLiteral("BEBAN MENGAJAR DOSEN ") + c.NamaFak3;
     layout.signatureLines << signatureDateLine();
     const QChar fak = firstLetter(c.KodeFak);
-    const QChar pst = firstLetter(c.KodePst);
-    auto either = [&](const QString &letters) {
-        return (!fak.isNull() && letters.contains(fak)) || (!pst.isNull() && letters.contains(pst));
+    // The faculty's or the programme's first letter names the school.
+    auto either = [&](bool (*rule)(const QString &)) {
+        return rule(c.KodeFak.left(1)) || rule(c.KodePst.left(1));
     };
-    if (either(QStringLiteral("P"))) {
+    if (either(rules::isGraduateSchool)) {
         // The graduate school signs with its director's deputy; its scanned
         // signature sits beside the institution's picture.
         layout.signatureX -= 75;
         layout.signaturePX = picture1X - 75;
         layout.signatureLines << QStringLiteral(
             "a.n. Direktur") << QStringLiteral("Wakil Direktur Bidang Akademik dan Kemahasiswaan,");
-    } else if (either(QStringLiteral("GHIJK"))) {
-        // Regional campuses are led by directors.
+    } else if (either(rules::isRegionalCampus)) {
         layout.signatureLines << QStringLiteral("a.n. Direktur")
                               << QStringLiteral("Wakill Direktur ") + c.NamaFak3
                 + QStringLiteral(" ZOB,");

@@ -3,9 +3,9 @@
 #include "core/AppGlobals.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "db/StoreTransaction.h"
 #include "schedule/DataModule.h"
 #include "schedule/Settings.h"
-#include "schedule/StoreLockPrompter.h"
 
 namespace kidora {
 
@@ -96,7 +96,7 @@ PlacementClass StudentPlacement::currentClass() const
 
 bool StudentPlacement::mayMove() const
 {
-    return dm_.classEditAllowed() && !dm_.context().BacaSaja;
+    return dm_.classEditAllowed() && !dm_.session().readOnly;
 }
 
 bool StudentPlacement::loadClasses()
@@ -107,7 +107,7 @@ bool StudentPlacement::loadClasses()
     {
         // One reading of the student lists, after the class is found again.
         loadingClasses_ = true;
-        ok = OpenSQL(classes_, placement::classList(User().ActiveUserGroup, dm_.context()));
+        ok = OpenSQL(classes_, placement::classList(dm_.session().group, dm_.context()));
         if (ok && !current.isEmpty()) classes_.locate(kCode, current);
         loadingClasses_ = false;
     }
@@ -226,23 +226,13 @@ bool StudentPlacement::countPlaced(const QString &kodeKls, int *count)
 bool StudentPlacement::runMove(
     const QString &kodeKls, const Statement &update, Direction direction, int *moved)
 {
-    Database &db = dm_.database();
     // Messages raised while the lock is held wait until it is released.
-    StoreLockPrompter held(db);
-    if (!db.beginStoreLock()) {
-        ReportFailure(db);
-        return false;
-    }
     int before = 0, after = 0;
-    if (!countPlaced(kodeKls, &before) || !ExecSQL(dm_.SQLGen, update)
-        || !countPlaced(kodeKls, &after)) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        ReportFailure(db);
-        return false;
-    }
+    const bool ok = runUnderStoreLock(dm_.database(), [&] {
+        return countPlaced(kodeKls, &before) && ExecSQL(dm_.SQLGen, update)
+            && countPlaced(kodeKls, &after);
+    });
+    if (!ok) return false;
     *moved = direction == Direction::Assign ? after - before : before - after;
     return true;
 }

@@ -19,8 +19,6 @@ struct TermContext
     QString NamaFak3;
     QString NamaPD1; // the report signatory
     QString NipPD1;
-    bool BacaSaja = false;
-    bool UmumSaja = false;
 
     // Takes over a term text such as "2024/2025-1": the year is its first nine
     // characters and the semester its last character.

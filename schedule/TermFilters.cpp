@@ -1,11 +1,12 @@
 #include "schedule/TermFilters.h"
 
-#include "core/AppGlobals.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
 #include "schedule/ClassEditRule.h"
 #include "schedule/DataModule.h"
+#include "schedule/InstitutionRules.h"
 #include "schedule/LookupModule.h"
+#include "schedule/StatementParts.h"
 
 namespace kidora {
 
@@ -14,12 +15,13 @@ QString termCode(const QString &thnAjar, const QString &smtAjar)
     return thnAjar.left(4) + smtAjar;
 }
 
-bool classesEditable(const TermContext &context, const TApp &app, const QString &thnKur)
+bool classesEditable(const TermContext &context, const Session &session, const QString &thnKur)
 {
-    if (context.BacaSaja) return false;
-    if (QString::compare(termCode(context.ThnAjar, context.SmtAjar), app.TSBuka) < 0) return false;
-    return (thnKur == QLatin1String("2018") && app.KurEdit2018)
-        || (thnKur == QLatin1String("2024") && app.KurEdit2024);
+    if (session.readOnly) return false;
+    if (QString::compare(termCode(context.ThnAjar, context.SmtAjar), session.firstOpenTerm) < 0)
+        return false;
+    return (thnKur == QLatin1String("2018") && session.curriculum2018Editable)
+        || (thnKur == QLatin1String("2024") && session.curriculum2024Editable);
 }
 
 QString termCaption(const QString &namaFak, const QString &termText)
@@ -49,14 +51,10 @@ Statement TermFilters::programmeListStatement() const
 {
     Statement s(QStringLiteral(
         "SELECT DISTINCT KODEPST, NAMAPST, KODEPST+' - '+NAMAPST+' - '+JENJANG AS KODENAMA, "
-        "JENJANG FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND KODEPST LIKE '%1' AND "
-        "(NOT JENJANG IN ('S1 Kompetensi Ganda', 'D2', 'S1 KE-2', 'Pr', 'Profesi') OR "
-        "     (JENJANG = 'Profesi' AND KODEPST IN ('E5181', 'F5181', 'H5181', 'N5181', "
-        "'P3581'))) AND NOT KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', "
-        "'B0751', 'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', "
-        "'D0651', 'D0331', 'E0231', 'E0351', 'E0531') "));
+        "JENJANG FROM LATIHAN.dbo.ZOB_FJP WHERE BARU = 1 AND KODEPST LIKE '%1' AND "));
+    s.text += excludedLevelsAndProgrammes();
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("FAK"), QStringLiteral("KODEPSTBB"),
-        User().ActiveUserGroup, dm_.context()));
+        dm_.session().group, dm_.context()));
     s.text += QStringLiteral("ORDER BY KODEPST");
     return s;
 }
@@ -70,9 +68,9 @@ Statement TermFilters::termClassesTail(
         .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
         .bind(QStringLiteral("ThnKur"), curriculum);
     s.append(FilterFakPst(QStringLiteral("A"), QStringLiteral("KELAS.KODEFAK"),
-        QStringLiteral("KELAS.KODEPSTBB"), User().ActiveUserGroup, c));
+        QStringLiteral("KELAS.KODEPSTBB"), dm_.session().group, c));
     s.text += QStringLiteral(" &WHRAND1 ");
-    if (c.UmumSaja) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
+    if (dm_.session().generalCoursesOnly) s.text += QStringLiteral(" AND SM17_COURSE.UMUM = 1 ");
     s.text += QStringLiteral(" ORDER BY ") + orderBy;
     return s;
 }
@@ -97,23 +95,24 @@ Statement TermFilters::reportStatement(const QString &curriculum) const
 
 void TermFilters::reloadRooms()
 {
-    const QString group = User().ActiveUserGroup;
+    const QString &group = dm_.session().group;
+    using statements::RoomScope;
     // The room lists depend on the user's scope and the term's room set
     // only: a term of the same room set keeps the lists as they are.
-    const Statement rooms = statements::rooms(group, dm_.context(), false);
-    const QString readFor
-        = rooms.text + QLatin1Char('|') + rooms.value(QStringLiteral("CtxKodeFak")).toString();
+    const Statement rooms = statements::rooms(group, dm_.context(), RoomScope::Faculty);
+    QString readFor = rooms.text;
+    for (const auto &value : rooms.named)
+        readFor += QLatin1Char('|') + value.first + QLatin1Char('=') + value.second.toString();
     if (readFor == roomsReadFor_ && dm_.qryRuang.isOpen() && lookup_.qryRuang.isOpen()) return;
     roomsReadFor_.clear();
     bool read = OpenSQL(dm_.qryRuang, rooms);
-    Statement active = rooms;
-    active.text.replace(QStringLiteral(" ORDER BY RUANGAN.KODEFAK"),
-        QStringLiteral(" AND RUANGAN.AKTIF = 1  ORDER BY RUANGAN.KODEFAK"));
-    read = OpenSQL(lookup_.qryRuang, active) && read;
+    read = OpenSQL(
+               lookup_.qryRuang, statements::rooms(group, dm_.context(), RoomScope::FacultyActive))
+        && read;
     // The whole-institution room lists follow the room set of the term too;
     // a list that was open is read again at once, so that the class list's
     // room names do not go blank until the page is shown anew.
-    const Statement all = statements::rooms(group, dm_.context(), true);
+    const Statement all = statements::rooms(group, dm_.context(), RoomScope::WholeInstitution);
     for (QueryDataSet *list : { &dm_.qryRuangAll, &lookup_.qryRuangAll }) {
         const bool wasOpen = list->isOpen();
         list->close();
@@ -135,7 +134,7 @@ TermFilters::TermOutcome TermFilters::termChanged(
     c.takeTermText(termText);
     const QString code = termCode(c.ThnAjar, c.SmtAjar);
     outcome.caption = termCaption(c.NamaFak, termText);
-    outcome.editable = classesEditable(c, App(), c.ThnKur);
+    outcome.editable = classesEditable(c, dm_.session(), c.ThnKur);
     dm_.setClassEditAllowed(outcome.editable);
     reloadRooms();
     OpenSQL(dm_.qryKelas, classStatement(curriculum));
@@ -147,7 +146,7 @@ TermFilters::TermOutcome TermFilters::termChanged(
     // showing the previous term's classes: it is emptied here and read when
     // the Reports page is shown (at once when that page is in front).
     dm_.qryRptKelasF.close();
-    dm_.qryRptKelasF.setStatement(statements::reportClasses(User().ActiveUserGroup, c));
+    dm_.qryRptKelasF.setStatement(statements::reportClasses(dm_.session().group, c));
     outcome.curriculumShown = curriculumShownFor(termText, curriculum);
     return outcome;
 }
@@ -156,8 +155,7 @@ QString TermFilters::curriculumShownFor(const QString &termText, const QString &
 {
     TermContext term;
     term.takeTermText(termText);
-    if (QString::compare(termCode(term.ThnAjar, term.SmtAjar), QLatin1String("20233")) <= 0
-        && curriculum == QLatin1String("2024"))
+    if (rules::curriculum2024TooEarly(termCode(term.ThnAjar, term.SmtAjar), curriculum))
         return QStringLiteral("2018");
     return curriculum;
 }
@@ -170,8 +168,7 @@ TermFilters::CurriculumOutcome TermFilters::curriculumChanged(
     TermContext &c = dm_.context();
     c.takeTermText(termText);
     c.ThnKur = curriculum;
-    if (QString::compare(termCode(c.ThnAjar, c.SmtAjar), QLatin1String("20233")) <= 0
-        && curriculum == QLatin1String("2024")) {
+    if (rules::curriculum2024TooEarly(termCode(c.ThnAjar, c.SmtAjar), curriculum)) {
         dm_.database().prompter()->infoWithCaption(
             curriculumRefusal(), QStringLiteral("Informasi"));
         return CurriculumOutcome::Refused;

@@ -7,7 +7,7 @@
 namespace kidora {
 
 class Prompter;
-struct TApp;
+struct Session;
 class TdmData;
 class TdmLookUp;
 struct TermContext;
@@ -18,7 +18,7 @@ QString termCode(const QString &thnAjar, const QString &smtAjar);
 
 // Whether class rows may be changed: not a read-only user, the term not before
 // the first open term (TS_BUKA), and curriculum 2018 or 2024 with its switch on.
-bool classesEditable(const TermContext &context, const TApp &app, const QString &thnKur);
+bool classesEditable(const TermContext &context, const Session &session, const QString &thnKur);
 
 // The window caption for a term text: faculty name, the kind of semester, the year.
 QString termCaption(const QString &namaFak, const QString &termText);

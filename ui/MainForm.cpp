@@ -8,6 +8,7 @@
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/ClassSave.h"
 #include "schedule/DataModule.h"
+#include "schedule/InstitutionRules.h"
 #include "schedule/LookupModule.h"
 #include "schedule/StudentPlacement.h"
 #include "ui/CalendarExport.h"
@@ -77,8 +78,8 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     }
     setStatusBar(status_);
     // 3. Curriculum selector.
-    cmbKur->setEnabled(App().KurEdit);
-    cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
+    cmbKur->setEnabled(dm_.session().curriculumSelectable);
+    cmbKur->setCurrentIndex(cmbKur->findText(dm_.session().defaultCurriculum));
     // 4. Window placement.
     resize(1280, 760);
     const QString placement = programDir() + QStringLiteral("KIDORA.ini");
@@ -94,7 +95,7 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     buildPages();
     showPage(PageHome);
     // 7. Editing rights.
-    SetCtrlEdit(!dm_.context().BacaSaja);
+    SetCtrlEdit(!dm_.session().readOnly);
     // 9. Periods.
     OpenList(dm_.qryHariJamTDet);
     // 11-13. Terms, the starting term, then the curriculum handler, which ends
@@ -114,15 +115,14 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
             dm_.QueryGen.valueAt(row, QStringLiteral("KODENAMA")).toString());
     classPage_->programmeSelector()->setCurrentIndex(-1);
     // 15. Share buttons for the whole institution only.
-    classPage_->setShareButtonsVisible(isWholeInstitution(User().ActiveUserGroup));
+    classPage_->setShareButtonsVisible(isWholeInstitution(dm_.session().group));
     // 16. The class page comes first.
     pageAction(QStringLiteral("Kelas"))->trigger();
     // 17. The room grid of the class page: its header, then the current class's room.
     classPage_->roomGrid()->buildHeader();
     classPage_->roomGrid()->showCurrentClassRoom();
     // 18. "Cek Dosen 2" for two users only.
-    classPage_->setCekDosen2Enabled(User().ActiveUserKode == QLatin1String("OPR039")
-        || User().ActiveUserKode == QLatin1String("PULV136"));
+    classPage_->setCekDosen2Enabled(rules::maySwitchOffSecondLecturerCheck(dm_.session()));
 }
 
 // The export file lives only as long as the window, also when the window is

@@ -66,7 +66,7 @@ bool TMainForm::curriculumHandler()
         keepSelectors();
         return false;
     case TermFilters::CurriculumOutcome::Refused:
-        cmbKur->setCurrentIndex(cmbKur->findText(App().KurDef));
+        cmbKur->setCurrentIndex(cmbKur->findText(dm_.session().defaultCurriculum));
         break;
     case TermFilters::CurriculumOutcome::Empty:
         break;

@@ -34,7 +34,8 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
         return Outcome::Refused;
     }
     TermContext &context = dm_.context();
-    context.BacaSaja = row.boolean(QStringLiteral("BACASAJA"));
+    Session &session = dm_.session();
+    session.readOnly = row.boolean(QStringLiteral("BACASAJA"));
     if (!row.boolean(QStringLiteral("STATUS"))) {
         refuse(3, QStringLiteral("edtName"));
         return Outcome::Refused;
@@ -58,7 +59,7 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
     user.ActiveUserName = row.text(QStringLiteral("NAMAUSER"));
     user.ActiveUserPass.clear();
     const QString group = row.text(QStringLiteral("KODEGROUP")).toUpper();
-    context.UmumSaja = row.boolean(QStringLiteral("UMUMSAJA"));
+    session.generalCoursesOnly = row.boolean(QStringLiteral("UMUMSAJA"));
     user.ActiveUserGroup = group;
     user.ActiveUserInTime = ServerNow(dm_.QueryGenF);
     // A failed read refuses the login (it was reported): an unknown login time
@@ -71,7 +72,13 @@ LoginService::Outcome LoginService::login(const QString &userIdText, const QStri
         return Outcome::StatementFailed;
     }
     user.ActiveUserSesID = user.ActiveUserInTime.toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss"));
-    dm_.SetFakultas(App().KurDef);
+    // From here the rules and pages read the user from the session.
+    session.userCode = user.ActiveUserKode;
+    session.userName = user.ActiveUserName;
+    session.group = group;
+    session.host = user.ActiveUserHost;
+    session.address = user.ActiveUserIP;
+    dm_.SetFakultas(session.defaultCurriculum);
     return Outcome::LoggedIn;
 }
 

@@ -43,6 +43,9 @@ TEST_F(LoginFixture, LowerCaseIdWithBlanksFindsTheUserAndFillsTheRecord)
         << db.prompter().texts().join("|").toStdString();
     EXPECT_EQ(User().ActiveUserKode, "TFAK");
     EXPECT_EQ(User().ActiveUserGroup, "D");
+    // The data module's session carries the user from here.
+    EXPECT_EQ(dm.session().userCode, "TFAK");
+    EXPECT_EQ(dm.session().group, "D");
     EXPECT_TRUE(User().ActiveUserPass.isEmpty());
     EXPECT_TRUE(User().ActiveUserInTime.isValid());
     EXPECT_EQ(User().ActiveUserSesID, User().ActiveUserInTime.toString("yyyy.MM.dd-HH.mm.ss"));

@@ -92,11 +92,12 @@ TEST_F(StartupTest, SettingSwitchesAreOnOnlyForExactlyOne)
     setSetting("KUR_2018_EDIT", " 1");
     setSetting("KUR_2024_EDIT", "1 ");
     ASSERT_EQ(start(), StartupEnd::MainWindowClosed);
-    EXPECT_EQ(App().TSBuka, "20241");
-    EXPECT_EQ(App().KurDef, "2024");
-    EXPECT_TRUE(App().KurEdit);
-    EXPECT_FALSE(App().KurEdit2018);
-    EXPECT_FALSE(App().KurEdit2024);
+    const Session &session = dm.session();
+    EXPECT_EQ(session.firstOpenTerm, "20241");
+    EXPECT_EQ(session.defaultCurriculum, "2024");
+    EXPECT_TRUE(session.curriculumSelectable);
+    EXPECT_FALSE(session.curriculum2018Editable);
+    EXPECT_FALSE(session.curriculum2024Editable);
     EXPECT_FALSE(App().Tes);
     EXPECT_EQ(App().Ver12, "v01.04.2026");
 }

@@ -1,323 +1,19 @@
 #include "db/demo/DemoFixture.h"
 #include "db/demo/DemoInstitution.h"
 #include "tests/db/DbQuery.h"
+#include "tests/support/BuiltStatements.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
-// The editor's statements, in the server's dialect, run against the small
-// demo institution: every table, column, view and function they name must be
-// there, and each must find rows. Faculty and term pieces are filled in as
-// the editor fills them for a user of faculty D in 2024/2025-1, curriculum 2024.
+// The editor's statements as its builders make them, in the server's dialect,
+// run against the small demo institution: every table, column, view and
+// function they name must be there, and the lists a user opens find rows.
 
 using namespace kidora;
 using kidora::test::TempDatabase;
-
-namespace {
-
-const char *const kExcluded
-    = " AND NOT ZOB_FJP.KODEPST IN ('A0491', 'A0951', 'A5151', 'B0451', 'B0551', 'B0651', 'B0751',"
-      " 'B5051', 'B5151', 'C0851', 'C0852', 'C0951', 'C0952', 'C1051', 'C1052', 'D0651', 'D0331',"
-      " 'E0231', 'E0351', 'E0531') ";
-
-const char *const kRptKelasF
-    = "SELECT KELAS.THNKUR, KELAS.THNAJAR, KELAS.SMTAJAR, KELAS.KODEPST, ZOB_FJP.NAMAPST, "
-      "ZOB_FJP.JENJANG,"
-      " KELAS.KODEMK, SM17_COURSE.CREDITHOURS, CASE WHEN KELAS.KET IS NULL OR "
-      "LTRIM(RTRIM(KELAS.KET))=''"
-      " THEN SM17_COURSE.COURSENAME ELSE SM17_COURSE.COURSENAME+' ('+KELAS.KET+')' END AS "
-      "COURSENAME,"
-      " KELAS.TAHUNMSK, KELAS.KODEDSN, KELAS.KODEDSN2, KELAS.KODEDSN3, KELAS.KODEDSN4,"
-      " SM31_TEACHER.TEACHERNAME, SM31_TEACHER2.TEACHERNAME TEACHERNAME2, SM31_TEACHER3.TEACHERNAME"
-      " TEACHERNAME3, SM31_TEACHER4.TEACHERNAME TEACHERNAME4, KELAS.NAMAKELAS, KELAS.KODERUANG,"
-      " RUANGAN.NAMARUANG, KELAS.KODEHR, HARINAMA.NAMAHR, KELAS.JAM1, HARIJAMTDET1.JAM1 AS JAMKE1,"
-      " KELAS.JAM2, HARIJAMTDET2.JAM2 AS JAMKE2, KELAS.JMLPES, LATIHAN.dbo.fnPSTNAMA(KELAS.KODEPST,"
-      " ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG) AS PSTNAMA, LATIHAN.dbo.fnMKNAMA(KELAS.KODEMK,"
-      " SM17_COURSE.COURSENAME, SM17_COURSE.CREDITHOURS) AS MKNAMA, "
-      "LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN,"
-      " SM31_TEACHER.TEACHERNAME) AS DSNNAMA, LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN2,"
-      " SM31_TEACHER2.TEACHERNAME) AS DSNNAMA2, LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN3,"
-      " SM31_TEACHER3.TEACHERNAME) AS DSNNAMA3, LATIHAN.dbo.fnKODENAMA(KELAS.KODEDSN4,"
-      " SM31_TEACHER4.TEACHERNAME) AS DSNNAMA4, CAST(SUBSTRING(KELAS.THNAJAR,1,4) AS "
-      "SMALLINT)-CASE WHEN"
-      " KELAS.SMTAJAR = '2' THEN   CASE WHEN SM18_PROGRAMCOURSES.SEMESTER/2>0 THEN"
-      " SM18_PROGRAMCOURSES.SEMESTER/2+0.5-1 ELSE SM18_PROGRAMCOURSES.SEMESTER/2-1 END ELSE   CASE "
-      "WHEN"
-      " SM18_PROGRAMCOURSES.SEMESTER/2+0.5>0 THEN SM18_PROGRAMCOURSES.SEMESTER/2+1-1 ELSE"
-      " SM18_PROGRAMCOURSES.SEMESTER/2+0.5-1 END END AS ANGKATAN, KELAS.KET, RUANGAN.NAMARUANG1,"
-      " RUANGAN.NAMARUANG2, RUANGAN.NAMARUANG3, RUANGAN.NAMARUANG4 FROM KELAS LEFT OUTER JOIN"
-      " LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST LEFT OUTER JOIN "
-      "LATIHAN.dbo.SM17_COURSE ON"
-      " KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR LEFT OUTER JOIN"
-      " (SELECT DISTINCT THNKUR, PROGRAM, COURSECODE, SEMESTER FROM "
-      "LATIHAN.dbo.SM18_PROGRAMCOURSES) AS"
-      " SM18_PROGRAMCOURSES ON KELAS.KODEMK = SM18_PROGRAMCOURSES.COURSECODE AND KELAS.KODEPST ="
-      " SM18_PROGRAMCOURSES.PROGRAM AND KELAS.THNKUR = SM18_PROGRAMCOURSES.THNKUR LEFT OUTER JOIN"
-      " LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER  LEFT OUTER JOIN"
-      " LATIHAN.dbo.SM31_TEACHER SM31_TEACHER2 ON KELAS.KODEDSN2 = SM31_TEACHER2.TEACHERNUMBER "
-      "LEFT OUTER"
-      " JOIN LATIHAN.dbo.SM31_TEACHER SM31_TEACHER3 ON KELAS.KODEDSN3 = "
-      "SM31_TEACHER3.TEACHERNUMBER LEFT"
-      " OUTER JOIN LATIHAN.dbo.SM31_TEACHER SM31_TEACHER4 ON KELAS.KODEDSN4 = "
-      "SM31_TEACHER4.TEACHERNUMBER"
-      " LEFT JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG AND RUANGAN.TAHUN = CASE WHEN"
-      " KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END LEFT OUTER JOIN HARINAMA ON "
-      "KELAS.KODEHR ="
-      " HARINAMA.KODEHR LEFT OUTER JOIN HARIJAMTDET AS HARIJAMTDET1 ON KELAS.JAM1 = "
-      "HARIJAMTDET1.JAMKE"
-      " LEFT OUTER JOIN HARIJAMTDET AS HARIJAMTDET2 ON KELAS.JAM2 = HARIJAMTDET2.JAMKE WHERE"
-      " KELAS.THNAJAR = '2024/2025' AND KELAS.SMTAJAR = '1' AND KELAS.KODEFAK = 'D'    ORDER BY"
-      " KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, CAST(KELAS.JAM1 AS SMALLINT)";
-
-const char *const kLecturers
-    = "SELECT DISTINCT KODEDSN FROM (SELECT DISTINCT KODEDSN FROM KELAS WHERE THNAJAR = '2024/2025'"
-      " AND SMTAJAR = '1' AND NOT KODEDSN IS NULL  AND KODEFAK = 'D'  UNION ALL SELECT DISTINCT "
-      "KODEDSN2"
-      " FROM KELAS WHERE THNAJAR = '2024/2025' AND SMTAJAR = '1' AND NOT KODEDSN2 IS NULL AND "
-      "KODEFAK ="
-      " 'D' ) TBLDSN";
-
-QString loadBlock(int slot)
-{
-    const QString col
-        = slot == 1 ? QStringLiteral("KODEDSN") : QStringLiteral("KODEDSN%1").arg(slot);
-    return QStringLiteral(
-        "SELECT %1 AS DSNKE, THNAJAR, SMTAJAR, %2, COUNT(KODEKLS) AS JMLKLS, COUNT(DISTINCT"
-        " KODEMK) AS JMLMK, SUM(CAST(JMLJAM/CAST(JML1+JML2+JML3+JML4 AS FLOAT) AS"
-        " DECIMAL(18,2))) AS JMLSKS FROM (SELECT THNAJAR, SMTAJAR, %2, KODEKLS, KODEMK, JMLJAM,"
-        " CASE WHEN NOT KODEDSN IS NULL THEN 1 ELSE 0 END AS JML1, CASE WHEN NOT KODEDSN2 IS"
-        " NULL THEN 1 ELSE 0 END AS JML2, CASE WHEN NOT KODEDSN3 IS NULL THEN 1 ELSE 0 END AS"
-        " JML3, CASE WHEN NOT KODEDSN4 IS NULL THEN 1 ELSE 0 END AS JML4 FROM KELAS  WHERE"
-        " THNAJAR = '2024/2025' AND SMTAJAR = '1' AND THNKUR = '2024' AND %2 IN (%3) AND"
-        " KODEFAK = 'D' ) AS TBLKLS GROUP BY THNAJAR, SMTAJAR, %2 ")
-        .arg(slot)
-        .arg(col, QString::fromLatin1(kLecturers));
-}
-
-QString teachingLoad()
-{
-    return "SELECT TBLDSNSKS.THNAJAR, TBLDSNSKS.SMTAJAR, TBLDSNSKS.KODEDSN, "
-           "SM31_TEACHER.TEACHERNAME AS"
-           " NAMADSN, SUM(TBLDSNSKS.JMLKLS) AS JMLKLS, SUM(TBLDSNSKS.JMLMK) AS JMLMK,"
-           " SUM(TBLDSNSKS.JMLSKS) AS JMLSKS FROM ("
-        + loadBlock(1) + " UNION ALL " + loadBlock(2) + " UNION ALL " + loadBlock(3) + " UNION ALL "
-        + loadBlock(4)
-        + ") AS TBLDSNSKS INNER JOIN LATIHAN.dbo.SM31_TEACHER ON TBLDSNSKS.KODEDSN ="
-          " SM31_TEACHER.TEACHERNUMBER GROUP BY TBLDSNSKS.THNAJAR, TBLDSNSKS.SMTAJAR,"
-          " TBLDSNSKS.KODEDSN, SM31_TEACHER.TEACHERNAME ORDER BY TBLDSNSKS.KODEDSN";
-}
-
-struct Case
-{
-    const char *what;
-    QString sql;
-};
-
-QVector<Case> editorStatements()
-{
-    const QString lecturers = QString::fromLatin1(kLecturers);
-    return {
-        { "programme list",
-            QString(
-                "SELECT ZOB_FJP.KODEPST1+' - '+ZOB_FJP.NAMAPST+' - '+ZOB_FJP.JENJANG AS PSTNAMA,"
-                " ZOB_FJP.KODEPST, ZOB_FJP.KODEPST KODEPSTK, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG,"
-                " ZOB_FJP.KODEPST+' - '+ZOB_FJP.NAMAPST+' - '+ZOB_FJP.JENJANG AS KODENAMA,"
-                " UNIVPSTRGM.NAMARAGAM AS KETERANGAN FROM LATIHAN.dbo.ZOB_FJP LEFT JOIN"
-                " LATIHAN.dbo.UNIVPSTRGM ON ZOB_FJP.KODERAGAM = UNIVPSTRGM.KODERAGAM WHERE"
-                " ZOB_FJP.BARU = 1 AND (NOT ZOB_FJP.JENJANG IN ('S1 Kompetensi Ganda', 'D2',"
-                " 'S1 KE-2', 'Pr', 'Profesi') OR (JENJANG = 'Profesi' AND KODEPST IN ('E5181',"
-                " 'F5181', 'H5181', 'N5181', 'P3581')))")
-                + kExcluded + " AND ZOB_FJP.FAK = 'D' ORDER BY 1" },
-        { "concentrations",
-            "SELECT ZOB_PST2.KODEPST, ZOB_PST2.KODEPST2, ZOB_PST2.NAMAKONS, ZOB_FJP.JENJANG,"
-            " ZOB_PST2.KODEPST2+' - '+ZOB_PST2.NAMAKONS AS KODENAMA FROM LATIHAN.dbo.ZOB_PST2 "
-            "INNER JOIN"
-            " LATIHAN.dbo.ZOB_FJP ON ZOB_PST2.KODEPST = ZOB_FJP.KODEPST  WHERE ZOB_FJP.FAK = 'D' "
-            "ORDER BY 2" },
-        { "programmes of the institution",
-            QString("SELECT ZOB_FAK.URUTFAK, ZOB_FJP.KODEPST, ZOB_FJP.KODEPST KODEPSTK, "
-                    "ZOB_FJP.NAMAPST,"
-                    " ZOB_FJP.JENJANG, LATIHAN.dbo.fnFAKPSTNAMA(ZOB_FAK.NAMAFAK3, ZOB_FJP.KODEPST,"
-                    " ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG) PSTNAMA, SUBSTRING(ZOB_FJP.JENJANG,1,2) "
-                    "JENJANG,"
-                    " ZOB_FJP.FAK KODEFAK, ZOB_FAK.NAMAFAK4, ZOB_FAK.NAMAFAK3,"
-                    " LATIHAN.dbo.fnPSTNAMA(ZOB_FJP.KODEPST, ZOB_FJP.NAMAPST, ZOB_FJP.JENJANG) "
-                    "KODENAMA,"
-                    " UNIVPSTRGM.NAMARAGAM KETERANGAN FROM LATIHAN.dbo.ZOB_FJP INNER JOIN "
-                    "LATIHAN.dbo.ZOB_FAK"
-                    " ON ZOB_FJP.FAK = ZOB_FAK.FAK LEFT JOIN LATIHAN.dbo.UNIVPSTRGM ON "
-                    "ZOB_FJP.KODERAGAM ="
-                    " UNIVPSTRGM.KODERAGAM WHERE ZOB_FJP.BARU = 1")
-                + kExcluded + " ORDER BY 1, 5, 2" },
-        { "course list",
-            "SELECT COURSECODE, COURSENAME, CREDITHOURS, THNKUR, SKSTM, SKSPR,"
-            " LATIHAN.dbo.fnMKNAMASKS(COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR) AS "
-            "NAMASKS FROM"
-            " LATIHAN.dbo.SM17_COURSE WHERE COURSECODE IN (SELECT DISTINCT "
-            "SM18_PROGRAMCOURSES.COURSECODE"
-            " FROM LATIHAN.dbo.SM18_PROGRAMCOURSES INNER JOIN LATIHAN.dbo.ZOB_FJP ON"
-            " SM18_PROGRAMCOURSES.PROGRAM = ZOB_FJP.KODEPST  WHERE ZOB_FJP.FAK = 'D'   AND THNKUR "
-            "= '2024')"
-            "  AND THNKUR = '2024'  AND SM17_COURSE.UMUM = 1  ORDER BY COURSECODE" },
-        { "lecturers",
-            "SELECT SM31_TEACHER.TEACHERNUMBER, SM31_TEACHER.TEACHERNAME, "
-            "SM31_TEACHER.TEACHERNUMBER + ' - ' +"
-            " SM31_TEACHER.TEACHERNAME AS NAMADOSEN, ZOB_FAK.NAMAFAK3, "
-            "COALESCE(SM31_TEACHER.KIDOLBH1,0)"
-            " KIDOLBH1, SM31_TEACHER.KIDOLBH1KET FROM LATIHAN.dbo.SM31_TEACHER LEFT OUTER JOIN"
-            " LATIHAN.dbo.ZOB_FAK ON SM31_TEACHER.FACULTY = ZOB_FAK.FAK WHERE "
-            "SM31_TEACHER.[STATUS] = 'A'"
-            " ORDER BY SM31_TEACHER.TEACHERNUMBER" },
-        { "curriculum",
-            "SELECT LATIHAN.dbo.fnPSTNAMA(SM18_PROGRAMCOURSES.PROGRAM, ZOB_FJP.NAMAPST, "
-            "ZOB_FJP.JENJANG) AS"
-            " PSTNAMA, LATIHAN.dbo.fnMKNAMASKS(SM18_PROGRAMCOURSES.COURSECODE, "
-            "SM17_COURSE.COURSENAME,"
-            " SM17_COURSE.CREDITHOURS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR) AS MKNAMA,"
-            " SM18_PROGRAMCOURSES.PENGALI, SM18_PROGRAMCOURSES.SEMESTER, SM18_PROGRAMCOURSES.SMT,"
-            " ZOB_FJP.JENJANG, SM18_PROGRAMCOURSES.KELOMPOK + ' - ' + SM46_DIRECTORY.DESCRIPTION AS"
-            " KELOMPOK, SM18_PROGRAMCOURSES.THNKUR, CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS,"
-            " SM17_COURSE.SKSTM, SM17_COURSE.SKSPR FROM LATIHAN.dbo.SM18_PROGRAMCOURSES INNER JOIN"
-            " LATIHAN.dbo.SM17_COURSE ON SM18_PROGRAMCOURSES.COURSECODE = SM17_COURSE.COURSECODE "
-            "AND"
-            " SM18_PROGRAMCOURSES.THNKUR = SM17_COURSE.THNKUR INNER JOIN "
-            "LATIHAN.dbo.SM46_DIRECTORY ON"
-            " SM18_PROGRAMCOURSES.KELOMPOK = SM46_DIRECTORY.DIRECTORYCODE AND "
-            "SM18_PROGRAMCOURSES.THNKUR ="
-            " SM46_DIRECTORY.DIRECTORYCODE2 INNER JOIN LATIHAN.dbo.ZOB_FJP ON "
-            "SM18_PROGRAMCOURSES.PROGRAM ="
-            " ZOB_FJP.KODEPST WHERE SM46_DIRECTORY.DIRECTORYTYPE = '032' AND ZOB_FJP.BARU = 1 AND"
-            " SM18_PROGRAMCOURSES.THNKUR = '2024'  AND SM18_PROGRAMCOURSES.PROGRAM LIKE 'D%' ORDER "
-            "BY"
-            " SM18_PROGRAMCOURSES.PROGRAM, SM18_PROGRAMCOURSES.KELOMPOK, "
-            "SM18_PROGRAMCOURSES.COURSECODE" },
-        { "classes of the term",
-            "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON "
-            "KELAS.KODEPST ="
-            " ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = "
-            "SM17_COURSE.COURSECODE"
-            " AND KELAS.THNKUR = SM17_COURSE.THNKUR WHERE KELAS.THNAJAR = '2024/2025' AND "
-            "KELAS.SMTAJAR ="
-            " '1' AND KELAS.THNKUR = '2024' AND KELAS.KODEFAK = 'D'  AND KELAS.KODEPSTBB = 'D011'  "
-            " ORDER BY"
-            " KELAS.KODEPST, KELAS.NAMAKELAS" },
-        { "reports page", kRptKelasF },
-        { "rooms",
-            "SELECT RUANGAN.*, ZOB_FAK.NAMAFAK3 FROM RUANGAN LEFT JOIN LATIHAN.dbo.ZOB_FAK ON"
-            " RUANGAN.KODEFAK = ZOB_FAK.FAK WHERE NOT RUANGAN.KODERUANG IS NULL AND "
-            "(RUANGAN.KODEFAK = 'D'"
-            " OR RUANGAN.SEMUAFAK = 1) AND RUANGAN.TAHUN = '2023'  AND RUANGAN.AKTIF = 1  ORDER BY"
-            " RUANGAN.KODEFAK, RUANGAN.KODELOKASI, RUANGAN.LANTAI, RUANGAN.KODERUANG" },
-        { "faculty of the user",
-            "SELECT LATIHAN.dbo.fnKATASC(NAMAFAK4) NAMAFAK, NAMAFAK3, NAMAPD1, NIPPD1 FROM"
-            " LATIHAN.dbo.ZOB_FAK WHERE FAK = 'D'" },
-        { "one-lecturer rule",
-            "SELECT COURSECODE, COURSENAME, CREDITHOURS, SKSTM, SKSPR, KIDOLBH1 FROM "
-            "LATIHAN.dbo.SM17_COURSE"
-            " WHERE COURSECODE = 'MT201' AND THNKUR = '2024'" },
-        { "next class code",
-            "SELECT COALESCE(CAST(MAX(SUBSTRING(KODEKLS,4,7)) AS INT),0)+1 KLS FROM KELAS  WHERE "
-            "THNAJAR ="
-            " '2024/2025' AND SMTAJAR = '1'" },
-        { "teaching-load question",
-            "SELECT TEACHERNAME, COUNT(KODEMK) MK, SUM(CREDITHOURS) SKS FROM KELAS INNER JOIN"
-            " LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER INNER JOIN"
-            " LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR ="
-            " SM17_COURSE.THNKUR  WHERE KELAS.THNAJAR = '2024/2025' AND KELAS.SMTAJAR = '1' AND"
-            " KELAS.KODEDSN = '3001' AND KELAS.KODEFAK = 'P' GROUP BY SM31_TEACHER.TEACHERNAME" },
-        { "class timetable",
-            "SELECT * FROM V_KELAS  WHERE THNAJAR = '2024/2025' AND SMTAJAR = '1' AND THNKUR = "
-            "'2024' AND"
-            " KODEFAK = 'D'  AND (KODEDSN IN ("
-                + lecturers + ") OR KODEDSN2 IN (" + lecturers + ") OR KODEDSN3 IN (" + lecturers
-                + ") OR KODEDSN4 IN (" + lecturers
-                + ")) ORDER BY KODEFAK, KODEPST, NAMAKELAS, KODEHR, CAST(JAM1 AS SMALLINT), "
-                  " CAST(JAM2 AS SMALLINT), KODEMK, KODEDSN, KODELOKASI, KODERUANG" },
-        { "lecturer timetable",
-            "SELECT * FROM V_KELASDOSEN  WHERE THNAJAR = '2024/2025' AND SMTAJAR = '1' AND THNKUR "
-            "= '2024'"
-            " AND KODEFAK = 'D'  AND KODEDSN IN ("
-                + lecturers
-                + ") ORDER BY KODEDSN, KODEHR, CAST(JAM1 AS SMALLINT), CAST(JAM2 AS SMALLINT), "
-                  " KODEMK, KODEPST, NAMAKELAS, KODELOKASI, KODERUANG" },
-        { "teaching load", teachingLoad() },
-        { "participants",
-            "SELECT SM06_STUDENT_COURSE.KODEKLS, SM01_STUDENT.STUDENTID NIM, "
-            "SM01_STUDENT.STUDENTNAME"
-            " NAMAMHS, SM01_STUDENT.ADMISSIONYEAR THNMASUK FROM LATIHAN.dbo.SM06_STUDENT_COURSE "
-            "INNER JOIN"
-            " LATIHAN.dbo.SM01_STUDENT ON SM06_STUDENT_COURSE.STUDENTID = SM01_STUDENT.STUDENTID "
-            "WHERE"
-            " SM06_STUDENT_COURSE.KODEKLS = '2410000013' ORDER BY SM01_STUDENT.ADMISSIONYEAR,"
-            " SM01_STUDENT.STUDENTID" },
-        { "class editor courses",
-            "SELECT DISTINCT SM17_COURSE.COURSECODE, SM17_COURSE.COURSENAME, "
-            "SM17_COURSE.CREDITHOURS,"
-            " LATIHAN.dbo.fnMKNAMASKSSMT(SM17_COURSE.COURSECODE, SM17_COURSE.COURSENAME,"
-            " SM17_COURSE.CREDITHOURS, SM17_COURSE.SKSTM, SM17_COURSE.SKSPR, "
-            "SM18_PROGRAMCOURSES.SEMESTER)"
-            " AS NAMASKS FROM LATIHAN.dbo.SM17_COURSE INNER JOIN LATIHAN.dbo.SM18_PROGRAMCOURSES ON"
-            " SM17_COURSE.COURSECODE = SM18_PROGRAMCOURSES.COURSECODE AND SM17_COURSE.THNKUR ="
-            " SM18_PROGRAMCOURSES.THNKUR WHERE SM18_PROGRAMCOURSES.PROGRAM = 'D0101' AND"
-            " SM17_COURSE.THNKUR = '2024' ORDER BY SM17_COURSE.COURSECODE" },
-        { "concentrations of a programme",
-            "SELECT ' - ' AS KODEPST2, ' - ' AS KODENAMA FROM LATIHAN.dbo.ZOB_FJP WHERE KODEPST = "
-            "'D0111'"
-            " UNION ALL SELECT KODEPST2, KODEPST2+' - '+NAMAKONS AS KODENAMA FROM "
-            "LATIHAN.dbo.ZOB_PST2 WHERE"
-            " KODEPST = 'D0111' ORDER BY KODEPST2" },
-        { "room grid",
-            "SELECT KELAS.KODEPST, KELAS.KODEMK, KELAS.KODEDSN, KELAS.KODEHR, KELAS.JAM1, "
-            "KELAS.JAM2,"
-            " KELAS.NAMAKELAS, KELAS.JMLJAM, KELAS.THNKUR, KELAS.TAHUNMSK, ZOB_FJP.NAMAPST, "
-            "ZOB_FJP.JENJANG,"
-            " KELAS.KODEPSTK, ZOB_PST2.NAMAKONS NAMAPSTK, SM17_COURSE.COURSENAME NAMAMK,"
-            " CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, KELAS.KODEDSN, "
-            "SM31_TEACHER.TEACHERNAME NAMADSN,"
-            " KELAS.KODEDSN2, SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.KODEDSN3, "
-            "SM31_TEACHER_3.TEACHERNAME"
-            " NAMADSN3, KELAS.KODEDSN4, SM31_TEACHER_4.TEACHERNAME NAMADSN4, HARINAMA.NAMAHR,"
-            " HARIJAMTDET_1.JAM1 JAM11, HARIJAMTDET_1.JAM2 JAM12, HARIJAMTDET_2.JAM1 JAM21, "
-            "HARIJAMTDET_2.JAM2"
-            " JAM22, KELAS.JMLMHS FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = "
-            "ZOB_FJP.KODEPST"
-            " LEFT JOIN LATIHAN.dbo.ZOB_PST2 ON KELAS.KODEPSTK = ZOB_PST2.KODEPST2 INNER JOIN"
-            " LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR ="
-            " SM17_COURSE.THNKUR INNER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN ="
-            " SM31_TEACHER.TEACHERNUMBER LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_2 ON"
-            " KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER LEFT JOIN LATIHAN.dbo.SM31_TEACHER AS"
-            " SM31_TEACHER_3 ON KELAS.KODEDSN3 = SM31_TEACHER_3.TEACHERNUMBER LEFT JOIN"
-            " LATIHAN.dbo.SM31_TEACHER AS SM31_TEACHER_4 ON KELAS.KODEDSN4 = "
-            "SM31_TEACHER_4.TEACHERNUMBER"
-            " INNER JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG                   AND "
-            "RUANGAN.TAHUN ="
-            " CASE WHEN KELAS.THNAJAR>='2023/2024' THEN '2023' ELSE '2008' END INNER JOIN HARINAMA "
-            "ON"
-            " KELAS.KODEHR = HARINAMA.KODEHR INNER JOIN HARIJAMTDET AS HARIJAMTDET_1 ON KELAS.JAM1 "
-            "="
-            " HARIJAMTDET_1.JAMKE INNER JOIN HARIJAMTDET AS HARIJAMTDET_2 ON KELAS.JAM2 ="
-            " HARIJAMTDET_2.JAMKE WHERE KELAS.KODERUANG = '01.4B 03' AND KELAS.THNAJAR = "
-            "'2024/2025' AND"
-            " KELAS.SMTAJAR = '1'" },
-        { "shared-class programmes",
-            QString(
-                "SELECT ZOB_FJP.KODEPST, ZOB_FAK.NAMAFAK3+' - '+ZOB_FJP.KODEPST+' - "
-                "'+ZOB_FJP.NAMAPST+' - '"
-                "+SUBSTRING(ZOB_FJP.JENJANG,1,2) NAMAPST, SUBSTRING(ZOB_FJP.JENJANG,1,2) JENJANG,"
-                " ZOB_FJP.FAK KODEFAK, ZOB_FAK.NAMAFAK4, ZOB_FAK.NAMAFAK3 FROM LATIHAN.dbo.ZOB_FJP "
-                "INNER"
-                " JOIN LATIHAN.dbo.ZOB_FAK ON ZOB_FJP.FAK = ZOB_FAK.FAK WHERE ZOB_FJP.BARU = 1 AND"
-                " ZOB_FJP.KODERAGAM = 1")
-                + kExcluded },
-        { "shared programmes of a class",
-            "SELECT KELASPST.*, NAMAPST, JENJANG FROM KELASPST INNER JOIN LATIHAN.dbo.ZOB_FJP ON"
-            " KELASPST.KODEPST = ZOB_FJP.KODEPST WHERE ZOB_FJP.BARU = 1 ORDER BY KODEPSTB" },
-    };
-}
-
-} // namespace
 
 TEST(EditorStatements, RunOnTheEmbeddedSchemaAndFindRows)
 {
@@ -325,12 +21,24 @@ TEST(EditorStatements, RunOnTheEmbeddedSchemaAndFindRows)
     QString error;
     ASSERT_TRUE(buildDemoDatabase(t.db(), DemoSize::Small, kDefaultDemoSeed, &error))
         << error.toStdString();
-    for (const Case &c : editorStatements()) {
+    // The lists a faculty user sees on opening the editor hold rows.
+    const QStringList withRows = { "programmes (faculty)", "concentrations (faculty)",
+        "courses (faculty)", "curriculum (faculty)", "classes (faculty)",
+        "report classes (faculty)", "rooms (faculty)", "active rooms (faculty)",
+        "rooms of the institution (faculty)", "programmes of the institution", "lecturers",
+        "faculties", "days", "periods", "terms", "room classes", "share programmes" };
+    QStringList seen;
+    for (const kidora::test::BuiltStatement &built : kidora::test::builtStatements()) {
         QSqlQuery q = t.db().makeQuery();
-        EXPECT_TRUE(t.db().run(q, Statement(c.sql), &error))
-            << c.what << ": " << error.toStdString();
-        EXPECT_TRUE(q.next()) << c.what << " found no rows";
+        EXPECT_TRUE(t.db().run(q, built.statement, &error))
+            << built.what.toStdString() << ": " << error.toStdString();
+        if (withRows.contains(built.what)) {
+            EXPECT_TRUE(q.next()) << built.what.toStdString() << " found no rows";
+            seen << built.what;
+        }
     }
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), withRows.size()) << "a list above is no longer built";
 }
 
 TEST(EditorStatements, StudentsWithoutAClassAreTheFreeEnrolmentsOfTheProgrammeAndCourse)

@@ -241,3 +241,34 @@ TEST_F(SchemaTest, APeriodNumberIsUniqueOverAllTemplatesAsOnTheServer)
         Statement("INSERT INTO HARIJAMTDET (KODEHJT, JAMKE, JAM1, JAM2) "
                   "VALUES ('B', 2, '07:50', '08:40')")));
 }
+
+// The lecturer view has one row per filled slot, a lecturer named twice in a
+// class twice (the teaching load counts both), and no row for an empty slot.
+TEST_F(SchemaTest, LecturerViewHasARowPerFilledSlot)
+{
+    Statement twice = insertClass("2410000001", "D0101", "MT101", QStringLiteral("1002"));
+    twice.bind("KODEDSN3", "1001").bind("KODEDSN4", "");
+    ASSERT_TRUE(runs(t.db(), twice));
+    ASSERT_TRUE(runs(t.db(), insertClass("2410000002", "D0101", "MT102")));
+    EXPECT_EQ(scalar(t.db(), "SELECT COUNT(*) FROM V_KELASDOSEN").toInt(), 4);
+    EXPECT_EQ(scalar(t.db(),
+                  "SELECT GROUP_CONCAT(DSNKE || ':' || KODEDSN, ' ') FROM (SELECT DSNKE, KODEDSN "
+                  "FROM V_KELASDOSEN WHERE KODEKLS = '2410000001' ORDER BY DSNKE)")
+                  .toString(),
+        "1:1001 2:1002 3:1001");
+}
+
+// A file built with an earlier form of a view gets the script's form on open;
+// a file whose views are current is not written to.
+TEST_F(SchemaTest, AnOlderViewIsReplacedOnUpgradeAndACurrentOneIsLeftAlone)
+{
+    ASSERT_TRUE(runs(t.db(), Statement("DROP VIEW V_KELASDOSEN")));
+    ASSERT_TRUE(runs(t.db(),
+        Statement("CREATE VIEW V_KELASDOSEN AS SELECT 1 AS DSNKE, KODEKLS, KODEDSN FROM KELAS")));
+    QString error;
+    ASSERT_TRUE(upgradeSchema(t.db(), &error)) << error.toStdString();
+    EXPECT_TRUE(columnsOf(t.db(), "SELECT * FROM V_KELASDOSEN").contains("NAMADSN"));
+    const int version = scalar(t.db(), "PRAGMA schema_version").toInt();
+    ASSERT_TRUE(upgradeSchema(t.db(), &error)) << error.toStdString();
+    EXPECT_EQ(scalar(t.db(), "PRAGMA schema_version").toInt(), version);
+}

@@ -90,7 +90,7 @@ struct TemplateReportsTest : ContextFixture
         QueryDataSet ds(&db.db(), "scope");
         EXPECT_TRUE(OpenSQL(ds,
             reports::timetableStatement(
-                *findReportAction(action), User().ActiveUserGroup, dm.context(), fx::kThnKur)));
+                *findReportAction(action), dm.session().group, dm.context(), fx::kThnKur)));
         return column(ds, "KODEMK");
     }
 
@@ -156,7 +156,7 @@ TEST_F(TemplateReportsTest, TeachingLoadOfTheGraduateSchool)
     dm.context().NamaFak3 = "SPs";
     dm.context().NamaPD1 = "Prof. Dr. Dadang Supriatna, M.Pd.";
     dm.context().NipPD1 = "196905211994031003";
-    User().ActiveUserGroup = fx::kLoadFaculty;
+    dm.session().group = fx::kLoadFaculty;
     run("actRptKidoDsnBeban2");
     // The named objects as the faculty "P" layout leaves them.
     EXPECT_DOUBLE_EQ(engine.findObject("Memo6")->rect.left(), 325);

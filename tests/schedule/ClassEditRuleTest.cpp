@@ -18,10 +18,10 @@ struct ClassEditRuleTest : ClassRulesFixture
         TermContext &c = dm.context();
         switch (how) {
         case Closed::ReadOnlyUser:
-            c.BacaSaja = true;
+            dm.session().readOnly = true;
             break;
         case Closed::TermBeforeFirstOpen:
-            App().TSBuka = QStringLiteral("20251");
+            dm.session().firstOpenTerm = QStringLiteral("20251");
             break;
         case Closed::Curriculum2013:
             c.ThnKur = QString::fromLatin1(fx::kOldestThnKur);
@@ -57,7 +57,7 @@ TEST_F(ClassEditRuleTest, EveryWayOfChangingAClassIsRefusedWhereEditingIsClosed)
         { Closed::Curriculum2013, "curriculum 2013" },
     };
     for (const auto &c : cases) {
-        App().TSBuka.clear();
+        dm.session().firstOpenTerm.clear();
         logIn(QStringLiteral("FAKD"), QStringLiteral("D"), QStringLiteral("D"));
         const QString name = stored(fx::kRoomClashClass, "NAMAKELAS").toString();
         closeEditing(c.how);

@@ -90,10 +90,10 @@ TEST_F(ClassGuardsTest, GeneralCourseRightsForEachUserKind)
     for (const auto &c : cases) {
         const std::string label = std::string(c.kode) + "/" + c.thnKur + "/" + c.course;
         forget();
-        User().ActiveUserKode = c.kode;
-        User().ActiveUserGroup = c.group;
+        dm.session().userCode = c.kode;
+        dm.session().group = c.group;
         dm.context().KodeFak = c.kodeFak;
-        dm.context().UmumSaja = c.umumSaja;
+        dm.session().generalCoursesOnly = c.umumSaja;
         EXPECT_EQ(ClassGuards(dm).CheckGeneralCourseRights(c.thnKur, c.course), c.goOn) << label;
         if (c.goOn) {
             EXPECT_TRUE(prompter().messages.isEmpty()) << label;

@@ -179,11 +179,11 @@ struct ClassRulesFixture : ::testing::Test
     void logIn(const QString &kode, const QString &group, const QString &kodeFak,
         bool umumSaja = false, const QString &curriculum = QString::fromLatin1(fx::kThnKur))
     {
-        User().ActiveUserKode = kode;
-        User().ActiveUserGroup = group;
+        dm.session().userCode = kode;
+        dm.session().group = group;
         // The fixture term and both current curricula are open for editing.
-        App().KurEdit2018 = true;
-        App().KurEdit2024 = true;
+        dm.session().curriculum2018Editable = true;
+        dm.session().curriculum2024Editable = true;
         TermContext &c = dm.context();
         c = TermContext();
         c.ThnAjar = QString::fromLatin1(fx::kThnAjar);
@@ -191,7 +191,7 @@ struct ClassRulesFixture : ::testing::Test
         c.ThnKur = curriculum;
         c.KodeFak = kodeFak;
         c.KodePst = isFacultyGroup(group) ? QString() : group;
-        c.UmumSaja = umumSaja;
+        dm.session().generalCoursesOnly = umumSaja;
         page.open(curriculum);
         forget();
     }

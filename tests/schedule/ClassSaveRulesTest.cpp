@@ -132,6 +132,25 @@ TEST_F(ClassSaveRulesTest, TeachingLoadQuestionInFacultyP)
         prompter().answers.clear();
     }
 
+    // A class that clashes is refused with the clash before anyone is asked
+    // about the load (the first class above holds P-302 on day 5, periods 1-2).
+    forget();
+    NewClass clashing;
+    clashing.kodePst = "P0101";
+    clashing.kodeMk = "PS603";
+    clashing.kodeDsn = fx::kLoadTenLecturer;
+    clashing.kodeRuang = "P-302";
+    clashing.kodeHr = "5";
+    clashing.jam1 = "1";
+    clashing.jam2 = "2";
+    clashing.namaKelas = "Z";
+    startNew(clashing);
+    prompter().answers.enqueue(true);
+    EXPECT_FALSE(kelas().post());
+    EXPECT_EQ(prompter().kinds(), QStringList { "clash" });
+    kelas().cancel();
+    prompter().answers.clear();
+
     // Changing a stored class of that lecturer asks nothing.
     forget();
     ASSERT_TRUE(goTo("2410000018"));

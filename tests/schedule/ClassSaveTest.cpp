@@ -20,9 +20,9 @@ TEST_F(ClassSaveTest, NewClassRunsEveryCheckAndIsStoredWithTheNextCode)
     const QList<ClassSave::Check> all { ClassSave::Check::Room, ClassSave::Check::Lecturer,
         ClassSave::Check::Lecturer2, ClassSave::Check::Group };
     EXPECT_EQ(save->checksRun(), all);
-    // Once before the store lock and once more under it.
+    // Once, under the store lock.
     const QStringList once { "Ruang", "Dosen(1004)", "Dosen()", "Rombel" };
-    EXPECT_EQ(clashCalls(), once + once);
+    EXPECT_EQ(clashCalls(), once);
 
     const QString code = QStringLiteral("2410000027"); // the fixture term holds ...01 to ...26
     EXPECT_EQ(kelas().text("KODEKLS"), code);
@@ -102,7 +102,7 @@ TEST_F(ClassSaveTest, StoreRunsOnlyTheChecksOfWhatChanged)
         const bool posted = kelas().post();
         EXPECT_EQ(posted, c.kind == nullptr)
             << c.label << ": " << joined(prompter().texts()).toStdString();
-        EXPECT_EQ(clashCalls(), posted ? c.calls + c.calls : c.calls) << c.label;
+        EXPECT_EQ(clashCalls(), c.calls) << c.label; // under the store lock only
         if (c.kind) {
             ASSERT_EQ(prompter().messages.size(), 1) << c.label;
             EXPECT_EQ(prompter().messages[0].kind, c.kind) << c.label;

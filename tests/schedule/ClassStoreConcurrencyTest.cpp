@@ -67,6 +67,7 @@ struct ClassStoreConcurrencyTest : ClassRulesFixture
         ASSERT_TRUE(otherDb->open(&error)) << error.toStdString();
         other = std::make_unique<ClassPage>(*otherDb);
         other->dm.context() = dm.context();
+        other->dm.session() = dm.session();
         other->open(view.curriculum);
     }
     void TearDown() override

@@ -1,5 +1,7 @@
 #include "tests/schedule/ClassRulesFixture.h"
 
+#include <QFile>
+
 using namespace kidora;
 using namespace kidora::test;
 
@@ -53,4 +55,27 @@ TEST_F(ClassStoreFailureTest, AFailedReadOnTheStorePathStoresNothingAndSaysItOnc
         EXPECT_FALSE(kelas().text("KODEKLS").isEmpty());
         moveAway(kelas().text("KODEKLS"));
     }
+}
+
+// A commit that fails keeps nothing of the store, neither the class nor its
+// history row; the user is told and the statement is logged.
+TEST_F(ClassStoreFailureTest, AFailedCommitKeepsNothingTellsTheUserAndIsLogged)
+{
+    const int before = classesOfTerm();
+    const Statement history("SELECT COUNT(*) N FROM KELASHIST");
+    const int historyBefore = count(history);
+    startNew();
+    forget();
+    failOnce(QStringLiteral("COMMIT"));
+    EXPECT_FALSE(kelas().post());
+    EXPECT_TRUE(failed);
+    db.db().setStatementObserver({});
+    EXPECT_EQ(kelas().state(), QueryDataSet::State::Insert); // the typing stays
+    EXPECT_EQ(prompter().texts(), QStringList { "Lost connection to the server" });
+    EXPECT_EQ(classesOfTerm(), before);
+    EXPECT_EQ(count(history), historyBefore);
+    QFile log(db.errorLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QString::fromUtf8(log.readAll()).contains("COMMIT -> Lost connection to the server"));
 }

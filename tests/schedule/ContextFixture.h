@@ -29,18 +29,18 @@ struct ContextFixture : ::testing::Test
         c.ThnAjar = fx::kThnAjar;
         c.SmtAjar = fx::kSmtAjar;
         c.ThnKur = fx::kThnKur;
-        c.UmumSaja = umumSaja;
+        dm.session().generalCoursesOnly = umumSaja;
         switch (kind) {
         case Kind::Institution:
-            User().ActiveUserGroup = "ZOB";
+            dm.session().group = "ZOB";
             c.KodePst = "ZOB";
             break;
         case Kind::Faculty:
-            User().ActiveUserGroup = fx::kFaculty;
+            dm.session().group = fx::kFaculty;
             c.KodeFak = fx::kFaculty;
             break;
         case Kind::Programme:
-            User().ActiveUserGroup = fx::kProgrammeGroup;
+            dm.session().group = fx::kProgrammeGroup;
             c.KodeFak = fx::kFaculty;
             c.KodePst = fx::kProgrammeGroup;
             break;

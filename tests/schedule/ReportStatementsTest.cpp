@@ -17,15 +17,15 @@ struct ReportStatementsTest : ContextFixture
     {
         const ReportAction *a = findReportAction(action);
         EXPECT_NE(a, nullptr);
-        EXPECT_TRUE(OpenSQL(
-            report, timetableStatement(*a, User().ActiveUserGroup, dm.context(), curriculum)))
+        EXPECT_TRUE(
+            OpenSQL(report, timetableStatement(*a, dm.session().group, dm.context(), curriculum)))
             << db.prompter().texts().join('\n').toStdString();
         return report;
     }
     QueryDataSet &teachingLoad(ReportScope scope, const QString &curriculum = fx::kThnKur)
     {
         EXPECT_TRUE(OpenSQL(
-            report, teachingLoadStatement(scope, User().ActiveUserGroup, dm.context(), curriculum)))
+            report, teachingLoadStatement(scope, dm.session().group, dm.context(), curriculum)))
             << db.prompter().texts().join('\n').toStdString();
         return report;
     }
@@ -160,7 +160,7 @@ TEST_F(ReportStatementsTest, TeachingLoadOfAFacultyKeepsItsLecturers)
 {
     become(Kind::Faculty);
     dm.context().KodeFak = fx::kLoadFaculty;
-    User().ActiveUserGroup = fx::kLoadFaculty;
+    dm.session().group = fx::kLoadFaculty;
     QueryDataSet &load = teachingLoad(ReportScope::Faculty);
     EXPECT_EQ(column(load, "KODEDSN"), QStringList({ "3001", "3002", "3003" }));
     EXPECT_NEAR(load.valueAt(0, "JMLSKS").toDouble(), 9.0, 1e-9);

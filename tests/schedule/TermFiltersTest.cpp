@@ -20,10 +20,10 @@ TEST(TermFilters, CaptionNamesTheKindOfSemester)
 
 TEST(TermFilters, EditRule)
 {
-    TApp app;
-    app.TSBuka = "20241";
-    app.KurEdit2018 = true;
-    app.KurEdit2024 = true;
+    Session session;
+    session.firstOpenTerm = "20241";
+    session.curriculum2018Editable = true;
+    session.curriculum2024Editable = true;
     const struct
     {
         const char *year, *semester, *kur;
@@ -43,16 +43,17 @@ TEST(TermFilters, EditRule)
         TermContext t;
         t.ThnAjar = c.year;
         t.SmtAjar = c.semester;
-        t.BacaSaja = c.readOnly;
-        EXPECT_EQ(classesEditable(t, app, c.kur), c.editable)
+        session.readOnly = c.readOnly;
+        EXPECT_EQ(classesEditable(t, session, c.kur), c.editable)
             << c.year << "-" << c.semester << " " << c.kur;
     }
     TermContext t;
     t.ThnAjar = "2024/2025";
     t.SmtAjar = "1";
-    app.KurEdit2024 = false; // the switch of the curriculum decides
-    EXPECT_FALSE(classesEditable(t, app, "2024"));
-    EXPECT_TRUE(classesEditable(t, app, "2018"));
+    session.readOnly = false;
+    session.curriculum2024Editable = false; // the switch of the curriculum decides
+    EXPECT_FALSE(classesEditable(t, session, "2024"));
+    EXPECT_TRUE(classesEditable(t, session, "2018"));
 }
 
 namespace {

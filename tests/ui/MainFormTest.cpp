@@ -93,7 +93,7 @@ TEST_F(MainWindowFixture, Curriculum2024IsRefusedForAnOlderShortTerm)
     pickCurriculum("2024");
     ASSERT_EQ(db.prompter().messages.size(), 1);
     EXPECT_EQ(db.prompter().messages[0].text, "Kurikulum 2024 digunakan mulai 2024/2025 Ganjil");
-    EXPECT_EQ(window->curriculumSelector()->currentText(), App().KurDef);
+    EXPECT_EQ(window->curriculumSelector()->currentText(), dm.session().defaultCurriculum);
 }
 
 TEST_F(MainWindowFixture, WholeInstitutionAgainstAFacultyUser)

@@ -27,25 +27,25 @@ struct MainWindowFixture : ::testing::Test
         resetGlobals();
         App().Name = "Kidora";
         App().Ver = "v01.04.2026";
-        App().TSBuka = fx::kOpenTerm;
-        App().KurDef = "2024";
-        App().KurEdit = true;
-        App().KurEdit2018 = true;
-        App().KurEdit2024 = true;
+        dm.session().firstOpenTerm = fx::kOpenTerm;
+        dm.session().defaultCurriculum = "2024";
+        dm.session().curriculumSelectable = true;
+        dm.session().curriculum2018Editable = true;
+        dm.session().curriculum2024Editable = true;
     }
     void open(
         const QString &group, const QString &kodeFak, const QString &kodePst, bool readOnly = false)
     {
-        User().ActiveUserGroup = group;
-        User().ActiveUserKode = "TESTER";
+        dm.session().group = group;
+        dm.session().userCode = "TESTER";
         TermContext &c = dm.context();
         c.KodeFak = kodeFak;
         c.KodePst = kodePst;
         c.NamaFak = "FPMIPA";
-        c.BacaSaja = readOnly;
+        dm.session().readOnly = readOnly;
         c.ThnAjar = fx::kThnAjar;
         c.SmtAjar = fx::kSmtAjar;
-        dm.SetFakultas(App().KurDef);
+        dm.SetFakultas(dm.session().defaultCurriculum);
         lookup = std::make_unique<TdmLookUp>(dm);
         window = std::make_unique<TMainForm>(dm, *lookup);
         window->show();

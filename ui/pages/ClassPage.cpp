@@ -197,8 +197,8 @@ void ClassPage::programmeChanged(const QString &kodePst)
 {
     if (form_->shownText(QStringLiteral("KODEPST")).isEmpty() && kodePst.isEmpty()) return;
     OpenSQL(lookup_.qryPstKons, classlists::concentrations(kodePst));
-    OpenSQL(
-        lookup_.qryMKKur, classlists::courses(kodePst, curriculumText(), dm_.context().UmumSaja));
+    OpenSQL(lookup_.qryMKKur,
+        classlists::courses(kodePst, curriculumText(), dm_.session().generalCoursesOnly));
     form_->showKey(QStringLiteral("KODEMK"), dm_.qryKelas.text(QStringLiteral("KODEMK")));
     form_->showKey(QStringLiteral("KODEPSTK"), dm_.qryKelas.text(QStringLiteral("KODEPSTK")));
 }
@@ -207,7 +207,7 @@ void ClassPage::refreshCourseList()
 {
     OpenSQL(lookup_.qryMKKur,
         classlists::courses(dm_.qryKelas.text(QStringLiteral("KODEPST")), dm_.context().ThnKur,
-            dm_.context().UmumSaja));
+            dm_.session().generalCoursesOnly));
 }
 
 void ClassPage::courseChanged()

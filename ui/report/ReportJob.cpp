@@ -37,7 +37,7 @@ ReportJob::Outcome ReportJob::build(
         if (prompter) prompter->info(QStringLiteral("Pilih Kurikulum"));
         return Outcome::NoCurriculum;
     }
-    const QString group = User().ActiveUserGroup;
+    const QString &group = dm_.session().group;
     if (action.kind != ReportKind::TeachingLoad) {
         // A failing statement is shown and logged by OpenSQL; the report is
         // then prepared over whatever the data set holds.
@@ -60,7 +60,7 @@ void ReportJob::applyTeachingLoad(
     const TermContext &c = dm_.context();
     if (report::ReportQuery *query = engine.findQuery(QStringLiteral("Query1"))) {
         const Statement load
-            = reports::teachingLoadStatement(action.scope, User().ActiveUserGroup, c, curriculum);
+            = reports::teachingLoadStatement(action.scope, dm_.session().group, c, curriculum);
         query->close();
         query->setStatement(load.text, load.named);
     }

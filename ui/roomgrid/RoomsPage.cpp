@@ -1,6 +1,5 @@
 #include "ui/roomgrid/RoomsPage.h"
 
-#include "core/AppGlobals.h"
 #include "db/DataSetModel.h"
 #include "schedule/DataModule.h"
 #include "ui/roomgrid/RoomBox.h"
@@ -208,7 +207,7 @@ bool RoomsPage::refresh()
         probe.setHeaderFrom(header_);
         gridSize_ = probe.contentSize();
     }
-    const QString group = User().ActiveUserGroup;
+    const QString &group = dm_.session().group;
     QVector<RoomListEntry> rooms;
     QHash<QString, RoomWeek> weeks;
     if (!rt::loadRoomList(dm_, group, &rooms)
