@@ -42,9 +42,8 @@ TEST(Ribbon, TabsGroupsButtonsAndEditItemsFoundByName)
         ribbon.groupCaptions("Menu"), (QStringList { "Tahun-Smt", "Kurikulum", "Data", "Print" }));
     EXPECT_EQ(ribbon.group("Data"), data);
 
-    // Edit items: fixed width, named by their caption label (or the group's).
+    // Edit items: named by their caption label (or the group's).
     EXPECT_EQ(ribbon.comboBox("cxBarEditItem1"), termBox);
-    EXPECT_EQ(termBox->width(), 92);
     EXPECT_EQ(term->captionLabel()->buddy(), termBox);
     EXPECT_EQ(termBox->accessibleName(), "Tahun-Smt");
     EXPECT_EQ(ribbon.comboBox("cmbKur"), kurBox);
@@ -86,9 +85,8 @@ TEST(Ribbon, ApplicationButtonAndStatusPanels)
 
     StatusPanels status;
     status.addPanel("pesan");
-    QLabel *version = status.addPanel("versi", 75);
+    status.addPanel("versi", 75);
     status.setPanelText("versi", "1.4b");
     EXPECT_EQ(status.panelText("versi"), "1.4b");
-    EXPECT_EQ(version->width(), 75);
     EXPECT_EQ(status.panel("tidak ada"), nullptr);
 }

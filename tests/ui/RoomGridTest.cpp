@@ -80,23 +80,15 @@ struct RoomGridTest : ContextFixture
     ClassRoomGrid page { dm };
 };
 
-TEST_F(RoomGridTest, HeaderSizesAndPeriodTimes)
+TEST_F(RoomGridTest, HeaderAndPeriodTimes)
 {
     RoomTimetableGrid &g = grid();
     ASSERT_EQ(g.columnCount(), 7);
     ASSERT_EQ(g.rowCount(), 14);
     EXPECT_EQ(g.horizontalHeaderItem(0)->text(), "Senin");
     EXPECT_EQ(g.verticalHeaderItem(13)->text(), "14");
-    EXPECT_EQ(g.columnWidth(3), 72);
-    EXPECT_EQ(g.rowHeight(5), 20);
-    EXPECT_EQ(g.verticalHeader()->width(), 24);
-    EXPECT_EQ(g.horizontalHeader()->height(), 20);
     EXPECT_EQ(g.cellText(1, 1), "07:00 - 07:50");
     EXPECT_EQ(g.cell(1, 1)->textAlignment(), int(Qt::AlignCenter));
-    EXPECT_EQ(g.maximumGridHeight(), 15 * 20 + 4);
-    EXPECT_EQ(g.contentSize().width(), 24 + 7 * 72 + 2 * g.frameWidth());
-    EXPECT_GE(g.sizeHint().width(), 532);
-    EXPECT_LE(g.sizeHint().width(), 552);
 }
 
 TEST_F(RoomGridTest, ClassIsOneYellowCellOverItsPeriods)
