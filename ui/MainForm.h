@@ -89,6 +89,8 @@ private:
     void placeCloseButton();
     void pageChanged(int index);
     void openClass(const QString &code);
+    // Shows what a term or curriculum change read: caption, edit switch, lists.
+    void showTermOutcome(const TermFilters::TermOutcome &outcome);
     void keepSelectors();
     void noteSelectors();
     QString exportFile() const;

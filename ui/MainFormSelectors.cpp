@@ -46,6 +46,12 @@ void TMainForm::termHandler()
         keepSelectors();
         return;
     }
+    showTermOutcome(outcome);
+    noteSelectors();
+}
+
+void TMainForm::showTermOutcome(const TermFilters::TermOutcome &outcome)
+{
     setWindowTitle(outcome.caption);
     SetCtrlEdit(outcome.editable);
     classPage_->expandAll();
@@ -54,7 +60,6 @@ void TMainForm::termHandler()
     if (currentPage() == PagePeserta) placementPage_->reload();
     if (outcome.curriculumShown != cmbKur->currentText())
         cmbKur->setCurrentIndex(cmbKur->findText(outcome.curriculumShown));
-    noteSelectors();
 }
 
 bool TMainForm::curriculumHandler()
@@ -72,14 +77,7 @@ bool TMainForm::curriculumHandler()
         break;
     case TermFilters::CurriculumOutcome::Applied:
         classPage_->refreshCourseList();
-        setWindowTitle(term.caption);
-        SetCtrlEdit(term.editable);
-        classPage_->expandAll();
-        if (currentPage() == PageReports) OpenList(dm_.qryRptKelasF);
-        reportsPage_->expandAll();
-        if (currentPage() == PagePeserta) placementPage_->reload();
-        if (term.curriculumShown != cmbKur->currentText())
-            cmbKur->setCurrentIndex(cmbKur->findText(term.curriculumShown));
+        showTermOutcome(term);
         noteSelectors();
         return true;
     }
