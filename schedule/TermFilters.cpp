@@ -132,7 +132,6 @@ TermFilters::TermOutcome TermFilters::termChanged(
     }
     TermContext &c = dm_.context();
     c.takeTermText(termText);
-    const QString code = termCode(c.ThnAjar, c.SmtAjar);
     outcome.caption = termCaption(c.NamaFak, termText);
     outcome.editable = classesEditable(c, dm_.session(), c.ThnKur);
     dm_.setClassEditAllowed(outcome.editable);
