@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "db/demo/DemoInstitution.h"
+#include "tools/ConsoleStreams.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,20 +20,10 @@
 #include <cstdio>
 
 using namespace kidora;
+using kidora::tools::err;
+using kidora::tools::out;
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 bool removeDatabaseFiles(const QString &path)
 {

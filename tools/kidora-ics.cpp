@@ -15,6 +15,7 @@
 #include "export/IcsWriter.h"
 #include "schedule/CalendarSelection.h"
 #include "schedule/DataModule.h"
+#include "tools/ConsoleStreams.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,20 +24,10 @@
 #include <QTextStream>
 
 using namespace kidora;
+using kidora::tools::err;
+using kidora::tools::out;
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 // Statement failures and refusals go to standard error; questions answer No.
 class StderrPrompter final : public Prompter
