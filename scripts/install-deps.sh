@@ -14,6 +14,7 @@ PACKAGES=(
   python3 python3-xlrd
   at-spi2-core python3-pyatspi dbus-daemon
   fonts-dejavu-core
+  coinor-libcbc-dev
 )
 # Node.js runs the statement parser test; this machine may carry a Node.js build
 # that bundles npm, so Debian's npm is only asked for when npm is absent.
