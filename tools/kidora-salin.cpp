@@ -15,6 +15,7 @@
 
 #include "db/Database.h"
 #include "db/QueryDataSet.h"
+#include "db/Schema.h"
 #include "db/SqlHelpers.h"
 #include "schedule/DataModule.h"
 #include "schedule/RollForward.h"
@@ -164,6 +165,11 @@ int main(int argc, char **argv)
     if (!database.open(&error)) {
         // The driver's text names server and user, never the password.
         err() << kTool << ": Gagal koneksi ke Database. " << error << "\n";
+        return 1;
+    }
+    // An embedded file of an earlier version gets the history's batch column.
+    if (!upgradeSchema(database, &error)) {
+        err() << kTool << ": " << error << "\n";
         return 1;
     }
     return run(database, request, user);
