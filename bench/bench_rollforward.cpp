@@ -53,7 +53,8 @@ struct RollForwardSetup
     {
         for (const char *sql :
             { "DELETE FROM KELASPST WHERE KODEKLS IN (SELECT KODEKLS FROM KELAS WHERE THNAJAR = ?)",
-                "DELETE FROM KELASHIST WHERE THNAJAR = ?", "DELETE FROM KELAS WHERE THNAJAR = ?" }) {
+                "DELETE FROM KELASHIST WHERE THNAJAR = ?",
+                "DELETE FROM KELAS WHERE THNAJAR = ?" }) {
             QSqlQuery q = db->makeQuery();
             QString error;
             if (!db->run(q, Statement(sql).add(plan.toYear), &error)) qFatal("bench salin: clear");

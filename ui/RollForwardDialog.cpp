@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,7 +86,8 @@ RollForwardDialog::RollForwardDialog(
     previewCaption->setBuddy(txtPratinjau);
 
     auto *buttons = new QDialogButtonBox(this);
-    btnPratinjau = buttons->addButton(QStringLiteral("&Lihat Pratinjau"), QDialogButtonBox::ActionRole);
+    btnPratinjau
+        = buttons->addButton(QStringLiteral("&Lihat Pratinjau"), QDialogButtonBox::ActionRole);
     btnPratinjau->setObjectName(QStringLiteral("btnPratinjau"));
     btnSalin = buttons->addButton(QStringLiteral("&Salin"), QDialogButtonBox::AcceptRole);
     btnSalin->setObjectName(QStringLiteral("btnSalin"));
@@ -123,8 +124,9 @@ void RollForwardDialog::fillScope()
     if (isWholeInstitution(session.group) && OpenSQL(list, statements::faculties())) {
         for (int r = 0; r < list.rowCount(); ++r) {
             const QString code = list.valueAt(r, QStringLiteral("FAK")).toString();
-            cmbCakupan->addItem(QStringLiteral("Fakultas %1 - %2")
-                                    .arg(code, list.valueAt(r, QStringLiteral("NAMAFAK3")).toString()),
+            cmbCakupan->addItem(
+                QStringLiteral("Fakultas %1 - %2")
+                    .arg(code, list.valueAt(r, QStringLiteral("NAMAFAK3")).toString()),
                 QStringLiteral("F:") + code);
         }
     }

@@ -21,8 +21,8 @@ class RollForwardDialog : public QDialog
 {
     Q_OBJECT
 public:
-    RollForwardDialog(
-        TdmData &dm, const QStringList &terms, const QString &currentTerm, QWidget *parent = nullptr);
+    RollForwardDialog(TdmData &dm, const QStringList &terms, const QString &currentTerm,
+        QWidget *parent = nullptr);
 
     RollForwardPlan plan() const;
     // Computes and shows the preview; false when refused or failed.

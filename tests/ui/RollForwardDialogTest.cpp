@@ -67,7 +67,8 @@ TEST_F(RollForwardDialogTest, PreviewThenWriteAsAUserDoes)
     dialog.previewButton()->click();
     dialog.writeButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(count("SELECT COUNT(*) N FROM KELAS WHERE THNAJAR = '2025/2026' AND KODERUANG IS NULL"),
+    EXPECT_EQ(
+        count("SELECT COUNT(*) N FROM KELAS WHERE THNAJAR = '2025/2026' AND KODERUANG IS NULL"),
         26);
     EXPECT_EQ(db.prompter().texts().last(), "26 kelas disalin ke 2025/2026-1.");
 }

@@ -52,7 +52,8 @@ QVector<QJsonObject> writeRequests(int classes, int *copied)
         rowsRule(QStringLiteral("SELECT COUNT(*) AS JML"), "JML", { classes }) });
     listener.clearRequests();
     RollForwardSummary summary;
-    EXPECT_TRUE(rollForward(dm, plan, &summary, nullptr)) << prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(rollForward(dm, plan, &summary, nullptr))
+        << prompter.texts().join("|").toStdString();
     *copied = summary.copied;
     return listener.requests();
 }
@@ -78,7 +79,8 @@ TEST(RollForwardWire, TheSameRequestsForTenClassesOrTenThousand)
     EXPECT_EQ(many, 10000);
     EXPECT_EQ(small, large);
     // One insert each of the classes, their shares and their history rows.
-    for (const char *insert : { "INSERT INTO KELAS (", "INSERT INTO KELASPST", "INSERT INTO KELASHIST" })
+    for (const char *insert :
+        { "INSERT INTO KELAS (", "INSERT INTO KELASPST", "INSERT INTO KELASHIST" })
         EXPECT_EQ(large.filter(QLatin1String(insert)).size(), 1) << insert;
     EXPECT_EQ(large.filter(QStringLiteral("BEGIN TRANSACTION")).size(), 1);
     EXPECT_EQ(large.filter(QStringLiteral("COMMIT TRANSACTION")).size(), 1);
