@@ -15,15 +15,16 @@ constexpr int kClassesNamed = 3;
 Statement sharedStudentsStatement(const QString &codeA, const QString &codeB)
 {
     return Statement(
-        QStringLiteral("SELECT DISTINCT SM01_STUDENT.STUDENTID AS NIM, SM01_STUDENT.STUDENTNAME"
-                       " AS NAMAMHS, SM01_STUDENT.CURRENTPROGRAM AS KODEPST, ZOB_FJP.NAMAPST"
-                       " FROM LATIHAN.dbo.SM06_STUDENT_COURSE a"
-                       " INNER JOIN LATIHAN.dbo.SM06_STUDENT_COURSE b ON b.STUDENTID = a.STUDENTID"
-                       " INNER JOIN LATIHAN.dbo.SM01_STUDENT ON SM01_STUDENT.STUDENTID = a.STUDENTID"
-                       " LEFT JOIN LATIHAN.dbo.ZOB_FJP"
-                       " ON ZOB_FJP.KODEPST = SM01_STUDENT.CURRENTPROGRAM"
-                       " WHERE a.KODEKLS = :KODEKLS1 AND b.KODEKLS = :KODEKLS2"
-                       " ORDER BY SM01_STUDENT.STUDENTID"))
+        QStringLiteral(
+            "SELECT DISTINCT SM01_STUDENT.STUDENTID AS NIM, SM01_STUDENT.STUDENTNAME"
+            " AS NAMAMHS, SM01_STUDENT.CURRENTPROGRAM AS KODEPST, ZOB_FJP.NAMAPST"
+            " FROM LATIHAN.dbo.SM06_STUDENT_COURSE a"
+            " INNER JOIN LATIHAN.dbo.SM06_STUDENT_COURSE b ON b.STUDENTID = a.STUDENTID"
+            " INNER JOIN LATIHAN.dbo.SM01_STUDENT ON SM01_STUDENT.STUDENTID = a.STUDENTID"
+            " LEFT JOIN LATIHAN.dbo.ZOB_FJP"
+            " ON ZOB_FJP.KODEPST = SM01_STUDENT.CURRENTPROGRAM"
+            " WHERE a.KODEKLS = :KODEKLS1 AND b.KODEKLS = :KODEKLS2"
+            " ORDER BY SM01_STUDENT.STUDENTID"))
         .bind(QStringLiteral("KODEKLS1"), codeA)
         .bind(QStringLiteral("KODEKLS2"), codeB);
 }
@@ -90,9 +91,10 @@ bool outcomeOfSlot(Database &db, const Slot &slot, Outcome *outcome)
         outcome->placements << nim + QLatin1Char('|') + code;
         if (code == lastClass) continue;
         lastClass = code;
-        outcome->classes << QStringLiteral("%1 %2 (%3)").arg(code,
-            ds.valueAt(row, QStringLiteral("KODEMK")).toString().trimmed(),
-            ds.valueAt(row, QStringLiteral("NAMAKELAS")).toString().trimmed());
+        outcome->classes
+            << QStringLiteral("%1 %2 (%3)")
+                   .arg(code, ds.valueAt(row, QStringLiteral("KODEMK")).toString().trimmed(),
+                       ds.valueAt(row, QStringLiteral("NAMAKELAS")).toString().trimmed());
     }
     outcome->students = students.size();
     return true;
@@ -114,7 +116,8 @@ QString storeQuestion(const Outcome &outcome)
     for (int i = 0; i < outcome.classes.size() && i < kClassesNamed; ++i)
         text += QStringLiteral("\r\n- ") + outcome.classes.at(i);
     if (outcome.classes.size() > kClassesNamed)
-        text += QStringLiteral("\r\n- dan %1 kelas lain").arg(outcome.classes.size() - kClassesNamed);
+        text += QStringLiteral("\r\n- dan %1 kelas lain")
+                    .arg(outcome.classes.size() - kClassesNamed);
     return text + QStringLiteral("\r\n\r\nTetap simpan?");
 }
 

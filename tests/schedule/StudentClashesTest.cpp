@@ -1,8 +1,8 @@
 // Students in two places at once: the whole-term kind against a brute-force
 // count over the enrolments, the students of a pair, the store's question and
 // the placement question, on the small fixture with placements added here.
-#include "schedule/PlacementStatements.h"
 #include "schedule/StudentClashes.h"
+#include "schedule/PlacementStatements.h"
 #include "schedule/StudentPlacement.h"
 #include "schedule/TermClashes.h"
 #include "tests/schedule/ClassRulesFixture.h"
@@ -24,8 +24,8 @@ void place(TempDatabase &db, const QString &nim, const QString &kodeKls,
     const QString &term = QStringLiteral("2024/2025"), const QString &semester = "1")
 {
     QueryDataSet k(&db.db(), "course");
-    ASSERT_TRUE(OpenSQL(k,
-        Statement("SELECT KODEMK FROM KELAS WHERE KODEKLS = :K").bind("K", kodeKls)));
+    ASSERT_TRUE(
+        OpenSQL(k, Statement("SELECT KODEMK FROM KELAS WHERE KODEKLS = :K").bind("K", kodeKls)));
     const QString course = k.isEmpty() ? QStringLiteral("XX999") : k.text("KODEMK");
     db.exec(QStringLiteral("INSERT OR IGNORE INTO SM01_STUDENT VALUES ('%1', 'Mahasiswa %1',"
                            " '2023', 'D0101')")
@@ -176,8 +176,7 @@ TEST(StudentClashStatements, ParseAsTransactSql)
     if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     QStringList texts;
     for (const BuiltStatement &b : builtStatements())
-        if (b.what.startsWith(QLatin1String("student")))
-            texts << b.statement.text;
+        if (b.what.startsWith(QLatin1String("student"))) texts << b.statement.text;
     ASSERT_EQ(texts.size(), 4);
     const ParseRun run = parseServerStatements(texts);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -255,7 +254,8 @@ TEST_F(StudentClashStoreTest, NoKeepsTheRowUnsavedYesStoresIt)
         asking.answers.enqueue(yes);
         moveToThursday();
         EXPECT_EQ(kelas().post(), yes);
-        ASSERT_EQ(asking.kinds(), QStringList { "confirm" }) << joined(asking.texts()).toStdString();
+        ASSERT_EQ(asking.kinds(), QStringList { "confirm" })
+            << joined(asking.texts()).toStdString();
         EXPECT_EQ(asking.texts().first(), question());
         EXPECT_EQ(asking.underLock, 0);
         EXPECT_EQ(kelas().isEditing(), !yes);
