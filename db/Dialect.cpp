@@ -86,11 +86,15 @@ QString rewriteCode(QString code)
         QStringLiteral("\\bTRY_CAST\\s*\\("), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nolock(QStringLiteral("\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression collate(QStringLiteral("\\s+COLLATE\\s+DATABASE_DEFAULT\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     code.replace(prefixes, QString());
     code.replace(smallint, QStringLiteral("AS INTEGER"));
     code.replace(isnull, QStringLiteral("IFNULL("));
     code.replace(len, QStringLiteral("LENGTH("));
     code.replace(nolock, QString());
+    // One file, one collation: there is nothing to reconcile between databases.
+    code.replace(collate, QString());
     // SQLite's CAST never fails: it already does what TRY_CAST does on the server.
     code.replace(tryCast, QStringLiteral("CAST("));
     return code;

@@ -15,7 +15,8 @@ namespace kidora {
 //  - "+" next to a string literal becomes "||" (text concatenation);
 //  - "CAST(x AS SMALLINT)" casts AS INTEGER; "TRY_CAST(" becomes "CAST(";
 //  - ISNULL( becomes IFNULL(, LEN( becomes LENGTH(, N'..' loses its N;
-//  - "WITH (NOLOCK)" table hints go.
+//  - "WITH (NOLOCK)" table hints go, and so does "COLLATE DATABASE_DEFAULT"
+//    (which reconciles the collations of two server databases in a join).
 // Text inside string literals is never touched. For SqlServer the text is
 // returned unchanged.
 QString adaptStatement(const QString &text, Backend backend);

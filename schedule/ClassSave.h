@@ -2,6 +2,7 @@
 
 #include "db/Statement.h"
 #include "schedule/ClashReport.h"
+#include "schedule/StudentClashes.h"
 
 #include <QStringList>
 
@@ -54,6 +55,10 @@ public:
     // use it to let another workstation store in between).
     std::function<void()> beforeLock;
 
+    // Whether the last store attempt asked about its placed students' other
+    // classes (an edited row whose day or periods changed).
+    bool checksStudents() const { return checkStudents_; }
+
     static QString changedElsewhereMessage();
     static QString angkatanMessage();
     static QString deletedElsewhereMessage();
@@ -79,23 +84,39 @@ private:
     bool checkLecturers(QueryDataSet &ds);
     bool fillConcentrationAndFaculty(QueryDataSet &ds);
     void settleEndPeriod(QueryDataSet &ds);
+    static bool slotMoved(const ChangedColumns &changed);
     QList<Check> checksFor(const ChangedColumns &changed) const;
     bool asksGraduateLoad(const ChangedColumns &changed) const;
     bool refuseClashesNow(const ClassRow &row);
     bool stampTermAndEditor(QueryDataSet &ds, bool isNew);
 
     enum class RowAsRead { Same, Changed, Deleted, Failed };
-    enum class LockedResult { Stored, Failed, Clash, ChangedElsewhere, DeletedElsewhere };
+    enum class LockedResult {
+        Stored,
+        Failed,
+        Clash,
+        StudentClash,
+        ChangedElsewhere,
+        DeletedElsewhere
+    };
 
     // Runs the checks and sets the flags of those that found a clash; the
     // lecturer 2 flag only while "Cek Dosen 2" is ticked. False when a check
     // failed (it was reported).
     bool findClashes(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags);
     RowAsRead rowAsRead(QueryDataSet &ds, QHash<QString, QVariant> *fresh);
+    // Whether the row's new day and periods put its placed students into a
+    // clash beyond what the user accepted; *found tells what they would meet.
+    bool studentsStayAccepted(const ClassRow &row, const studentclash::Outcome &accepted,
+        studentclash::Outcome *found, bool *failed);
     // The write under the store lock, from taking the lock to the commit.
     LockedResult writeLocked(QueryDataSet &ds, const std::function<bool()> &write,
-        ClashFlags *flags, QHash<QString, QVariant> *fresh);
+        ClashFlags *flags, QHash<QString, QVariant> *fresh,
+        const studentclash::Outcome &acceptedStudents, studentclash::Outcome *students);
     bool takeNewClassCode(QueryDataSet &ds);
+    // Tells the user how a locked write ended; true when stored.
+    bool reportLocked(LockedResult result, QueryDataSet &ds, const ClashFlags &flags,
+        const QHash<QString, QVariant> &fresh);
 
     TdmData &dm_;
     TdmLookUp &lookup_;
@@ -104,6 +125,7 @@ private:
     const ClassLifeCycle &lifeCycle_;
     QList<Check> checksRun_;
     bool cekDosen2_ = true;
+    bool checkStudents_ = false;
 };
 
 } // namespace kidora

@@ -37,6 +37,7 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     if (!classChangeAllowed(dm_)) return false;
     const ChangedColumns changed(ds, lifeCycle_.snapshot());
     checksRun_.clear();
+    checkStudents_ = false;
     if (!passGuards(ds, changed)) return false;
     applyShareChoice(ds);
     if (!checkRequiredValues(ds) || !checkLecturers(ds) || !fillConcentrationAndFaculty(ds))
@@ -45,6 +46,8 @@ bool ClassSave::qryKelasBeforePost(QueryDataSet &ds)
     // an end period moved only by it still runs them.
     settleEndPeriod(ds);
     checksRun_ = checksFor(changed);
+    // Only a stored class has students placed in it.
+    checkStudents_ = slotMoved(changed);
     cekDosen2_ = view_.checkLecturer2();
     if (asksGraduateLoad(changed)
         && (!refuseClashesNow(ClassRow::fromCurrent(ds))
@@ -140,12 +143,17 @@ void ClassSave::settleEndPeriod(QueryDataSet &ds)
     view_.redrawEndPeriod();
 }
 
+bool ClassSave::slotMoved(const ChangedColumns &changed)
+{
+    return changed(QStringLiteral("KODEHR")) || changed(QStringLiteral("JAM1"))
+        || changed(QStringLiteral("JAM2"));
+}
+
 QList<ClassSave::Check> ClassSave::checksFor(const ChangedColumns &changed) const
 {
     // Only the aspects that changed are checked; a new row or a moved slot
     // checks all four.
-    const bool slotChanged = changed.isNew || changed(QStringLiteral("KODEHR"))
-        || changed(QStringLiteral("JAM1")) || changed(QStringLiteral("JAM2"));
+    const bool slotChanged = changed.isNew || slotMoved(changed);
     const bool groupChanged = changed(QStringLiteral("KODEPST"))
         || changed(QStringLiteral("KODEPSTK")) || changed(QStringLiteral("TAHUNMSK"))
         || changed(QStringLiteral("NAMAKELAS"));

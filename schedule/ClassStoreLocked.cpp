@@ -77,8 +77,19 @@ ClassSave::RowAsRead ClassSave::rowAsRead(QueryDataSet &ds, QHash<QString, QVari
     return same ? RowAsRead::Same : RowAsRead::Changed;
 }
 
+bool ClassSave::studentsStayAccepted(const ClassRow &row, const studentclash::Outcome &accepted,
+    studentclash::Outcome *found, bool *failed)
+{
+    const TermContext &c = dm_.context();
+    const studentclash::Slot slot { row["KODEKLS"], c.ThnAjar, c.SmtAjar, row["KODEHR"],
+        row["JAM1"], row["JAM2"] };
+    *failed = !studentclash::outcomeOfSlot(dm_.database(), slot, found);
+    return *failed || found->coveredBy(accepted);
+}
+
 ClassSave::LockedResult ClassSave::writeLocked(QueryDataSet &ds, const std::function<bool()> &write,
-    ClashFlags *flags, QHash<QString, QVariant> *fresh)
+    ClashFlags *flags, QHash<QString, QVariant> *fresh,
+    const studentclash::Outcome &acceptedStudents, studentclash::Outcome *students)
 {
     // Messages raised while the lock is held wait until it is released; the
     // transaction, declared after them, is rolled back first on every way out.
@@ -99,6 +110,16 @@ ClassSave::LockedResult ClassSave::writeLocked(QueryDataSet &ds, const std::func
         case RowAsRead::Failed:
             return LockedResult::Failed;
         }
+    }
+    // Placed students meeting another of their classes at the new slot: a
+    // question, not a refusal. Counted here, in the transaction of the write,
+    // so that no placement from elsewhere lands between the answer and it.
+    if (checkStudents_) {
+        bool failed = false;
+        const bool accepted
+            = studentsStayAccepted(ClassRow::fromCurrent(ds), acceptedStudents, students, &failed);
+        if (failed) return LockedResult::Failed;
+        if (!accepted) return LockedResult::StudentClash;
     }
     // A class code that cannot be read was reported by its read: the row is
     // then not written (an empty code would only add a second message).
@@ -128,10 +149,32 @@ bool ClassSave::takeNewClassCode(QueryDataSet &ds)
 bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write)
 {
     if (beforeLock) beforeLock();
-    ClashFlags flags;
-    QHash<QString, QVariant> fresh;
+    // What the user said yes to about the placed students; nothing at first.
+    studentclash::Outcome acceptedStudents;
+    for (;;) {
+        ClashFlags flags;
+        QHash<QString, QVariant> fresh;
+        studentclash::Outcome students;
+        const LockedResult result
+            = writeLocked(ds, write, &flags, &fresh, acceptedStudents, &students);
+        // The question waits until the lock is released (no box may hold it);
+        // a yes stores again, and goes ahead when the students' clashes found
+        // under the lock are still among those the user accepted.
+        if (result == LockedResult::StudentClash) {
+            if (!dm_.database().prompter()->confirmWarning(studentclash::storeQuestion(students)))
+                return false;
+            acceptedStudents = students;
+            continue;
+        }
+        return reportLocked(result, ds, flags, fresh);
+    }
+}
+
+bool ClassSave::reportLocked(LockedResult result, QueryDataSet &ds, const ClashFlags &flags,
+    const QHash<QString, QVariant> &fresh)
+{
     Prompter &prompter = *dm_.database().prompter();
-    switch (writeLocked(ds, write, &flags, &fresh)) {
+    switch (result) {
     case LockedResult::Stored:
         return true;
     case LockedResult::Clash:
@@ -146,6 +189,7 @@ bool ClassSave::storeLocked(QueryDataSet &ds, const std::function<bool()> &write
         // Without the row there is nothing to write over; the user cancels.
         prompter.warning(deletedElsewhereMessage());
         return false;
+    case LockedResult::StudentClash:
     case LockedResult::Failed:
         return false;
     }

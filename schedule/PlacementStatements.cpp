@@ -104,6 +104,29 @@ Statement release(const PlacementClass &k, const TermContext &c, const QString &
     return s;
 }
 
+Statement clashingStudents(const PlacementClass &k, const TermContext &c, const QString &nim)
+{
+    // o: the same student's other enrolments; p: the classes they name (the
+    // enrolments are in LATIHAN, compared in this database's collation); t:
+    // the class the students would go to.
+    Statement s(QStringLiteral(
+        "SELECT COUNT(DISTINCT SM06_STUDENT_COURSE.STUDENTID) AS JML"
+        " FROM LATIHAN.dbo.SM06_STUDENT_COURSE INNER JOIN LATIHAN.dbo.SM06_STUDENT_COURSE o"
+        " ON o.STUDENTID = SM06_STUDENT_COURSE.STUDENTID"
+        " AND (o.COURSE <> SM06_STUDENT_COURSE.COURSE OR o.ACADYEAR <> SM06_STUDENT_COURSE.ACADYEAR"
+        " OR o.[LEVEL] <> SM06_STUDENT_COURSE.[LEVEL])"
+        " INNER JOIN KELAS p ON p.KODEKLS = o.KODEKLS COLLATE DATABASE_DEFAULT"
+        " INNER JOIN KELAS t ON t.THNAJAR = p.THNAJAR AND t.SMTAJAR = p.SMTAJAR"
+        " AND t.KODEHR = p.KODEHR AND t.KODEKLS <> p.KODEKLS"
+        " AND TRY_CAST(p.JAM1 AS SMALLINT) <= TRY_CAST(t.JAM2 AS SMALLINT)"
+        " AND TRY_CAST(t.JAM1 AS SMALLINT) <= TRY_CAST(p.JAM2 AS SMALLINT)"
+        " WHERE t.KODEKLS = :Target AND "));
+    s.bind(QStringLiteral("Target"), k.kodeKls);
+    s.append(freeCondition(k, c));
+    s.append(oneStudent(nim));
+    return s;
+}
+
 Statement placedCount(const QString &kodeKls)
 {
     return Statement(QStringLiteral("SELECT COUNT(*) AS JML FROM LATIHAN.dbo.SM06_STUDENT_COURSE"

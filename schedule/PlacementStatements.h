@@ -47,6 +47,13 @@ Statement assign(const PlacementClass &k, const TermContext &c, const QString &n
 // student number only that student's. Only rows still in this class change.
 Statement release(const PlacementClass &k, const TermContext &c, const QString &nim = QString());
 
+// How many of the students "<" or "<<" would put into the class (the free
+// list's condition; with a student number only that student) are placed in
+// another class of the term that meets on the class's day with overlapping
+// periods (column JML).
+Statement clashingStudents(
+    const PlacementClass &k, const TermContext &c, const QString &nim = QString());
+
 // How many enrolments name the class now (column JML).
 Statement placedCount(const QString &kodeKls);
 

@@ -82,6 +82,14 @@ QString StudentPlacement::sizeQuestion(const PlacementClass &k, int count)
         .arg(k.maxStudents);
 }
 
+QString StudentPlacement::studentClashQuestion(const PlacementClass &k, int count)
+{
+    return QStringLiteral("%1 mahasiswa yang dipindahkan ke kelas %2 (%3) sudah berada di kelas"
+                          " lain pada hari dan jam yang bentrok.\r\nTetap dipindahkan?")
+        .arg(count)
+        .arg(k.namaKelas, k.kodeKls);
+}
+
 PlacementClass StudentPlacement::currentClass() const
 {
     PlacementClass k;
@@ -188,7 +196,9 @@ bool StudentPlacement::move(Direction direction, bool wholeList)
     }
     const int shown = wholeList ? from.rowCount() : 1;
     const QString nim = wholeList ? QString() : from.text(QStringLiteral("NIM"));
-    if (direction == Direction::Assign && !confirmSize(k, shown)) return false;
+    if (direction == Direction::Assign
+        && (!confirmSize(k, shown) || !confirmStudentClashes(k, nim)))
+        return false;
     const Statement update = direction == Direction::Assign
         ? placement::assign(k, dm_.context(), nim)
         : placement::release(k, dm_.context(), nim);
@@ -211,6 +221,13 @@ bool StudentPlacement::confirmSize(const PlacementClass &k, int incoming)
     if (!countPlaced(k.kodeKls, &placed)) return false;
     if (placed + incoming <= k.maxStudents) return true;
     return dm_.database().prompter()->ask(sizeQuestion(k, placed + incoming));
+}
+
+bool StudentPlacement::confirmStudentClashes(const PlacementClass &k, const QString &nim)
+{
+    if (!OpenSQL(count_, placement::clashingStudents(k, dm_.context(), nim))) return false;
+    const int count = count_.integer(QStringLiteral("JML"));
+    return count == 0 || dm_.database().prompter()->ask(studentClashQuestion(k, count));
 }
 
 bool StudentPlacement::countPlaced(const QString &kodeKls, int *count)

@@ -66,6 +66,7 @@ public:
     static QString failedMessage();
     static QString movedDiffersMessage(int moved, int shown);
     static QString sizeQuestion(const placement::PlacementClass &k, int count);
+    static QString studentClashQuestion(const placement::PlacementClass &k, int count);
 
 signals:
     // Both student lists were read again (or closed).
@@ -77,6 +78,8 @@ private:
     bool runMove(const QString &kodeKls, const Statement &update, Direction direction, int *moved);
     bool countPlaced(const QString &kodeKls, int *count);
     bool confirmSize(const placement::PlacementClass &k, int incoming);
+    // Students who would be in two places at once ask first.
+    bool confirmStudentClashes(const placement::PlacementClass &k, const QString &nim);
     void reloadLists();
     void listsRead();
     void classRowChanged();

@@ -30,6 +30,30 @@ const char *const kLecturerSlots
       " FROM KELAS k CROSS JOIN (SELECT 1 AS DSNKE UNION ALL SELECT 2 UNION ALL SELECT 3"
       " UNION ALL SELECT 4) s WHERE k.THNAJAR = :ThnAjar AND k.SMTAJAR = :SmtAjar) ";
 
+// Students in two places at once: every placed enrolment of the term's
+// classes as (student, class, day, periods), joined to itself by student.
+// The enrolments live in LATIHAN, the classes here: the class code is
+// compared in this database's collation. A student counts once per pair even
+// when two enrolment rows name the same class.
+QString studentClashText(const QString &columns)
+{
+    return QStringLiteral("WITH P AS (SELECT e.STUDENTID, k.KODEKLS, k.KODEHR,"
+                          " TRY_CAST(k.JAM1 AS SMALLINT) AS J1, TRY_CAST(k.JAM2 AS SMALLINT) AS J2"
+                          " FROM KELAS k INNER JOIN LATIHAN.dbo.SM06_STUDENT_COURSE e"
+                          " ON e.KODEKLS COLLATE DATABASE_DEFAULT = k.KODEKLS"
+                          " WHERE k.THNAJAR = :ThnAjar AND k.SMTAJAR = :SmtAjar),"
+                          " Q AS (SELECT pa.KODEKLS AS K1, pb.KODEKLS AS K2,"
+                          " COUNT(DISTINCT pa.STUDENTID) AS JML FROM P pa INNER JOIN P pb"
+                          " ON pb.STUDENTID = pa.STUDENTID AND pb.KODEHR = pa.KODEHR"
+                          " AND pa.KODEKLS < pb.KODEKLS AND pa.J1 <= pb.J2 AND pb.J1 <= pa.J2"
+                          " GROUP BY pa.KODEKLS, pb.KODEKLS) ")
+        + columns
+        + QStringLiteral("Q.JML AS APA FROM Q INNER JOIN KELAS a ON a.KODEKLS = Q.K1"
+                         " INNER JOIN KELAS b ON b.KODEKLS = Q.K2")
+        + QLatin1String(kDescriptions)
+        + QStringLiteral(" ORDER BY va.KODEHR, a.KODEKLS, b.KODEKLS");
+}
+
 QString statementText(TermClashKind kind)
 {
     const QString columns = QString::fromLatin1(kPairColumns);
@@ -68,6 +92,8 @@ QString statementText(TermClashKind kind)
             + QStringLiteral(" WHERE a.THNAJAR = :ThnAjar AND a.SMTAJAR = :SmtAjar"
                              " AND a.KODEPST <> ''"
                              " ORDER BY va.KODEHR, a.KODEPST, a.KODEKLS, b.KODEKLS");
+    case TermClashKind::Student:
+        return studentClashText(columns);
     }
     return QString();
 }
@@ -94,6 +120,11 @@ QString periods(const QueryDataSet &ds, int row, const char *first, const char *
 
 } // namespace
 
+QString studentCountText(int students)
+{
+    return QStringLiteral("%1 mahasiswa").arg(students);
+}
+
 QString termClashKindText(TermClashKind kind)
 {
     switch (kind) {
@@ -103,6 +134,8 @@ QString termClashKindText(TermClashKind kind)
         return QStringLiteral("DOSEN");
     case TermClashKind::Group:
         return QStringLiteral("ROMBEL");
+    case TermClashKind::Student:
+        return QStringLiteral("MAHASISWA");
     }
     return QString();
 }
@@ -120,8 +153,8 @@ QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const Q
     QVector<TermClash> clashes;
     bool allRead = true;
     QueryDataSet ds(&db, QStringLiteral("qryTermClashes"));
-    for (TermClashKind kind :
-        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group,
+             TermClashKind::Student }) {
         if (!OpenSQL(ds, termClashStatement(kind, thnAjar, smtAjar))) {
             allRead = false;
             break;
@@ -135,6 +168,10 @@ QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const Q
                 && !scope->contains(c.codeB))
                 continue;
             c.what = ds.valueAt(row, QStringLiteral("APA")).toString().simplified();
+            if (kind == TermClashKind::Student) {
+                c.students = c.what.toInt();
+                c.what = studentCountText(c.students);
+            }
             c.day = ds.valueAt(row, QStringLiteral("NAMAHR")).toString();
             c.periodsA = periods(ds, row, "JAM11", "JAM12");
             c.periodsB = periods(ds, row, "JAM21", "JAM22");

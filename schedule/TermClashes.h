@@ -16,8 +16,9 @@ class Database;
 // compared as numbers (sharing one period is enough, containment too), and
 // the same room, the same lecturer in any of the four slots of either class,
 // or the same student group (programme, concentration, intake year and class
-// name). A pair is listed once per kind, the lower class code first.
-enum class TermClashKind { Room, Lecturer, Group };
+// name); or students placed in both classes (enrolments whose KODEKLS names
+// them), counted. A pair is listed once per kind, the lower class code first.
+enum class TermClashKind { Room, Lecturer, Group, Student };
 
 struct TermClash
 {
@@ -27,15 +28,18 @@ struct TermClash
     QString codeA, codeB; // class codes, codeA < codeB
     QString periodsA, periodsB; // "3-5"
     QString descriptionA, descriptionB; // course, class name, programme
+    int students = 0; // students placed in both classes (kind Student)
 };
 
-// "RUANGAN", "DOSEN", "ROMBEL": the words the clash messages use.
+// "RUANGAN", "DOSEN", "ROMBEL", "MAHASISWA": the words the clash lists use.
 QString termClashKindText(TermClashKind kind);
+// "3 mahasiswa": what a pair of kind Student shares.
+QString studentCountText(int students);
 
 // The statement of one kind for a term, in the server's form.
 Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const QString &smtAjar);
 
-// Runs the three statements. Only pairs with at least one class in scope are
+// Runs the four statements. Only pairs with at least one class in scope are
 // kept when a scope is given (the classes the user's list shows); an empty
 // scope keeps every pair. A failing statement is reported through the
 // database's prompter and logged; then *ok is false and the list incomplete.

@@ -3,6 +3,8 @@
 #include "db/demo/FullModel.h"
 #include "db/demo/TermScheduler.h"
 
+#include <QSet>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -23,6 +25,9 @@ namespace {
 
 constexpr int kStudentCount = 40000;
 constexpr int kShortTermClasses = 250;
+// Students of the current term placed, besides their own group's classes, in
+// a repeated course whose class meets at the time of one of their own.
+constexpr int kPlantedStudentClashes = 40;
 
 double termScale(const FullModel &m, int termIndex)
 {
@@ -125,6 +130,55 @@ std::vector<bool> placementShowcase(const FullModel &m, const std::vector<Sectio
     return marked;
 }
 
+// A student of the current term and the classes he was placed in.
+struct PlacedStudent
+{
+    QString id;
+    int section = 0;
+    std::vector<int> classes;
+};
+
+bool overlap(const PlacedClass &a, const PlacedClass &b)
+{
+    return a.day == b.day && a.first <= b.first + b.length - 1 && b.first <= a.first + a.length - 1;
+}
+
+// A student repeating a course of another group of his programme, placed in
+// its class although it meets when one of his own classes does: the student
+// conflicts the clash list shows.
+void plantStudentClashes(DemoRandom &random, const FullModel &m, const FullTerm &t,
+    const std::vector<Section> &sections, const std::vector<PlacedClass> &classes,
+    const std::vector<std::vector<int>> &classesOfSection,
+    const std::vector<PlacedStudent> &students, BulkInsert &enrolments)
+{
+    std::map<int, std::vector<int>> classesOfProgramme;
+    for (int i = 0; i < int(classes.size()); ++i)
+        if (classes[size_t(i)].section >= 0)
+            classesOfProgramme[classes[size_t(i)].programme].push_back(i);
+    QSet<QString> repeated;
+    int planted = 0;
+    for (int attempt = 0; attempt < 20000 && planted < kPlantedStudentClashes; ++attempt) {
+        const PlacedStudent &student = students[size_t(random.below(int(students.size())))];
+        const Section &own = sections[size_t(student.section)];
+        const std::vector<int> &candidates = classesOfProgramme[own.programme];
+        if (student.classes.empty() || candidates.empty()) continue;
+        const PlacedClass &other
+            = classes[size_t(candidates[size_t(random.below(int(candidates.size())))])];
+        if (other.section == student.section) continue;
+        bool takesCourse = false;
+        for (int c : classesOfSection[size_t(student.section)])
+            takesCourse = takesCourse || classes[size_t(c)].course == other.course;
+        bool meets = false;
+        for (int c : student.classes)
+            meets = meets || overlap(classes[size_t(c)], other);
+        if (takesCourse || !meets || repeated.contains(student.id + other.course)) continue;
+        repeated.insert(student.id + other.course);
+        enrolments.row(student.id, t.thnAjar, t.smtAjar, other.course,
+            m.programmes[size_t(own.programme)].code, other.lecturer, other.code);
+        ++planted;
+    }
+}
+
 bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
     const std::vector<Section> &sections, const std::vector<PlacedClass> &classes)
 {
@@ -143,6 +197,8 @@ bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
         if (classes[size_t(i)].section >= 0)
             classesOfSection[size_t(classes[size_t(i)].section)].push_back(i);
     const std::vector<bool> showcase = placementShowcase(m, sections, classes);
+    std::vector<PlacedStudent> placedStudents;
+    placedStudents.reserve(size_t(kStudentCount));
     QHash<int, int> serialOfIntake;
     for (size_t s = 0; s < sections.size(); ++s) {
         const Section &section = sections[s];
@@ -153,19 +209,25 @@ bool writeStudents(DemoBuild &b, const FullModel &m, const FullTerm &t,
                                    .arg(section.intake % 100, 2, 10, QLatin1Char('0'))
                                    .arg(serial, 5, 10, QLatin1Char('0'));
             students.row(id, personName(random), QString::number(section.intake), programme.code);
+            PlacedStudent placed { id, int(s), {} };
             for (int c : classesOfSection[s]) {
-                const PlacedClass &placed = classes[size_t(c)];
+                const PlacedClass &klass = classes[size_t(c)];
                 // Drawn for every class alike, so the showcase changes no other row.
                 const bool drawn = random.percent(75);
                 const bool inClass = drawn && !showcase[size_t(c)];
-                enrolments.row(id, t.thnAjar, t.smtAjar, placed.course, programme.code,
-                    placed.lecturer, inClass ? placed.code : QString());
+                enrolments.row(id, t.thnAjar, t.smtAjar, klass.course, programme.code,
+                    klass.lecturer, inClass ? klass.code : QString());
+                if (inClass) placed.classes.push_back(c);
                 if (drawn && random.percent(10))
-                    choices.row(t.thnAjar, t.smtAjar, id, placed.course, placed.code);
+                    choices.row(t.thnAjar, t.smtAjar, id, klass.course, klass.code);
             }
+            placedStudents.push_back(std::move(placed));
         }
         if (!b.check(enrolments)) return false;
     }
+    DemoRandom repeats = b.random.fork(8);
+    plantStudentClashes(
+        repeats, m, t, sections, classes, classesOfSection, placedStudents, enrolments);
     return b.check(students) && b.check(enrolments) && b.check(choices);
 }
 

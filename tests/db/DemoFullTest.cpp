@@ -101,6 +101,20 @@ TEST(FullDemo, IsRepeatableAndHasTheScaleOfALargeUniversity)
                       + "' AND [LEVEL] = '" + semester + "'"),
         200000);
 
+    // A few dozen students placed in two classes at once, made on purpose.
+    const int studentClashes = count(db,
+        "SELECT COUNT(*) FROM (SELECT a.KODEKLS, b.KODEKLS AS K2"
+        " FROM SM06_STUDENT_COURSE ea INNER JOIN KELAS a ON a.KODEKLS = ea.KODEKLS"
+        " INNER JOIN SM06_STUDENT_COURSE eb ON eb.STUDENTID = ea.STUDENTID"
+        " INNER JOIN KELAS b ON b.KODEKLS = eb.KODEKLS AND b.THNAJAR = a.THNAJAR"
+        " AND b.SMTAJAR = a.SMTAJAR AND b.KODEHR = a.KODEHR AND a.KODEKLS < b.KODEKLS"
+        " AND CAST(a.JAM1 AS INTEGER) <= CAST(b.JAM2 AS INTEGER)"
+        " AND CAST(b.JAM1 AS INTEGER) <= CAST(a.JAM2 AS INTEGER)"
+            + QString(term).replace("THNAJAR", "a.THNAJAR").replace("SMTAJAR", "a.SMTAJAR")
+            + " GROUP BY a.KODEKLS, b.KODEKLS)");
+    EXPECT_GE(studentClashes, 20);
+    EXPECT_LE(studentClashes, 80);
+
     // Rooms are mostly free of clashes: only the few made on purpose.
     const int roomClashes = count(db,
         "SELECT COUNT(*) FROM KELAS A INNER JOIN KELAS B ON"

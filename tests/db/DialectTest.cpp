@@ -26,6 +26,8 @@ TEST(Dialect, RewritesServerStatementsForSqlite)
         { "SELECT TRY_CAST(MAX(X) AS INT) FROM T", "SELECT CAST(MAX(X) AS INT) FROM T" },
         { "SELECT * FROM KELAS WITH (NOLOCK) WHERE 1=1", "SELECT * FROM KELAS  WHERE 1=1" },
         { "SELECT N'abc' AS X", "SELECT 'abc' AS X" },
+        { "JOIN KELAS k ON k.KODEKLS = e.KODEKLS COLLATE DATABASE_DEFAULT WHERE",
+            "JOIN KELAS k ON k.KODEKLS = e.KODEKLS WHERE" },
         { "SELECT GETDATE() AS TGLJAM", "SELECT GETDATE() AS TGLJAM" },
         // Text inside literals is left alone, doubled quotes included.
         { "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T",

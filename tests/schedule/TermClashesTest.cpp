@@ -136,8 +136,8 @@ TEST(TermClashesTest, StatementsParseAsTransactSql)
     const QString missing = serverParserMissing();
     if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     QStringList texts;
-    for (TermClashKind kind :
-        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group })
+    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group,
+             TermClashKind::Student })
         texts << termClashStatement(kind, "2024/2025", "1").text;
     const ParseRun run = parseServerStatements(texts);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

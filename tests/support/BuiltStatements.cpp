@@ -6,8 +6,10 @@
 #include "schedule/ClassLists.h"
 #include "schedule/ClassSave.h"
 #include "schedule/DataModule.h"
+#include "schedule/PlacementStatements.h"
 #include "schedule/ReportStatements.h"
 #include "schedule/RoomTimetable.h"
+#include "schedule/StudentClashes.h"
 #include "schedule/TermClashes.h"
 #include "schedule/TermFilters.h"
 
@@ -124,9 +126,19 @@ void addUnscoped(QVector<BuiltStatement> &out)
     add("room days", roomtimetable::daysStatement());
     add("room periods", roomtimetable::periodsStatement());
     add("room classes", roomtimetable::roomClassesStatement(fx::kRoom, term));
-    for (TermClashKind kind :
-        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group })
+    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group,
+             TermClashKind::Student })
         add("term clashes", termClashStatement(kind, year, semester));
+    add("students of a clashing pair",
+        studentclash::sharedStudentsStatement(fx::kRoomClashClass, fx::kRoomClashOther));
+    add("students meeting a class's new slot",
+        studentclash::classSlotStatement(
+            { fx::kEnrolledClass, year, semester, QStringLiteral("4"), "1", "2" }));
+    placement::PlacementClass placed { fx::kEnrolledClass, QStringLiteral("D0101"),
+        QStringLiteral("MT102"), QStringLiteral("A"), 0 };
+    add("students placed twice by <<", placement::clashingStudents(placed, term));
+    add("students placed twice by <",
+        placement::clashingStudents(placed, term, QStringLiteral("2401003")));
     add("calendar term dates", calendarexport::termDatesStatement(year, semester));
     add("calendar holidays",
         calendarexport::holidaysStatement(QDate(2024, 8, 1), QDate(2025, 1, 31)));

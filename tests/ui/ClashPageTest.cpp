@@ -22,6 +22,15 @@ QTreeWidgetItem *pairOf(QTreeWidget *tree, const QString &codeA, const QString &
         }
     return nullptr;
 }
+
+QString printedText(const report::ReportEngine &engine)
+{
+    QString text;
+    for (const report::ReportPage &p : engine.prepared().pages)
+        for (const report::PageItem &item : p.items)
+            text += item.text + "\n";
+    return text;
+}
 } // namespace
 
 // The ribbon button opens the term's clashes grouped by kind with counts; a
@@ -34,11 +43,12 @@ TEST_F(MainWindowFixture, ClashPageListsTheTermsClashesAndOpensAClass)
     action->trigger();
     ASSERT_EQ(window->currentPage(), TMainForm::PageBentrok);
     QTreeWidget *tree = window->clashPage()->tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
     EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith("RUANGAN ("));
     EXPECT_EQ(tree->topLevelItem(1)->text(0).left(7), "DOSEN (");
     EXPECT_EQ(tree->topLevelItem(2)->text(0),
         QStringLiteral("ROMBEL (%1)").arg(tree->topLevelItem(2)->childCount()));
+    EXPECT_EQ(tree->topLevelItem(3)->text(0), "MAHASISWA (0)");
 
     QTreeWidgetItem *pair = pairOf(tree, fx::kRoomClashClass, fx::kRoomClashOther);
     ASSERT_NE(pair, nullptr);
@@ -59,7 +69,7 @@ TEST_F(MainWindowFixture, ClashListExportsToTheSpreadsheetFile)
     int groups = 0, pairs = 0;
     for (const XlsRow &row : sheet.rows)
         row.group ? ++groups : ++pairs;
-    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(groups, 4);
     EXPECT_EQ(pairs, page->clashes().size());
     EXPECT_EQ(sheet.rows.first().cells.first().toString(),
         page->tree()->topLevelItem(0)->text(0)); // "RUANGAN (n)"
@@ -82,12 +92,54 @@ TEST_F(MainWindowFixture, ClashListPrintsThroughTheReportEngine)
     report::ReportEngine engine;
     ASSERT_TRUE(page->prepareReport(engine)) << db.prompter().texts().join("|").toStdString();
     ASSERT_GE(engine.prepared().pageCount(), 1);
-    QString text;
-    for (const report::ReportPage &p : engine.prepared().pages)
-        for (const report::PageItem &item : p.items)
-            text += item.text + "\n";
+    const QString text = printedText(engine);
     EXPECT_TRUE(text.contains("Bentrok RUANGAN")) << text.toStdString();
     EXPECT_TRUE(text.contains("Bentrok ROMBEL"));
     EXPECT_TRUE(text.contains(fx::kRoomClashOther));
     EXPECT_TRUE(text.contains(QString("Halaman 1 dari %1").arg(engine.prepared().pageCount())));
+}
+
+// Students placed in two classes that meet at once: the fourth kind with the
+// count of each pair; expanding a pair lists its students, and a student's
+// line opens the pair's first class.
+TEST_F(MainWindowFixture, ClashPageListsStudentsInTwoPlacesAtOnce)
+{
+    for (const char *nim : { "2490001", "2490002" }) {
+        db.exec(QStringLiteral("INSERT INTO SM01_STUDENT VALUES ('%1', 'Mahasiswa %1', '2023',"
+                               " 'D0101')")
+                    .arg(nim));
+        // Senin 1-3 both.
+        db.exec(QStringLiteral("INSERT INTO SM06_STUDENT_COURSE VALUES ('%1', '2024/2025', '1',"
+                               " 'MT101', 'D0101', NULL, '2410000001')")
+                    .arg(nim));
+        db.exec(QStringLiteral("INSERT INTO SM06_STUDENT_COURSE VALUES ('%1', '2024/2025', '1',"
+                               " 'FI201', 'D0101', NULL, '2410000023')")
+                    .arg(nim));
+    }
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    QTreeWidget *tree = window->clashPage()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(3)->text(0), "MAHASISWA (1)");
+    QTreeWidgetItem *pair = pairOf(tree, "2410000001", "2410000023");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->text(0), "2 mahasiswa");
+    EXPECT_EQ(pair->childCount(), 0); // read when expanded
+    pair->setExpanded(true);
+    ASSERT_EQ(pair->childCount(), 2);
+    EXPECT_EQ(pair->child(0)->text(0), "2490001  Mahasiswa 2490001  (D0101 Pendidikan Matematika)");
+    pair->setExpanded(false);
+    pair->setExpanded(true);
+    EXPECT_EQ(pair->childCount(), 2); // read once
+
+    // Printed with the rest.
+    report::ReportEngine engine;
+    ASSERT_TRUE(window->clashPage()->prepareReport(engine));
+    const QString text = printedText(engine);
+    EXPECT_TRUE(text.contains("Bentrok MAHASISWA")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2 mahasiswa"));
+
+    emit tree->itemActivated(pair->child(1), 0);
+    EXPECT_EQ(window->currentPage(), TMainForm::PageKelas);
+    EXPECT_EQ(dm.qryKelas.text("KODEKLS"), "2410000001");
 }

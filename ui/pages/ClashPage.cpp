@@ -9,6 +9,7 @@
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
 #include "schedule/DataModule.h"
+#include "schedule/StudentClashes.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
@@ -29,6 +30,10 @@ namespace kidora {
 namespace {
 enum Column { ColWhat, ColDay, ColClassA, ColPeriodsA, ColClassB, ColPeriodsB, ColCount };
 const int kCodeRole = Qt::UserRole;
+// On a pair of kind Student: its students are not read yet.
+const int kStudentsPendingRole = Qt::UserRole + 1;
+const TermClashKind kKinds[] = { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group,
+    TermClashKind::Student };
 } // namespace
 
 namespace {
@@ -73,8 +78,7 @@ XlsSheet clashSheet(const QVector<TermClash> &clashes)
     sheet.headers = { QStringLiteral("Bentrok"), QStringLiteral("Hari"),
         QStringLiteral("Kode Kelas 1"), QStringLiteral("Kelas 1"), QStringLiteral("Jam 1"),
         QStringLiteral("Kode Kelas 2"), QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") };
-    for (TermClashKind kind :
-        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+    for (TermClashKind kind : kKinds) {
         const auto count = std::count_if(
             clashes.begin(), clashes.end(), [kind](const TermClash &c) { return c.kind == kind; });
         sheet.addGroupRow(QStringLiteral("%1 (%2)").arg(termClashKindText(kind)).arg(count));
@@ -109,6 +113,7 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     tree_->header()->setSectionResizeMode(ColClassA, QHeaderView::Stretch);
     tree_->header()->setSectionResizeMode(ColClassB, QHeaderView::Stretch);
     connect(tree_, &QTreeWidget::itemActivated, this, &ClashPage::itemActivated);
+    connect(tree_, &QTreeWidget::itemExpanded, this, &ClashPage::showStudents);
     connect(refresh_, &QPushButton::clicked, this, &ClashPage::refresh);
     connect(export_, &QPushButton::clicked, this, &ClashPage::exportToExcel);
     connect(print_, &QPushButton::clicked, this, &ClashPage::printList);
@@ -135,8 +140,7 @@ void ClashPage::refresh()
     QApplication::restoreOverrideCursor();
 
     tree_->clear();
-    for (TermClashKind kind :
-        { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group }) {
+    for (TermClashKind kind : kKinds) {
         auto *group = new QTreeWidgetItem(tree_);
         int count = 0;
         for (const TermClash &clash : qAsConst(clashes_)) {
@@ -153,6 +157,11 @@ void ClashPage::refresh()
             item->setText(ColPeriodsB, clash.periodsB);
             for (int column = 0; column < ColCount; ++column)
                 item->setToolTip(column, item->text(column));
+            // The students of a pair are read when it is expanded.
+            if (kind == TermClashKind::Student) {
+                item->setData(ColWhat, kStudentsPendingRole, true);
+                item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            }
         }
         group->setText(ColWhat, QStringLiteral("%1 (%2)").arg(termClashKindText(kind)).arg(count));
         QFont bold = group->font(ColWhat);
@@ -160,7 +169,8 @@ void ClashPage::refresh()
         group->setFont(ColWhat, bold);
         group->setFirstColumnSpanned(true);
     }
-    tree_->expandAll();
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        tree_->topLevelItem(i)->setExpanded(true);
     const QString term = c.ThnAjar + QLatin1Char('-') + c.SmtAjar;
     summary_->setText(ok
             ? QStringLiteral("Bentrok Tahun-Smt %1: %2").arg(term).arg(clashes_.size())
@@ -218,9 +228,32 @@ void ClashPage::printList()
     preview->show();
 }
 
+void ClashPage::showStudents(QTreeWidgetItem *item)
+{
+    if (!item || !item->data(ColWhat, kStudentsPendingRole).toBool()) return;
+    QVector<studentclash::Student> students;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool read
+        = studentclash::sharedStudents(dm_.database(), item->data(ColClassA, kCodeRole).toString(),
+            item->data(ColClassB, kCodeRole).toString(), &students);
+    QApplication::restoreOverrideCursor();
+    // A failed read was told; the pair can be expanded again to retry.
+    if (!read) return;
+    item->setData(ColWhat, kStudentsPendingRole, false);
+    for (const studentclash::Student &student : qAsConst(students)) {
+        auto *line = new QTreeWidgetItem(item);
+        line->setText(ColWhat, studentclash::studentLine(student));
+        line->setToolTip(ColWhat, line->text(ColWhat));
+        line->setFirstColumnSpanned(true);
+    }
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
 void ClashPage::itemActivated(QTreeWidgetItem *item, int column)
 {
     if (!item || !item->parent()) return;
+    // A student line opens the pair's first class.
+    if (item->parent()->parent()) item = item->parent();
     const int codeColumn = column == ColClassB || column == ColPeriodsB ? ColClassB : ColClassA;
     emit openClass(item->data(codeColumn, kCodeRole).toString());
 }

@@ -26,7 +26,8 @@ class TdmData;
 XlsSheet clashSheet(const QVector<TermClash> &clashes);
 
 // Every clash of the current term at once: pairs of classes grouped by kind
-// (room, lecturer, student group) with counts. Double-clicking a pair opens
+// (room, lecturer, student group, placed students) with counts; a pair of
+// placed students lists them when expanded. Double-clicking a pair opens
 // the class of the column clicked (the first class elsewhere) in the editor.
 class ClashPage : public QWidget
 {
@@ -60,6 +61,7 @@ signals:
 
 private:
     void itemActivated(QTreeWidgetItem *item, int column);
+    void showStudents(QTreeWidgetItem *item);
 
     TdmData &dm_;
     QLabel *summary_;

@@ -26,8 +26,12 @@ CREATE INDEX IF NOT EXISTS IX_ZOB_PST2_KODEPST ON ZOB_PST2 (KODEPST);
 -- Courses of a curriculum, and the programmes that teach a course.
 CREATE INDEX IF NOT EXISTS IX_SM18_COURSE ON SM18_PROGRAMCOURSES (COURSECODE, THNKUR);
 
--- Students of a class, and the unplaced students of a course in a term.
-CREATE INDEX IF NOT EXISTS IX_SM06_KODEKLS ON SM06_STUDENT_COURSE (KODEKLS);
+-- Students of a class (with the student number, so that the student
+-- conflicts of a term join enrolments by class without reading the rows; it
+-- replaces the index on the class code alone), and the unplaced students of a
+-- course in a term.
+DROP INDEX IF EXISTS IX_SM06_KODEKLS;
+CREATE INDEX IF NOT EXISTS IX_SM06_KELAS_NIM ON SM06_STUDENT_COURSE (KODEKLS, STUDENTID);
 CREATE INDEX IF NOT EXISTS IX_SM06_COURSE ON SM06_STUDENT_COURSE (ACADYEAR, [LEVEL], COURSE);
 
 -- Choices of a class.

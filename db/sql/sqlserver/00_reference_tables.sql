@@ -155,6 +155,9 @@ CREATE TABLE dbo.SM06_STUDENT_COURSE (
     CONSTRAINT PK_SM06_STUDENT_COURSE PRIMARY KEY (STUDENTID, ACADYEAR, [LEVEL], COURSE)
 )
 GO
+-- Students of a class. The clustered key (STUDENTID first) rides along in
+-- this index, so the student conflicts of a term join enrolments by class and
+-- student from the index alone.
 CREATE INDEX IX_SM06_KODEKLS ON dbo.SM06_STUDENT_COURSE (KODEKLS)
 GO
 CREATE INDEX IX_SM06_COURSE ON dbo.SM06_STUDENT_COURSE (ACADYEAR, [LEVEL], COURSE)

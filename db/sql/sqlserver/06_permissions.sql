@@ -59,6 +59,8 @@ CREATE ROLE kidora_reader
 GO
 ALTER ROLE kidora_reader ADD MEMBER pulvkidora
 GO
+GRANT SELECT ON dbo.SM01_STUDENT TO kidora_reader
+GO
 GRANT SELECT ON dbo.SM06_STUDENT_COURSE TO kidora_reader
 GO
 GRANT SELECT ON dbo.SM17_COURSE TO kidora_reader
