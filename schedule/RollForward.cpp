@@ -160,11 +160,12 @@ QString RollForwardSummary::text(const RollForwardPlan &plan) const
                     + inactiveLecturers.join(QStringLiteral(", "));
     }
     if (!clashes.isEmpty() || copied > 0) {
-        lines << QStringLiteral("Bentrok baru: %1 (ruangan %2, dosen %3, rombel %4).")
+        lines << QStringLiteral("Bentrok baru: %1 (ruangan %2, dosen %3, rombel %4, mahasiswa %5).")
                      .arg(clashes.size())
                      .arg(clashesOf(TermClashKind::Room))
                      .arg(clashesOf(TermClashKind::Lecturer))
-                     .arg(clashesOf(TermClashKind::Group));
+                     .arg(clashesOf(TermClashKind::Group))
+                     .arg(clashesOf(TermClashKind::Student));
         for (const TermClash &c : clashes)
             lines << QStringLiteral("  %1 %2, %3: %4 %5 [%6] - %7 %8 [%9]")
                          .arg(termClashKindText(c.kind), c.what, c.day, c.codeA, c.descriptionA,
