@@ -45,6 +45,7 @@ HistoryKind kindOf(const QString &text)
 {
     if (text == QLatin1String("BARU")) return HistoryKind::New;
     if (text == QLatin1String("HAPUS")) return HistoryKind::Delete;
+    if (text == QLatin1String("SALIN")) return HistoryKind::Copy;
     return HistoryKind::Change;
 }
 
@@ -59,6 +60,8 @@ QString historyKindText(HistoryKind kind)
         return QStringLiteral("UBAH");
     case HistoryKind::Delete:
         return QStringLiteral("HAPUS");
+    case HistoryKind::Copy:
+        return QStringLiteral("SALIN");
     }
     return QString();
 }
@@ -67,7 +70,7 @@ QString HistoryEntry::line() const
 {
     QStringList parts;
     for (const ColumnChange &c : changes) {
-        if (kind == HistoryKind::Change)
+        if (kind == HistoryKind::Change || kind == HistoryKind::Copy)
             parts << QStringLiteral("%1: %2 → %3").arg(c.column, c.before, c.after);
         else
             parts << QStringLiteral("%1: %2").arg(

@@ -16,7 +16,9 @@ class TdmData;
 // class when, from which workstation, and the values before and after of the
 // columns that changed. Rows are written inside the store's or the delete's
 // transaction, so a refused or failed change leaves none.
-enum class HistoryKind { New, Change, Delete };
+// A class copied by a roll-forward is of kind Copy; its one change names the
+// source class (KODEKLS: source → copy).
+enum class HistoryKind { New, Change, Delete, Copy };
 
 struct ColumnChange
 {
@@ -40,7 +42,7 @@ struct HistoryEntry
     QString line() const;
 };
 
-// "BARU", "UBAH", "HAPUS".
+// "BARU", "UBAH", "HAPUS", "SALIN".
 QString historyKindText(HistoryKind kind);
 
 // The columns of the row being stored that differ from the row as read (a

@@ -6,6 +6,10 @@ namespace kidora {
 
 bool canRestore(const HistoryEntry &entry)
 {
+    // A copy and the delete of a copy by "Batalkan Salin" go with their batch.
+    if (entry.kind == HistoryKind::Copy
+        || (entry.kind == HistoryKind::Delete && !entry.batch.isEmpty()))
+        return false;
     return entry.kind != HistoryKind::New && !entry.changes.isEmpty();
 }
 

@@ -8,7 +8,7 @@ class QueryDataSet;
 
 // Whether a history entry can be undone: a change (its values before come
 // back) or a delete (the class comes back under a new code). A new class has
-// no values before.
+// no values before; a roll-forward's rows are undone by their batch.
 bool canRestore(const HistoryEntry &entry);
 
 // Undoes one change through the class list's normal store, so the edit rule,

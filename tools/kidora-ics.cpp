@@ -15,7 +15,7 @@
 #include "export/IcsWriter.h"
 #include "schedule/CalendarSelection.h"
 #include "schedule/DataModule.h"
-#include "tools/ConsoleStreams.h"
+#include "tools/ToolConnection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,34 +28,6 @@ using kidora::tools::err;
 using kidora::tools::out;
 
 namespace {
-
-// Statement failures and refusals go to standard error; questions answer No.
-class StderrPrompter final : public Prompter
-{
-public:
-    void error(const QString &text, const QString &) override { say(text); }
-    void warning(const QString &text) override { say(text); }
-    void info(const QString &text) override { say(text); }
-    bool ask(const QString &text) override
-    {
-        say(text);
-        return false;
-    }
-    void clashReport(const QString &text) override { say(text); }
-    Answer askYesNoCancel(const QString &text) override
-    {
-        say(text);
-        return Answer::Cancel;
-    }
-
-private:
-    static void say(const QString &text)
-    {
-        err() << "kidora-ics: "
-              << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n"
-              << Qt::flush;
-    }
-};
 
 constexpr auto kUsage
     = "usage: kidora-ics [--db FILE | --settings FILE] --term 2024/2025-1\n"
@@ -133,30 +105,6 @@ Request readRequest(const QCoreApplication &app)
     return r;
 }
 
-// The connection the request names; false (with the reason printed) when its file is missing.
-bool connectionSettings(const Request &r, ConnectionSettings *settings)
-{
-    if (!r.dbFile.isEmpty()) {
-        settings->backend = Backend::Sqlite;
-        settings->sqliteFile = r.dbFile;
-        if (QFileInfo::exists(r.dbFile)) return true;
-        err() << "kidora-ics: " << r.dbFile << " does not exist\n";
-        return false;
-    }
-    const QString file = !r.settingsFile.isEmpty()
-        ? r.settingsFile
-        : programDir() + ConnectionSettings::iniFileName();
-    if (!QFileInfo::exists(file)) {
-        err() << "kidora-ics: settings file " << file << " does not exist\n";
-        return false;
-    }
-    *settings = ConnectionSettings::loadFile(file, userDataDir());
-    if (settings->passwordFileOpen)
-        err() << "kidora-ics: warning: " << file
-              << " holds the database password and others may read it (chmod 600)\n";
-    return true;
-}
-
 // Reads the classes and writes the calendar file; answers the exit code.
 int writeCalendar(Database &database, const Request &r)
 {
@@ -189,9 +137,11 @@ int main(int argc, char **argv)
     const Request request = readRequest(app);
     if (request.exitCode != 0) return request.exitCode;
     ConnectionSettings settings;
-    if (!connectionSettings(request, &settings)) return 1;
+    if (!tools::connectionSettings(
+            QStringLiteral("kidora-ics"), request.dbFile, request.settingsFile, &settings))
+        return 1;
 
-    StderrPrompter prompter;
+    tools::StderrPrompter prompter(QStringLiteral("kidora-ics"));
     Database database(settings, QStringLiteral("kidora-ics"));
     database.setPrompter(&prompter);
     QString error;

@@ -12,6 +12,7 @@
 #include "schedule/LookupModule.h"
 #include "schedule/StudentPlacement.h"
 #include "ui/CalendarExport.h"
+#include "ui/RollForwardDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/pages/ClashPage.h"
@@ -221,6 +222,18 @@ void TMainForm::buildPageButtons(const QString &tab)
     QAction *peserta = addPageAction(QStringLiteral("Peserta"), PagePeserta, QString());
     peserta->setVisible(placementPageShown(dm_));
     kidora->addLargeButton(peserta);
+    // "Salin Jadwal...": off for a read-only user; the dialog and the schedule
+    // layer hold the edit rule for the target term.
+    auto *salin = new QAction(QStringLiteral("Salin Jadwal..."), this);
+    salin->setObjectName(QStringLiteral("actSalinJadwal"));
+    salin->setEnabled(!dm_.session().readOnly);
+    connect(salin, &QAction::triggered, this, [this] {
+        QStringList terms;
+        for (int i = 0; i < cxBarEditItem1->count(); ++i)
+            terms << cxBarEditItem1->itemText(i);
+        if (runRollForward(this, dm_, terms, cxBarEditItem1->currentText())) termHandler();
+    });
+    kidora->addLargeButton(salin);
     ribbon_->addGroup(tab, QStringLiteral("Cek Bentrok"))
         ->addLargeButton(
             addPageAction(QStringLiteral("Cek Bentrok"), PageBentrok, QStringLiteral("Ctrl+B")));

@@ -1,8 +1,11 @@
 #include "ui/pages/HistoryPanel.h"
 
+#include "core/Prompter.h"
+#include "db/Database.h"
 #include "db/QueryDataSet.h"
 #include "schedule/DataModule.h"
 #include "schedule/HistoryRestore.h"
+#include "schedule/RollForwardUndo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -43,14 +46,22 @@ HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent)
     undo_ = new QPushButton(QStringLiteral("&Batalkan Perubahan"), this);
     undo_->setToolTip(QStringLiteral("Kembalikan nilai sebelum perubahan yang dipilih"));
     undo_->hide();
+    undoBatch_ = new QPushButton(QStringLiteral("Batalkan &Salin"), this);
+    undoBatch_->setToolTip(
+        QStringLiteral("Hapus kelas hasil Salin Jadwal yang dipilih yang belum diubah"));
+    undoBatch_->hide();
 
     connect(wholeTerm_, &QCheckBox::toggled, this, &HistoryPanel::refresh);
     connect(user_, &QLineEdit::editingFinished, this, &HistoryPanel::refresh);
     connect(onDay_, &QCheckBox::toggled, this, &HistoryPanel::refresh);
     connect(day_, &QDateEdit::dateChanged, this, &HistoryPanel::refresh);
     connect(undo_, &QPushButton::clicked, this, &HistoryPanel::undoChosen);
+    connect(undoBatch_, &QPushButton::clicked, this, &HistoryPanel::undoChosenBatch);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        undo_->setEnabled(row >= 0 && row < entries_.size() && canRestore(entries_.at(row)));
+        const bool chosen = row >= 0 && row < entries_.size();
+        undo_->setEnabled(chosen && canRestore(entries_.at(row)));
+        undoBatch_->setEnabled(chosen && entries_.at(row).kind == HistoryKind::Copy
+            && !entries_.at(row).batch.isEmpty());
     });
     // A hidden list is read when it is shown, so moving through the class
     // rows sends nothing for it.
@@ -74,11 +85,13 @@ HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent)
     layout->addWidget(listCaption);
     layout->addWidget(list_, 1);
     layout->addWidget(undo_);
+    layout->addWidget(undoBatch_);
 }
 
 void HistoryPanel::setEditAllowed(bool allowed)
 {
     undo_->setVisible(allowed);
+    undoBatch_->setVisible(allowed);
 }
 
 void HistoryPanel::showEvent(QShowEvent *event)
@@ -112,6 +125,7 @@ void HistoryPanel::refresh()
         list_->addItem(term ? e.code + QStringLiteral(": ") + e.line() : e.line());
     if (entries_.isEmpty()) list_->addItem(QStringLiteral("Belum ada perubahan"));
     undo_->setEnabled(false);
+    undoBatch_->setEnabled(false);
 }
 
 bool HistoryPanel::undoChosen()
@@ -121,6 +135,31 @@ bool HistoryPanel::undoChosen()
     const bool restored = restoreBefore(dm_.qryKelas, entries_.at(row));
     refresh();
     return restored;
+}
+
+} // namespace kidora
+
+namespace kidora {
+
+bool HistoryPanel::undoChosenBatch()
+{
+    const int row = list_->currentRow();
+    if (undoBatch_->isHidden() || row < 0 || row >= entries_.size()
+        || entries_.at(row).batch.isEmpty())
+        return false;
+    Prompter *prompter = dm_.database().prompter();
+    if (!prompter->ask(QStringLiteral("Batalkan Salin Jadwal ini? Kelas salinan yang belum diubah"
+                                      " akan dihapus.")))
+        return false;
+    RollForwardUndo outcome;
+    const bool undone = undoRollForward(dm_, entries_.at(row).batch, &outcome);
+    if (undone) {
+        // The class list loses the deleted copies.
+        if (dm_.qryKelas.isOpen()) dm_.qryKelas.refresh();
+        prompter->info(outcome.text());
+    }
+    refresh();
+    return undone;
 }
 
 } // namespace kidora
