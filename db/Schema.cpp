@@ -156,6 +156,44 @@ bool upgradeViews(sqlite3 *handle, const QByteArray &script, QString *message)
     return true;
 }
 
+bool hasColumn(sqlite3 *handle, const char *table, const char *column, bool *tableFound)
+{
+    sqlite3_stmt *query = nullptr;
+    bool found = false;
+    *tableFound = false;
+    if (sqlite3_prepare_v2(handle, "SELECT name FROM pragma_table_info(?)", -1, &query, nullptr)
+        != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(query, 1, table, -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        *tableFound = true;
+        if (qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)), column) == 0)
+            found = true;
+    }
+    sqlite3_finalize(query);
+    return found;
+}
+
+// Columns added to a table after files were built with it: a file whose table
+// lacks one gets it (SQLite has no ADD COLUMN IF NOT EXISTS). A table not there
+// yet is left to its script, which creates it whole.
+bool addMissingColumns(sqlite3 *handle, QString *message)
+{
+    struct Added
+    {
+        const char *table, *column, *alter;
+    };
+    static const Added added[] = {
+        { "KELASHIST", "KELOMPOK", "ALTER TABLE KELASHIST ADD COLUMN KELOMPOK VARCHAR(40)" },
+    };
+    for (const Added &a : added) {
+        bool tableFound = false;
+        if (hasColumn(handle, a.table, a.column, &tableFound) || !tableFound) continue;
+        if (!execRaw(handle, a.alter, message)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool upgradeSchema(Database &db, QString *error)
@@ -164,6 +202,11 @@ bool upgradeSchema(Database &db, QString *error)
     sqlite3 *handle = sqliteHandle(db.connection());
     if (!handle) {
         setError(error, QStringLiteral("The database is not open."));
+        return false;
+    }
+    QString added;
+    if (!addMissingColumns(handle, &added)) {
+        setError(error, QStringLiteral("05_history.sql: ") + added);
         return false;
     }
     // The views are brought to the script's form; the other scripts only

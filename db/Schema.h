@@ -22,7 +22,8 @@ bool schemaExists(Database &db);
 // Brings a database built by an earlier version up to date on open: a view
 // whose text differs from the views script is created anew, and the index
 // and history scripts create only what is missing, so running them again
-// adds what was introduced since the file was built and changes nothing else.
+// adds what was introduced since the file was built and changes nothing else;
+// a column added to an existing table since (KELASHIST.KELOMPOK) is added.
 bool upgradeSchema(Database &db, QString *error = nullptr);
 
 // The resource paths of the scripts, in the order they are run.

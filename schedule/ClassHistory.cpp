@@ -103,8 +103,8 @@ QString workstationName(const Session &session)
     return address.isEmpty() ? host : host + QStringLiteral(" (") + address + QLatin1Char(')');
 }
 
-bool writeHistory(
-    TdmData &dm, const QString &kodeKls, HistoryKind kind, const QVector<ColumnChange> &changes)
+bool writeHistory(TdmData &dm, const QString &kodeKls, HistoryKind kind,
+    const QVector<ColumnChange> &changes, const QString &batch)
 {
     if (changes.isEmpty()) return true;
     const TermContext &c = dm.context();
@@ -112,8 +112,8 @@ bool writeHistory(
         Statement(
             QStringLiteral(
                 "INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, SESI,"
-                " JENIS, PERUBAHAN) VALUES (:KODEKLS, :THNAJAR, :SMTAJAR, GETDATE(), :USERID,"
-                " :KOMPUTER, :SESI, :JENIS, :PERUBAHAN)"))
+                " JENIS, PERUBAHAN, KELOMPOK) VALUES (:KODEKLS, :THNAJAR, :SMTAJAR, GETDATE(),"
+                " :USERID, :KOMPUTER, :SESI, :JENIS, :PERUBAHAN, :KELOMPOK)"))
             .bind(QStringLiteral("KODEKLS"), kodeKls)
             .bind(QStringLiteral("THNAJAR"), c.ThnAjar)
             .bind(QStringLiteral("SMTAJAR"), c.SmtAjar)
@@ -121,7 +121,9 @@ bool writeHistory(
             .bind(QStringLiteral("KOMPUTER"), workstationName(dm.session()))
             .bind(QStringLiteral("SESI"), historySession())
             .bind(QStringLiteral("JENIS"), historyKindText(kind))
-            .bind(QStringLiteral("PERUBAHAN"), encode(changes)));
+            .bind(QStringLiteral("PERUBAHAN"), encode(changes))
+            .bind(QStringLiteral("KELOMPOK"),
+                batch.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(batch)));
 }
 
 namespace {
@@ -139,6 +141,7 @@ QVector<HistoryEntry> readEntries(QueryDataSet &ds)
         e.who = ds.valueAt(r, QStringLiteral("USERID")).toString();
         e.workstation = ds.valueAt(r, QStringLiteral("KOMPUTER")).toString();
         e.session = ds.valueAt(r, QStringLiteral("SESI")).toString();
+        e.batch = ds.valueAt(r, QStringLiteral("KELOMPOK")).toString();
         e.kind = kindOf(ds.valueAt(r, QStringLiteral("JENIS")).toString());
         e.changes = decode(ds.valueAt(r, QStringLiteral("PERUBAHAN")).toString());
         entries.append(e);
@@ -146,7 +149,8 @@ QVector<HistoryEntry> readEntries(QueryDataSet &ds)
     return entries;
 }
 
-const char *const kHistoryColumns = "ID, KODEKLS, WAKTU, USERID, KOMPUTER, SESI, JENIS, PERUBAHAN";
+const char *const kHistoryColumns
+    = "ID, KODEKLS, WAKTU, USERID, KOMPUTER, SESI, JENIS, PERUBAHAN, KELOMPOK";
 
 } // namespace
 

@@ -31,6 +31,9 @@ struct HistoryEntry
 {
     qint64 id = 0;
     QString code, when, who, workstation, session;
+    // The unit of work the row belongs to (one roll-forward, one applied
+    // repair); empty for an ordinary store.
+    QString batch;
     HistoryKind kind = HistoryKind::Change;
     QVector<ColumnChange> changes;
     // "13/12/2026 09:15, ADMIN, Ruang: 01.4B 03 → D-201; Hari: 1 → 3"
@@ -51,9 +54,11 @@ QString historySession();
 QString workstationName(const Session &session);
 
 // Writes one history row for the class; nothing (and true) when there are no
-// changes. A failing statement is reported and logged; then false.
-bool writeHistory(
-    TdmData &dm, const QString &kodeKls, HistoryKind kind, const QVector<ColumnChange> &changes);
+// changes. `batch` names the unit of work the row belongs to (KELOMPOK; NULL
+// when empty, as for an ordinary store). A failing statement is reported and
+// logged; then false.
+bool writeHistory(TdmData &dm, const QString &kodeKls, HistoryKind kind,
+    const QVector<ColumnChange> &changes, const QString &batch = QString());
 
 // The class's history, newest first; *ok false when the read failed.
 QVector<HistoryEntry> classHistory(Database &db, const QString &kodeKls, bool *ok = nullptr);

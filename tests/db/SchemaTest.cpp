@@ -272,3 +272,30 @@ TEST_F(SchemaTest, AnOlderViewIsReplacedOnUpgradeAndACurrentOneIsLeftAlone)
     ASSERT_TRUE(upgradeSchema(t.db(), &error)) << error.toStdString();
     EXPECT_EQ(scalar(t.db(), "PRAGMA schema_version").toInt(), version);
 }
+
+// A file whose history table predates the batch column gets it (and its
+// index) on open, keeping its rows; a second open changes nothing.
+TEST_F(SchemaTest, AHistoryTableWithoutTheBatchColumnGetsItOnUpgrade)
+{
+    ASSERT_TRUE(runs(t.db(), Statement("DROP TABLE KELASHIST")));
+    ASSERT_TRUE(runs(t.db(),
+        Statement("CREATE TABLE KELASHIST (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                  " KODEKLS VARCHAR(100) NOT NULL, THNAJAR VARCHAR(10) NOT NULL,"
+                  " SMTAJAR VARCHAR(10) NOT NULL, WAKTU DATETIME NOT NULL, USERID VARCHAR(20),"
+                  " KOMPUTER VARCHAR(200), SESI VARCHAR(40) NOT NULL, JENIS VARCHAR(10) NOT NULL,"
+                  " PERUBAHAN TEXT NOT NULL)")));
+    ASSERT_TRUE(runs(t.db(),
+        Statement("INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, SESI, JENIS,"
+                  " PERUBAHAN) VALUES ('K1', '2024/2025', '1', '2024-07-15', 'S', 'UBAH', '[]')")));
+    QString error;
+    ASSERT_TRUE(upgradeSchema(t.db(), &error)) << error.toStdString();
+    EXPECT_TRUE(columnsOf(t.db(), "SELECT * FROM KELASHIST").contains("KELOMPOK"));
+    EXPECT_EQ(scalar(t.db(), "SELECT COUNT(*) FROM KELASHIST WHERE KELOMPOK IS NULL").toInt(), 1);
+    EXPECT_EQ(
+        scalar(t.db(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_KELASHIST_KELOMPOK'")
+            .toInt(),
+        1);
+    const int version = scalar(t.db(), "PRAGMA schema_version").toInt();
+    ASSERT_TRUE(upgradeSchema(t.db(), &error)) << error.toStdString();
+    EXPECT_EQ(scalar(t.db(), "PRAGMA schema_version").toInt(), version);
+}

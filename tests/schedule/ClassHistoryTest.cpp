@@ -58,6 +58,8 @@ TEST_F(ClassHistoryTest, NewChangeAndDeleteEachWriteOneRow)
     h = historyOf(code);
     ASSERT_EQ(h.size(), 3);
     EXPECT_EQ(h[0].kind, HistoryKind::Delete);
+    EXPECT_EQ(count(Statement("SELECT COUNT(*) N FROM KELASHIST WHERE KELOMPOK IS NOT NULL")), 0)
+        << "an ordinary store belongs to no batch";
     EXPECT_TRUE(h[0].changes.contains(ColumnChange { "KODERUANG", "D-202", "" }));
 }
 
@@ -122,6 +124,13 @@ TEST_F(ClassHistoryTest, ADeletedClassComesBackUnderANewCode)
     EXPECT_NE(code, fx::kRoomClashOther);
     EXPECT_EQ(stored(code, "KODERUANG").toString(), fx::kRoom);
     EXPECT_EQ(historyOf(code).first().kind, HistoryKind::New);
+}
+
+TEST_F(ClassHistoryTest, ARowOfABatchCarriesItsName)
+{
+    ASSERT_TRUE(writeHistory(page.dm, fx::kRoomClashClass, HistoryKind::New,
+        { { "KODERUANG", "", fx::kRoom } }, QStringLiteral("salin-1")));
+    EXPECT_EQ(historyOf(fx::kRoomClashClass).first().batch, "salin-1");
 }
 
 TEST_F(ClassHistoryTest, AnotherWorkstationsStoreIsNoticedOnce)

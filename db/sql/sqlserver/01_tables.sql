@@ -170,7 +170,9 @@ GO
 -- Change history of the classes: one row per store or delete of a class that
 -- changed something, written in the same transaction as the change. SESI is
 -- the editor session that wrote it; PERUBAHAN holds the changed columns as a
--- JSON array of [column, value before, value after].
+-- JSON array of [column, value before, value after]. KELOMPOK names the unit
+-- of work a row belongs to (one roll-forward, one applied repair), undone as
+-- one; rows of an ordinary store leave it NULL.
 CREATE TABLE dbo.KELASHIST (
     ID          INT IDENTITY(1, 1) NOT NULL,
     KODEKLS     NVARCHAR(100) NOT NULL,
@@ -182,12 +184,22 @@ CREATE TABLE dbo.KELASHIST (
     SESI        NVARCHAR(40) NOT NULL,
     JENIS       NVARCHAR(10) NOT NULL,
     PERUBAHAN   NVARCHAR(MAX) NOT NULL,
+    KELOMPOK    NVARCHAR(40) NULL,
     CONSTRAINT PK_KELASHIST PRIMARY KEY (ID)
 )
 GO
 CREATE INDEX IX_KELASHIST_KELAS ON dbo.KELASHIST (KODEKLS, ID)
 GO
 CREATE INDEX IX_KELASHIST_TERM ON dbo.KELASHIST (THNAJAR, SMTAJAR, ID)
+GO
+-- A server whose history table predates KELOMPOK gets the column and its
+-- index here; on a current one these change nothing.
+IF COL_LENGTH('dbo.KELASHIST', 'KELOMPOK') IS NULL
+    ALTER TABLE dbo.KELASHIST ADD KELOMPOK NVARCHAR(40) NULL
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'IX_KELASHIST_KELOMPOK'
+               AND object_id = OBJECT_ID('dbo.KELASHIST'))
+    CREATE INDEX IX_KELASHIST_KELOMPOK ON dbo.KELASHIST (KELOMPOK)
 GO
 
 -- Rooms, one list per room-list version TAHUN ("2008" serves academic years
