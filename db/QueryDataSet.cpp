@@ -134,6 +134,7 @@ bool QueryDataSet::open()
     if (!ok) return false;
     emit stateChanged(state_);
     if (events.afterOpen) events.afterOpen(*this);
+    emit reread();
     return true;
 }
 
@@ -179,6 +180,7 @@ bool QueryDataSet::refresh()
         emit currentRowChanged(current_);
     }
     if (ok && events.afterRefresh) events.afterRefresh(*this);
+    if (ok) emit reread();
     return ok;
 }
 

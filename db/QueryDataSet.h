@@ -157,6 +157,11 @@ signals:
     void valueChanged(int row, int column);
     void currentRowChanged(int row);
     void stateChanged(kidora::QueryDataSet::State state);
+    // After a row was stored or deleted in the database (and the after-post or
+    // after-delete event ran), and after every open or refresh that read rows:
+    // what shows facts about the stored rows as a whole reads them again.
+    void written();
+    void reread();
 
 private:
     bool beginNewRow(int position);

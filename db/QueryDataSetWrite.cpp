@@ -164,6 +164,7 @@ bool QueryDataSet::post()
     setState(State::Browse);
     if (controlsDisabled_ == 0) emit rowChanged(current_);
     if (events.afterPost) events.afterPost(*this);
+    emit written();
     return true;
 }
 
@@ -205,6 +206,7 @@ bool QueryDataSet::remove()
     if (!(events.aroundDelete ? events.aroundDelete(*this, write) : write())) return false;
     dropRow(current_);
     if (events.afterDelete) events.afterDelete(*this);
+    emit written();
     return true;
 }
 

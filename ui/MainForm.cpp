@@ -12,6 +12,7 @@
 #include "schedule/LookupModule.h"
 #include "schedule/StudentPlacement.h"
 #include "ui/CalendarExport.h"
+#include "ui/ClassMovesSetup.h"
 #include "ui/RollForwardDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
@@ -278,6 +279,7 @@ void TMainForm::buildPages()
     placementPage_ = new PlacementPage(dm_, cxPageControl1);
     placementPage_->setActivePage([this] { return currentPage() == PagePeserta; });
     connect(clashPage_, &ClashPage::openClass, this, &TMainForm::openClass);
+    setUpClassMoves(dm_, lookup_, *classPage_, *masterPages_->roomTimetables, status_, this);
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);
     home->setText(QStringLiteral("<h2>Kidora</h2><p>%1</p>").arg(Univ().Nama.toHtmlEscaped()));

@@ -105,6 +105,12 @@ void GroupProxyModel::setFilter(const QString &field, const QString &text)
     rebuild();
 }
 
+void GroupProxyModel::setRowTest(GroupTree::RowTest test)
+{
+    rowTest_ = std::move(test);
+    rebuild();
+}
+
 void GroupProxyModel::clearFilters()
 {
     if (filters_.isEmpty()) return;
@@ -171,7 +177,7 @@ void GroupProxyModel::build()
         const int column = fieldColumn(source_, it.key());
         if (column >= 0) filters.append({ column, it.value() });
     }
-    tree_.build(source_, groupColumns_, filters, sortColumn_, sortOrder_);
+    tree_.build(source_, groupColumns_, filters, sortColumn_, sortOrder_, rowTest_);
 }
 
 void GroupProxyModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)

@@ -60,6 +60,11 @@ public:
     QString filter(const QString &field) const { return filters_.value(field.toUpper()); }
     void clearFilters();
     bool hasFilter() const { return !filters_.isEmpty(); }
+    // Keeps only the source rows the test passes, besides the column filters;
+    // an empty test keeps every row. refilter() applies a test whose answers
+    // changed.
+    void setRowTest(GroupTree::RowTest test);
+    void refilter() { rebuild(); }
 
     // Sorts the records inside their groups; column -1 (or an empty field)
     // restores source order.
@@ -117,6 +122,7 @@ private:
     QStringList groupFields_;
     QHash<QString, QString> captions_; // by upper-case field
     QHash<QString, QString> filters_; // by upper-case field
+    GroupTree::RowTest rowTest_;
     QString sortField_;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     // Resolved at each rebuild.

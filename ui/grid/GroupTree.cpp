@@ -22,7 +22,7 @@ void GroupTree::clear()
 }
 
 void GroupTree::build(const QAbstractItemModel *source, const QVector<int> &groupColumns,
-    const QVector<Filter> &filters, int sortColumn, Qt::SortOrder order)
+    const QVector<Filter> &filters, int sortColumn, Qt::SortOrder order, const RowTest &rowTest)
 {
     clear();
     if (!source) return;
@@ -35,23 +35,24 @@ void GroupTree::build(const QAbstractItemModel *source, const QVector<int> &grou
     rowInContainer_.fill(-1, n);
     order_.reserve(n);
 
-    QVector<int> rows = filteredRows(filters);
+    QVector<int> rows = filteredRows(filters, rowTest);
     sortRows(rows, sortColumn, order);
     buildLevel(0, std::move(rows), 0);
     source_ = nullptr;
 }
 
-QVector<int> GroupTree::filteredRows(const QVector<Filter> &filters) const
+QVector<int> GroupTree::filteredRows(const QVector<Filter> &filters, const RowTest &rowTest) const
 {
     const int n = source_->rowCount();
     QVector<int> rows;
-    if (filters.isEmpty()) {
+    if (filters.isEmpty() && !rowTest) {
         rows.resize(n);
         std::iota(rows.begin(), rows.end(), 0);
         return rows;
     }
     rows.reserve(n);
     for (int r = 0; r < n; ++r) {
+        if (rowTest && !rowTest(r)) continue;
         bool pass = true;
         for (const Filter &f : filters) {
             const QString text = source_->index(r, f.column).data(Qt::DisplayRole).toString();

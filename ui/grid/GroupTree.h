@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class QAbstractItemModel;
 
 namespace kidora {
@@ -36,9 +38,12 @@ public:
     GroupTree() { clear(); }
 
     // Reads the source once per filter, sort and group column; values are
-    // never kept, only their first row per group.
+    // never kept, only their first row per group. A row test, when given,
+    // keeps only the source rows it passes, besides the filters.
+    using RowTest = std::function<bool(int sourceRow)>;
     void build(const QAbstractItemModel *source, const QVector<int> &groupColumns,
-        const QVector<Filter> &filters, int sortColumn, Qt::SortOrder order);
+        const QVector<Filter> &filters, int sortColumn, Qt::SortOrder order,
+        const RowTest &rowTest = {});
     void clear();
 
     const Group &group(int id) const { return groups_.at(id); }
@@ -52,7 +57,7 @@ public:
     int rowInContainer(int sourceRow) const { return rowInContainer_.value(sourceRow, -1); }
 
 private:
-    QVector<int> filteredRows(const QVector<Filter> &filters) const;
+    QVector<int> filteredRows(const QVector<Filter> &filters, const RowTest &rowTest) const;
     void sortRows(QVector<int> &rows, int column, Qt::SortOrder order) const;
     void buildLevel(int id, QVector<int> rows, int level);
 

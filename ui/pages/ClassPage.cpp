@@ -13,6 +13,7 @@
 #include "ui/grid/MultiViewPanel.h"
 #include "ui/grid/RecordNavigator.h"
 #include "ui/pages/ChangeNotice.h"
+#include "ui/pages/ClashOnlyFilter.h"
 #include "ui/pages/ClassForm.h"
 #include "ui/pages/ConflictPanel.h"
 #include "ui/pages/HistoryPanel.h"
@@ -97,6 +98,7 @@ void ClassPage::layOut()
         buttonBar->addWidget(button);
     buttonBar->addWidget(chkAutoEdit_);
     buttonBar->addWidget(chkCekDosen2_);
+    buttonBar->addWidget(chkClashOnly_);
     buttonBar->addStretch();
     views_->addAboveViews(notice_);
     auto *left = new QWidget(this);

@@ -17,6 +17,9 @@ class QTabWidget;
 namespace kidora {
 
 class ChangeNotice;
+class ClashMarkModel;
+class ClashOnlyFilter;
+class ClassClashMarks;
 class ClassForm;
 class ClassLifeCycle;
 class ClassRoomGrid;
@@ -60,6 +63,10 @@ public:
     void refreshCourseList();
     void programmeChanged(const QString &kodePst);
     ClassRoomGrid *roomGrid() const { return roomGrid_; }
+    // The term's stored clashes, marked in the class list and the room grid.
+    void setClashMarks(ClassClashMarks *marks);
+    ClashMarkModel *clashMarkModel() const { return clashMarks_; }
+    ClashOnlyFilter *clashOnlyFilter() const { return chkClashOnly_; }
 
     // ClassEditorView
     QString termText() const override;
@@ -118,6 +125,8 @@ private:
     QCheckBox *chkAutoEdit_ = nullptr;
     QCheckBox *chkCekDosen2_ = nullptr;
     DataSetModel *model_ = nullptr;
+    ClashMarkModel *clashMarks_ = nullptr;
+    ClashOnlyFilter *chkClashOnly_ = nullptr;
     GroupedTableView *table_ = nullptr;
     BandedTableView *banded_ = nullptr;
     MultiViewPanel *views_ = nullptr;

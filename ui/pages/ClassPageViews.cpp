@@ -10,6 +10,10 @@
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/MultiViewPanel.h"
 #include "ui/grid/RecordNavigator.h"
+#include "ui/pages/ClashMarkModel.h"
+#include "ui/pages/ClashOnlyFilter.h"
+#include "ui/roomgrid/ClassRoomGrid.h"
+#include "ui/roomgrid/RoomTimetableGrid.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -59,9 +63,13 @@ void ClassPage::buildViews()
         QStringLiteral("NAMASKS"));
     display->addLookup(QStringLiteral("KODERUANG"), &lookup_.qryRuangAll,
         QStringLiteral("KODERUANG"), QStringLiteral("NAMARUANG2"));
+    // Stored clashes are marked at the start of a row (the first column shown).
+    clashMarks_ = new ClashMarkModel(this);
+    clashMarks_->setSourceModel(display);
+    clashMarks_->setMarkedField(QStringLiteral("KODEPSTK"));
 
     table_ = new GroupedTableView(this);
-    table_->setModel(display);
+    table_->setModel(clashMarks_);
     table_->setDataSet(&ds);
     applyCaptions(table_);
     table_->setVisibleColumns({ "KODEPSTK", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG", "KODEHR",
@@ -72,7 +80,7 @@ void ClassPage::buildViews()
     table_->setEditingAllowed(false); // this view never edits in the grid
 
     banded_ = new BandedTableView(this);
-    banded_->setModel(display);
+    banded_->setModel(clashMarks_);
     banded_->setDataSet(&ds);
     applyCaptions(banded_);
     // Each record on two lines; "Jml. Peserta" is held by the band but hidden.
@@ -86,6 +94,8 @@ void ClassPage::buildViews()
     banded_->setExpandGroupsOnBuild(true);
     banded_->sortByField(QStringLiteral("NAMAKELAS"));
 
+    chkClashOnly_ = new ClashOnlyFilter(clashMarks_, { table_, banded_ }, this);
+
     CardView *cards = classCards(display, &ds, this);
     views_ = new MultiViewPanel(QStringLiteral("Tampilan kelas"), this);
     views_->addGroupedView(table_);
@@ -93,6 +103,12 @@ void ClassPage::buildViews()
     views_->addView(cards);
     navigator_ = new RecordNavigator(this);
     navigator_->setGrid(table_);
+}
+
+void ClassPage::setClashMarks(ClassClashMarks *marks)
+{
+    clashMarks_->setMarks(marks);
+    roomGrid_->grid()->setClashMarks(marks);
 }
 
 void ClassPage::buildActions()

@@ -32,6 +32,12 @@ void RoomBox::setBoxWidth(int width)
     if (grid_) grid_->setGeometry(4, 17, boxWidth - 8, gridSize_.height());
 }
 
+void RoomBox::setGridSetup(const std::function<void(RoomTimetableGrid *)> &setup)
+{
+    gridSetup_ = setup;
+    if (grid_ && setup) setup(grid_);
+}
+
 RoomTimetableGrid *RoomBox::grid()
 {
     if (!grid_) {
@@ -43,6 +49,7 @@ RoomTimetableGrid *RoomBox::grid()
         grid_->setStretchColumns(true);
         grid_->setGeometry(4, 17, width() - 8, gridSize_.height());
         grid_->show();
+        if (gridSetup_) gridSetup_(grid_);
     }
     if (stale_) {
         grid_->fill(week_);

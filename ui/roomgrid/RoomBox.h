@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
 namespace kidora {
 
 class RoomTimetableGrid;
@@ -28,6 +30,8 @@ public:
     bool hasGrid() const { return grid_ != nullptr; }
     // The grid, built and filled on first use; refilled when the week changed.
     RoomTimetableGrid *grid();
+    // Run on the grid once it is built (at once when it is already).
+    void setGridSetup(const std::function<void(RoomTimetableGrid *)> &setup);
 
     static QSize boxSize(const QSize &gridSize) { return gridSize + QSize(8, 28); }
     // Widens (never narrows below its grid's natural width) the box and its
@@ -41,6 +45,7 @@ private:
     RoomWeek week_;
     bool stale_ = true;
     RoomTimetableGrid *grid_ = nullptr;
+    std::function<void(RoomTimetableGrid *)> gridSetup_;
 };
 
 } // namespace kidora

@@ -1,6 +1,7 @@
 #include "ui/roomgrid/RoomCellDelegate.h"
 
 #include "ui/roomgrid/RoomGridLook.h"
+#include "ui/roomgrid/RoomTimetableGrid.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -52,6 +53,11 @@ void RoomCellDelegate::paint(
     if (active) {
         painter->setPen(look::activeBorder());
         painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    // A class with a stored clash wears a red frame round its cells.
+    if (index.data(RoomTimetableGrid::ClashMarkRole).toBool()) {
+        painter->setPen(QPen(look::clashFrame(), 2));
+        painter->drawRect(r.adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }

@@ -35,6 +35,10 @@ inline QColor markedText()
 {
     return QColor(255, 0, 0);
 }
+inline QColor clashFrame()
+{
+    return QColor(220, 0, 0);
+}
 inline QColor activeFrom()
 {
     return QColor(249, 216, 157);

@@ -1,6 +1,7 @@
 #include "ui/roomgrid/RoomTimetableGrid.h"
 
 #include "db/QueryDataSet.h"
+#include "ui/ClassClashMarks.h"
 #include "ui/roomgrid/RoomCellDelegate.h"
 #include "ui/roomgrid/RoomGridLook.h"
 #include "ui/roomgrid/RoomHeaderView.h"
@@ -99,6 +100,8 @@ void RoomTimetableGrid::resetCell(QTableWidgetItem *item, int period, int day) c
         RoomHeader::isMarked(period, day) ? QVariant(QBrush(look::markedText())) : QVariant());
     item->setData(ClassKeyRole, QVariant());
     item->setData(ClassCodeRole, QVariant());
+    item->setData(ClashMarkRole, QVariant());
+    item->setData(Qt::AccessibleDescriptionRole, QVariant());
 }
 
 void RoomTimetableGrid::fill(const RoomWeek &week)
@@ -129,7 +132,29 @@ void RoomTimetableGrid::fill(const RoomWeek &week)
         first->setData(ClassKeyRole, c.key);
         first->setData(ClassCodeRole, c.kodeKls);
     }
+    applyClashMarks();
     setUpdatesEnabled(true);
+}
+
+void RoomTimetableGrid::setClashMarks(ClassClashMarks *marks)
+{
+    if (clashMarks_) disconnect(clashMarks_, nullptr, this, nullptr);
+    clashMarks_ = marks;
+    if (marks) connect(marks, &ClassClashMarks::changed, this, &RoomTimetableGrid::applyClashMarks);
+    applyClashMarks();
+}
+
+void RoomTimetableGrid::applyClashMarks()
+{
+    for (const RoomCell &c : qAsConst(week_.cells)) {
+        QTableWidgetItem *first = cell(c.row, c.column);
+        if (!first) continue;
+        const QString text = shownText(c);
+        const QString clashes = clashMarks_ ? clashMarks_->marks().describe(c.kodeKls) : QString();
+        first->setData(ClashMarkRole, clashes.isEmpty() ? QVariant() : QVariant(true));
+        first->setData(Qt::AccessibleDescriptionRole, clashes.isEmpty() ? QVariant() : clashes);
+        first->setToolTip(clashes.isEmpty() ? text : text + QStringLiteral("\n\n") + clashes);
+    }
 }
 
 QString RoomTimetableGrid::cellText(int period, int day) const

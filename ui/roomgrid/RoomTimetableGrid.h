@@ -8,6 +8,7 @@
 
 namespace kidora {
 
+class ClassClashMarks;
 class QueryDataSet;
 
 // One room's week: a column per day, a row per period, the day names and
@@ -23,7 +24,7 @@ class RoomTimetableGrid : public QTableWidget
 {
     Q_OBJECT
 public:
-    enum Role { ClassKeyRole = Qt::UserRole + 1, ClassCodeRole };
+    enum Role { ClassKeyRole = Qt::UserRole + 1, ClassCodeRole, ClashMarkRole };
 
     explicit RoomTimetableGrid(QWidget *parent = nullptr);
 
@@ -55,6 +56,11 @@ public:
     // When set, double-clicking a class moves this class data set to it.
     void setClassDataSet(QueryDataSet *qryKelas);
 
+    // The term's stored clashes: a class that has one is framed in red, and
+    // its tool tip and accessible description name the other class, the
+    // kind and the periods. Followed as they are read again.
+    void setClashMarks(ClassClashMarks *marks);
+
     // Day columns share the grid's width (never narrower than their natural
     // 72 pixels); off, they keep that width (the class page's grid).
     void setStretchColumns(bool stretch);
@@ -82,11 +88,13 @@ private:
     void setDetail(const QString &text);
     void placeDetailLabel();
     void resetCell(QTableWidgetItem *item, int period, int day) const;
+    void applyClashMarks();
 
     RoomHeader header_;
     RoomWeek week_;
     QPointer<QLabel> detailLabel_;
     QPointer<QueryDataSet> classDataSet_;
+    QPointer<ClassClashMarks> clashMarks_;
     QPointer<QWidget> corner_;
 };
 

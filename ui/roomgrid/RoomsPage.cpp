@@ -244,6 +244,7 @@ void RoomsPage::placeRoom(const RoomListEntry &room, int ordinal, const RoomWeek
         b = new RoomBox(key, rt::boxCaption(ordinal, room.kodeRuang), &header_, gridSize_);
         ensureSubPage(rt::subPageOf(ordinal))->addBox(b, rt::positionOnSubPage(ordinal));
         boxes_.insert(key, b);
+        if (gridSetup_) b->setGridSetup(gridSetup_);
     }
     b->setWeek(week);
 }
@@ -277,6 +278,51 @@ void RoomsPage::finishRefresh(bool completed)
     if (cancelButton_->hasFocus()) refreshButton_->setFocus();
     cancelButton_->setEnabled(false);
     emit refreshFinished(completed);
+}
+
+void RoomsPage::setGridSetup(const std::function<void(RoomTimetableGrid *)> &setup)
+{
+    gridSetup_ = setup;
+    for (RoomBox *b : qAsConst(boxes_))
+        b->setGridSetup(setup);
+}
+
+RoomTimetableGrid *RoomsPage::neighbourGrid(RoomTimetableGrid *grid, int step)
+{
+    QVector<RoomBox *> order;
+    for (RoomSubPage *page : qAsConst(subPageList_))
+        order += page->boxes();
+    int at = -1;
+    for (int i = 0; i < order.size() && at < 0; ++i)
+        if (order.at(i)->hasGrid() && order.at(i)->grid() == grid) at = i;
+    RoomBox *next = at < 0 ? nullptr : order.value(at + (step < 0 ? -1 : 1));
+    if (!next) return nullptr;
+    for (RoomSubPage *page : qAsConst(subPageList_)) {
+        if (page->boxes().contains(next)) {
+            subPages_->setCurrentWidget(page);
+            page->scrollToBox(next);
+        }
+    }
+    return next->grid();
+}
+
+bool RoomsPage::reloadRooms(const QStringList &kodeRuang)
+{
+    bool ok = true;
+    for (const QString &room : kodeRuang) {
+        QList<RoomBox *> shown;
+        for (RoomBox *b : qAsConst(boxes_))
+            if (b->week().kodeRuang == room) shown << b;
+        if (shown.isEmpty()) continue;
+        RoomWeek week;
+        if (!rt::loadRoom(dm_, header_, room, &week)) {
+            ok = false;
+            continue;
+        }
+        for (RoomBox *b : qAsConst(shown))
+            b->setWeek(week);
+    }
+    return ok;
 }
 
 bool RoomsPage::scrollToRoom(const QString &kodeFak, const QString &kodeRuang)

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -55,6 +57,15 @@ public:
     RoomTimetableGrid *grid(const QString &kodeFak, const QString &kodeRuang);
     RoomSubPage *subPage(int number) const; // 1-based; null when absent
 
+    // Run on every room grid once it is built (class moves, clash marks).
+    void setGridSetup(const std::function<void(RoomTimetableGrid *)> &setup);
+    // The grid of the room before (step < 0) or after a grid's room in the
+    // refresh list, built and scrolled into view; null at either end.
+    RoomTimetableGrid *neighbourGrid(RoomTimetableGrid *grid, int step);
+    // Reads the classes of the rooms again (after a class moved) and refills
+    // their boxes; rooms without a box are left out. False after a reported failure.
+    bool reloadRooms(const QStringList &kodeRuang);
+
 public slots:
     // Reads the rooms and their classes and fills the boxes. False when a
     // statement failed (reported) or the refresh was stopped.
@@ -84,6 +95,7 @@ private:
     bool headerRead_ = false;
     QSize gridSize_;
     QHash<QString, RoomBox *> boxes_;
+    std::function<void(RoomTimetableGrid *)> gridSetup_;
     QVector<RoomSubPage *> subPageList_;
     int roomCount_ = 0;
     bool refreshing_ = false;
