@@ -88,12 +88,8 @@ class CancelHandler : public CbcEventHandler
 public:
     explicit CancelHandler(const std::atomic_bool *cancel)
         : cancel_(cancel)
-    {
-    }
-    CbcAction event(CbcEvent) override
-    {
-        return cancel_ && cancel_->load() ? stop : noAction;
-    }
+    { }
+    CbcAction event(CbcEvent) override { return cancel_ && cancel_->load() ? stop : noAction; }
     CbcEventHandler *clone() const override { return new CancelHandler(*this); }
 
 private:
@@ -339,8 +335,8 @@ Proposal propose(const Problem &problem, const Options &options)
 
     OsiClpSolverInterface solver;
     solver.messageHandler()->setLogLevel(0);
-    solver.loadProblem(matrix, lower.data(), upper.data(), objective.data(), rowLower.data(),
-        rowUpper.data());
+    solver.loadProblem(
+        matrix, lower.data(), upper.data(), objective.data(), rowLower.data(), rowUpper.data());
     for (int j = 0; j < columns; ++j)
         solver.setInteger(j);
 
@@ -358,9 +354,9 @@ Proposal propose(const Problem &problem, const Options &options)
     const bool cancelled = options.cancel && options.cancel->load();
     const double *solution = cbc.bestSolution();
     if (!solution) {
-        proposal.outcome = cancelled ? Proposal::Outcome::Cancelled
-            : cbc.isProvenInfeasible()  ? Proposal::Outcome::Infeasible
-                                        : Proposal::Outcome::TimeLimit;
+        proposal.outcome = cancelled   ? Proposal::Outcome::Cancelled
+            : cbc.isProvenInfeasible() ? Proposal::Outcome::Infeasible
+                                       : Proposal::Outcome::TimeLimit;
         proposal.seconds = clock.elapsed() / 1000.0;
         return proposal;
     }

@@ -21,6 +21,7 @@
 #include "ui/pages/GridPage.h"
 #include "ui/pages/MasterPages.h"
 #include "ui/pages/PlacementPage.h"
+#include "ui/pages/RepairDialog.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/report/ReportActions.h"
 #include "ui/ribbon/Ribbon.h"
@@ -279,6 +280,14 @@ void TMainForm::buildPages()
     placementPage_ = new PlacementPage(dm_, cxPageControl1);
     placementPage_->setActivePage([this] { return currentPage() == PagePeserta; });
     connect(clashPage_, &ClashPage::openClass, this, &TMainForm::openClass);
+    connect(clashPage_, &ClashPage::repairRequested, this, [this] {
+        RepairDialog dialog(dm_, lookup_, clashPage_->scope(), this);
+        connect(&dialog, &RepairDialog::applied, this, [this] {
+            if (dm_.qryKelas.isOpen()) dm_.qryKelas.refresh();
+            clashPage_->refresh();
+        });
+        if (dialog.start()) dialog.exec();
+    });
     setUpClassMoves(dm_, lookup_, *classPage_, *masterPages_->roomTimetables, status_, this);
     auto *home = new QLabel(cxPageControl1);
     home->setAlignment(Qt::AlignCenter);

@@ -100,6 +100,11 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     refresh_ = new QPushButton(QStringLiteral("&Segarkan"), this);
     export_ = new QPushButton(QStringLiteral("Eksport ke &Excel"), this);
     print_ = new QPushButton(QStringLiteral("&Cetak..."), this);
+    repair_ = new QPushButton(QStringLiteral("Usulkan &Perbaikan..."), this);
+    repair_->setObjectName(QStringLiteral("btnUsulkanPerbaikan"));
+    repair_->setAccessibleName(QStringLiteral("Usulkan Perbaikan"));
+    repair_->setToolTip(QStringLiteral("Usulan memindah sesedikit mungkin kelas agar bentrok"
+                                       " ruang, dosen dan rombel hilang (Alt+P)"));
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvBentrok"));
     tree_->setAccessibleName(QStringLiteral("Daftar bentrok"));
@@ -117,23 +122,31 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     connect(refresh_, &QPushButton::clicked, this, &ClashPage::refresh);
     connect(export_, &QPushButton::clicked, this, &ClashPage::exportToExcel);
     connect(print_, &QPushButton::clicked, this, &ClashPage::printList);
+    connect(repair_, &QPushButton::clicked, this, &ClashPage::repairRequested);
 
     auto *top = new QHBoxLayout;
     top->addWidget(summary_, 1);
     top->addWidget(refresh_);
     top->addWidget(export_);
     top->addWidget(print_);
+    top->addWidget(repair_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tree_, 1);
 }
 
-void ClashPage::refresh()
+QSet<QString> ClashPage::scope() const
 {
-    const TermContext &c = dm_.context();
     QSet<QString> scope;
     for (int row = 0; row < dm_.qryKelas.rowCount(); ++row)
         scope.insert(dm_.qryKelas.valueAt(row, QStringLiteral("KODEKLS")).toString());
+    return scope;
+}
+
+void ClashPage::refresh()
+{
+    const TermContext &c = dm_.context();
+    const QSet<QString> scope = this->scope();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
     clashes_ = findTermClashes(dm_.database(), c.ThnAjar, c.SmtAjar, &scope, &ok);

@@ -41,6 +41,9 @@ public:
     QTreeWidget *tree() const { return tree_; }
     QPushButton *exportButton() const { return export_; }
     QPushButton *printButton() const { return print_; }
+    QPushButton *repairButton() const { return repair_; }
+    // The classes of the user's list (the scope of the clashes shown).
+    QSet<QString> scope() const;
     // Writes the list, grouped by kind, to "kidora.xls" in the program's folder
     // and opens it with the desktop's program; false (and the reason told)
     // when the file cannot be written.
@@ -58,6 +61,8 @@ public:
 
 signals:
     void openClass(const QString &code);
+    // "Usulkan Perbaikan" was pressed.
+    void repairRequested();
 
 private:
     void itemActivated(QTreeWidgetItem *item, int column);
@@ -68,6 +73,7 @@ private:
     QPushButton *refresh_;
     QPushButton *export_;
     QPushButton *print_;
+    QPushButton *repair_;
     QString exportFile_;
     std::function<void(const QUrl &)> openDocument_;
     QTreeWidget *tree_;

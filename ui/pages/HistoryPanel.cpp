@@ -1,5 +1,7 @@
 #include "ui/pages/HistoryPanel.h"
 
+#include "schedule/RepairStore.h"
+
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "db/QueryDataSet.h"
@@ -60,8 +62,13 @@ HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent)
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         const bool chosen = row >= 0 && row < entries_.size();
         undo_->setEnabled(chosen && canRestore(entries_.at(row)));
-        undoBatch_->setEnabled(chosen && entries_.at(row).kind == HistoryKind::Copy
-            && !entries_.at(row).batch.isEmpty());
+        const QString batch = chosen ? entries_.at(row).batch : QString();
+        const bool repair
+            = repair::isRepairBatch(batch) && !batch.endsWith(QLatin1String("-BATAL"));
+        undoBatch_->setText(
+            repair ? QStringLiteral("Batalkan &Perbaikan") : QStringLiteral("Batalkan &Salin"));
+        undoBatch_->setEnabled(
+            chosen && (repair || (entries_.at(row).kind == HistoryKind::Copy && !batch.isEmpty())));
     });
     // A hidden list is read when it is shown, so moving through the class
     // rows sends nothing for it.
@@ -148,6 +155,15 @@ bool HistoryPanel::undoChosenBatch()
         || entries_.at(row).batch.isEmpty())
         return false;
     Prompter *prompter = dm_.database().prompter();
+    if (repair::isRepairBatch(entries_.at(row).batch)) {
+        if (!prompter->ask(QStringLiteral("Batalkan perbaikan ini? Semua kelas yang dipindah"
+                                          " kembali ke tempat semula, bentroknya juga.")))
+            return false;
+        const bool undone = repair::undoRepair(dm_, entries_.at(row).batch);
+        if (undone && dm_.qryKelas.isOpen()) dm_.qryKelas.refresh();
+        refresh();
+        return undone;
+    }
     if (!prompter->ask(QStringLiteral("Batalkan Salin Jadwal ini? Kelas salinan yang belum diubah"
                                       " akan dihapus.")))
         return false;

@@ -1,0 +1,91 @@
+// "Usulkan Perbaikan" from the "Cek Bentrok" page in the real main window:
+// the proposal computed off the user-interface thread, the ticks, "Terapkan",
+// and the clash page read again afterwards.
+#include "ui/pages/RepairDialog.h"
+#include "schedule/TermClashes.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/pages/ClashPage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace kidora;
+using namespace kidora::test;
+
+namespace {
+
+void waitUntilSolved(const RepairDialog &dialog)
+{
+    QDeadlineTimer deadline(30000);
+    while (dialog.solving() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(dialog.solving());
+}
+
+int hardClashes(Database &db)
+{
+    bool ok = false;
+    return findTermClashesOfKinds(
+        db, fx::kThnAjar, fx::kSmtAjar, hardTermClashKinds(), nullptr, &ok)
+        .size();
+}
+
+} // namespace
+
+TEST_F(MainWindowFixture, RepairProposalIsAppliedAndTheClashPageEmpties)
+{
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    ClashPage *page = window->clashPage();
+    QPushButton *button = page->repairButton();
+    EXPECT_EQ(button->accessibleName(), "Usulkan Perbaikan");
+    EXPECT_TRUE(button->text().contains("&P"));
+    ASSERT_GT(hardClashes(db.db()), 0);
+
+    RepairDialog dialog(dm, *lookup, page->scope(), window.get());
+    QObject::connect(&dialog, &RepairDialog::applied, page, &ClashPage::refresh);
+    ASSERT_TRUE(dialog.start());
+    EXPECT_TRUE(dialog.solving() || dialog.proposal().outcome != repair::Proposal::Outcome::NothingToDo);
+    waitUntilSolved(dialog);
+    ASSERT_EQ(dialog.proposal().outcome, repair::Proposal::Outcome::Optimal);
+    QTreeWidget *list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), dialog.proposal().moves.size());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Checked);
+        EXPECT_TRUE(list->topLevelItem(i)->text(2).contains(" jam ")); // where to
+        EXPECT_FALSE(list->topLevelItem(i)->text(4).isEmpty()); // why
+    }
+    EXPECT_TRUE(dialog.applyButton()->isEnabled());
+    ASSERT_TRUE(dialog.applyTicked()) << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(hardClashes(db.db()), 0);
+    QTreeWidget *tree = page->tree();
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "RUANGAN (0)");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "DOSEN (0)");
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), "ROMBEL (0)");
+}
+
+// A class whose tick is taken away keeps its place in the next proposal.
+TEST_F(MainWindowFixture, RepairProposalAgainKeepsUntickedClassesInPlace)
+{
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    RepairDialog dialog(dm, *lookup, window->clashPage()->scope(), window.get());
+    ASSERT_TRUE(dialog.start());
+    waitUntilSolved(dialog);
+    ASSERT_GT(dialog.list()->topLevelItemCount(), 0);
+    QTreeWidgetItem *first = dialog.list()->topLevelItem(0);
+    const QString kept = first->text(0);
+    first->setCheckState(0, Qt::Unchecked);
+    QPushButton *again = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        if (b->text() == "Usulkan U&lang") again = b;
+    ASSERT_NE(again, nullptr);
+    again->click();
+    waitUntilSolved(dialog);
+    for (const repair::Move &m : dialog.proposal().moves)
+        EXPECT_NE(m.code, kept);
+}
