@@ -79,11 +79,10 @@ bool refusalOf(TdmData &dm, const Move &m, QString *refusal)
                 .bind(QStringLiteral("Kls"), m.code)))
         return false;
     bool okDay = false, okFirst = false, okLast = false;
-    const Placement now = q.isEmpty() ? Placement()
-                                      : Placement { text(q, 0, "KODERUANG"),
-                                            number(q, 0, "KODEHR", &okDay),
-                                            number(q, 0, "JAM1", &okFirst),
-                                            number(q, 0, "JAM2", &okLast) };
+    const Placement now = q.isEmpty()
+        ? Placement()
+        : Placement { text(q, 0, "KODERUANG"), number(q, 0, "KODEHR", &okDay),
+              number(q, 0, "JAM1", &okFirst), number(q, 0, "JAM2", &okLast) };
     if (q.isEmpty() || now != m.from) {
         *refusal = QStringLiteral("Kelas %1 sudah diubah atau dihapus di komputer lain sejak"
                                   " usulan dibuat. Tidak ada perubahan yang diterapkan;"
@@ -117,8 +116,7 @@ bool refusalOf(TdmData &dm, const Move &m, QString *refusal)
 // Writes the moves with their history rows in one transaction under the
 // store lock, then (when `refuseClashes`) asks the whole-term clash
 // statements about the moved classes; any refusal rolls everything back.
-bool writeMoves(
-    TdmData &dm, const QVector<Move> &moves, const QString &batch, bool refuseClashes)
+bool writeMoves(TdmData &dm, const QVector<Move> &moves, const QString &batch, bool refuseClashes)
 {
     Database &db = dm.database();
     if (!classChangeAllowed(dm)) return false;
@@ -134,10 +132,11 @@ bool writeMoves(
             if (!refusalOf(dm, m, &refusal)) return false;
             if (!refusal.isEmpty()) return false;
             if (!ExecSQL(dm.SQLGenU,
-                    Statement(QStringLiteral(
-                        "UPDATE KELAS SET KODERUANG = :Ruang, KODEHR = :Hari, JAM1 = :Jam1,"
-                        " JAM2 = :Jam2, EDITUSER = :Pengguna, EDITTGL = :Waktu"
-                        " WHERE KODEKLS = :Kls"))
+                    Statement(
+                        QStringLiteral(
+                            "UPDATE KELAS SET KODERUANG = :Ruang, KODEHR = :Hari, JAM1 = :Jam1,"
+                            " JAM2 = :Jam2, EDITUSER = :Pengguna, EDITTGL = :Waktu"
+                            " WHERE KODEKLS = :Kls"))
                         .bind(QStringLiteral("Ruang"), m.to.room)
                         .bind(QStringLiteral("Hari"), QString::number(m.to.day))
                         .bind(QStringLiteral("Jam1"), QString::number(m.to.first))
@@ -152,16 +151,16 @@ bool writeMoves(
         if (!refuseClashes) return transaction.commit();
         bool ok = false;
         const TermContext &c = dm.context();
-        const QVector<TermClash> clashes = findTermClashesOfKinds(
-            db, c.ThnAjar, c.SmtAjar, hardTermClashKinds(), &moved, &ok);
+        const QVector<TermClash> clashes
+            = findTermClashesOfKinds(db, c.ThnAjar, c.SmtAjar, hardTermClashKinds(), &moved, &ok);
         if (!ok) return false;
         if (!clashes.isEmpty()) {
             const TermClash &first = clashes.first();
             refusal = QStringLiteral("Kelas %1 dan %2 bentrok (%3 %4, %5). Keadaan jadwal sudah"
                                      " berubah sejak usulan dibuat. Tidak ada perubahan yang"
                                      " diterapkan; buat usulan baru.")
-                          .arg(first.codeA, first.codeB, termClashKindText(first.kind),
-                              first.what, first.day);
+                          .arg(first.codeA, first.codeB, termClashKindText(first.kind), first.what,
+                              first.day);
             return false;
         }
         return transaction.commit();
@@ -194,30 +193,30 @@ bool loadProblem(Database &db, const TermContext &term, const QueryDataSet &room
 {
     *problem = Problem();
     bool ok = false;
-    const QVector<TermClash> clashes = findTermClashesOfKinds(
-        db, term.ThnAjar, term.SmtAjar, hardTermClashKinds(), &scope, &ok);
+    const QVector<TermClash> clashes
+        = findTermClashesOfKinds(db, term.ThnAjar, term.SmtAjar, hardTermClashKinds(), &scope, &ok);
     if (!ok) return false;
     QHash<QString, QString> descriptions;
     for (const TermClash &c : clashes) {
-        const QString pair[2][3] = { { c.codeA, c.codeB, c.descriptionA },
-            { c.codeB, c.codeA, c.descriptionB } };
+        const QString pair[2][3]
+            = { { c.codeA, c.codeB, c.descriptionA }, { c.codeB, c.codeA, c.descriptionB } };
         for (const auto &side : pair) {
             descriptions.insert(side[0], side[2]);
             if ((!scope.isEmpty() && !scope.contains(side[0])) || pinned.contains(side[0]))
                 continue;
             problem->movable.insert(side[0]);
-            problem->reasons[side[0]]
-                << QStringLiteral("%1 dengan %2 (%3)")
-                       .arg(termClashKindText(c.kind), side[1], c.what);
+            problem->reasons[side[0]] << QStringLiteral("%1 dengan %2 (%3)")
+                                             .arg(termClashKindText(c.kind), side[1], c.what);
         }
     }
 
     QueryDataSet q(&db, QStringLiteral("qryRepair"));
     if (!OpenSQL(q,
-            Statement(QStringLiteral(
-                "SELECT KODEKLS, KODERUANG, KODEHR, JAM1, JAM2, KODEDSN, KODEDSN2, KODEDSN3,"
-                " KODEDSN4, KODEPST, KODEPSTK, TAHUNMSK, NAMAKELAS, JMLMHS FROM KELAS"
-                " WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"))
+            Statement(
+                QStringLiteral(
+                    "SELECT KODEKLS, KODERUANG, KODEHR, JAM1, JAM2, KODEDSN, KODEDSN2, KODEDSN3,"
+                    " KODEDSN4, KODEPST, KODEPSTK, TAHUNMSK, NAMAKELAS, JMLMHS FROM KELAS"
+                    " WHERE THNAJAR = :ThnAjar AND SMTAJAR = :SmtAjar"))
                 .bind(QStringLiteral("ThnAjar"), term.ThnAjar)
                 .bind(QStringLiteral("SmtAjar"), term.SmtAjar)))
         return false;
@@ -308,8 +307,9 @@ bool undoRepair(TdmData &dm, const QString &batch)
     QVector<Move> moves;
     for (const QString &code : qAsConst(order)) {
         if (!OpenSQL(q,
-                Statement(QStringLiteral(
-                    "SELECT KODERUANG, KODEHR, JAM1, JAM2 FROM KELAS WHERE KODEKLS = :Kls"))
+                Statement(
+                    QStringLiteral(
+                        "SELECT KODERUANG, KODEHR, JAM1, JAM2 FROM KELAS WHERE KODEKLS = :Kls"))
                     .bind(QStringLiteral("Kls"), code)))
             return false;
         if (q.isEmpty()) {
@@ -321,8 +321,8 @@ bool undoRepair(TdmData &dm, const QString &batch)
         Move m;
         m.code = code;
         bool ok = false;
-        m.from = { text(q, 0, "KODERUANG"), number(q, 0, "KODEHR", &ok),
-            number(q, 0, "JAM1", &ok), number(q, 0, "JAM2", &ok) };
+        m.from = { text(q, 0, "KODERUANG"), number(q, 0, "KODEHR", &ok), number(q, 0, "JAM1", &ok),
+            number(q, 0, "JAM2", &ok) };
         Placement left = m.from;
         m.to = m.from;
         QSet<QString> seen;

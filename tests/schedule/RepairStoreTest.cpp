@@ -29,8 +29,8 @@ struct RepairStoreTest : ::testing::Test
         dm.context().SmtAjar = fx::kSmtAjar;
         dm.context().KodePst = QStringLiteral("ZOB");
         dm.setClassEditAllowed(true);
-        ASSERT_TRUE(OpenSQL(rooms,
-            Statement("SELECT * FROM RUANGAN WHERE TAHUN = '2023' ORDER BY KODERUANG")));
+        ASSERT_TRUE(OpenSQL(
+            rooms, Statement("SELECT * FROM RUANGAN WHERE TAHUN = '2023' ORDER BY KODERUANG")));
         ASSERT_TRUE(OpenSQL(days, Statement("SELECT * FROM HARINAMA ORDER BY KODEHR")));
         ASSERT_TRUE(
             OpenSQL(periods, Statement("SELECT * FROM HARIJAMTDET ORDER BY KODEHJT, JAMKE")));
@@ -64,9 +64,9 @@ struct RepairStoreTest : ::testing::Test
         QStringList out;
         for (int r = 0; r < q.rowCount(); ++r)
             out << QStringLiteral("%1 %2 %3 %4-%5")
-                       .arg(q.valueAt(r, "KODEKLS").toString(), q.valueAt(r, "KODERUANG").toString(),
-                           q.valueAt(r, "KODEHR").toString(), q.valueAt(r, "JAM1").toString(),
-                           q.valueAt(r, "JAM2").toString());
+                       .arg(q.valueAt(r, "KODEKLS").toString(),
+                           q.valueAt(r, "KODERUANG").toString(), q.valueAt(r, "KODEHR").toString(),
+                           q.valueAt(r, "JAM1").toString(), q.valueAt(r, "JAM2").toString());
         return out;
     }
     int count(const QString &sql)
@@ -122,8 +122,8 @@ TEST_F(RepairStoreTest, AMoveWhoseWorldChangedIsRefusedAndNothingApplied)
         QString told; // part of the refusal
     } cases[] = {
         { "the last class was moved elsewhere",
-            "UPDATE KELAS SET JAM1 = '9', JAM2 = '9' WHERE KODEKLS = '"
-                + proposal.moves.last().code + "'",
+            "UPDATE KELAS SET JAM1 = '9', JAM2 = '9' WHERE KODEKLS = '" + proposal.moves.last().code
+                + "'",
             proposal.moves.last().code },
         { "a class was stored into the place the first move takes",
             QStringLiteral("INSERT INTO KELAS (KODEKLS, THNAJAR, SMTAJAR, KODERUANG, KODEHR, JAM1,"
@@ -157,8 +157,8 @@ TEST_F(RepairStoreTest, AMoveWhoseWorldChangedIsRefusedAndNothingApplied)
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(fresh.prompter().texts().join(" ").contains(c.told))
             << fresh.prompter().texts().join(" | ").toStdString();
-        ASSERT_TRUE(OpenSQL(q,
-            Statement("SELECT COUNT(*) N FROM KELASHIST WHERE KELOMPOK LIKE 'PERBAIKAN-%'")));
+        ASSERT_TRUE(OpenSQL(
+            q, Statement("SELECT COUNT(*) N FROM KELASHIST WHERE KELOMPOK LIKE 'PERBAIKAN-%'")));
         EXPECT_EQ(q.valueAt(0, "N").toInt(), 0);
     }
 }
