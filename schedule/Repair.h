@@ -97,9 +97,11 @@ struct Options
     double seconds = 10.0; // the solver's time limit
     // Candidates per class beyond the room moves at the class's own time and
     // the time moves in its own room: room-and-time moves, nearest rooms first.
-    int roomAndTimeCandidates = 40;
+    int roomAndTimeCandidates = 4;
+    // Time moves in the class's own room, nearest times first.
+    int timeCandidates = 8;
     // Room moves at the class's own time, nearest rooms first.
-    int roomCandidates = 60;
+    int roomCandidates = 15;
     const std::atomic_bool *cancel = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include "schedule/Repair.h"
 
 #include <CbcEventHandler.hpp>
+#include <CbcHeuristic.hpp>
+#include <CbcHeuristicFPump.hpp>
 #include <CbcModel.hpp>
-#include <CbcSolver.hpp>
+#include <CglClique.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <CoinPackedVector.hpp>
 #include <OsiClpSolverInterface.hpp>
@@ -10,8 +12,12 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace kidora::repair {
@@ -80,6 +86,9 @@ struct Candidate
     MoveKind kind = MoveKind::Room;
     bool stays = false;
     int distance = 0;
+    // The class keeps its place although it still clashes: chosen only when
+    // no placement without a clash exists for it together with the others.
+    bool unresolved = false;
 };
 
 // Stops the branch and bound at its next check once the user cancelled.
@@ -96,9 +105,154 @@ private:
     const std::atomic_bool *cancel_;
 };
 
-int noCallBack(CbcModel *, int)
+enum class GroupOutcome { Optimal, TimeLimit, Cancelled, Infeasible, Unsolved };
+
+// The cost of a candidate in a group of n classes. Lexicographic weights:
+// keeping a class in place with its clash outweighs every move of the group;
+// one class moved outweighs every time move and room distance; one time move
+// outweighs every distance. Past kExactClasses classes the weights stop
+// growing (the solver's arithmetic would suffer): the order then holds for
+// up to that many moved classes of the group.
+constexpr double kExactClasses = 50;
+
+double costOf(const Candidate &c, double groupSize)
 {
-    return 0;
+    const double n = std::min(groupSize, kExactClasses);
+    const double timeWeight = 3 * n + 1;
+    const double moveWeight = n * (timeWeight + 3) + 1;
+    if (c.stays) return 0.0;
+    if (c.unresolved) return n * (moveWeight + timeWeight + 3) + 1;
+    return moveWeight + (c.kind == MoveKind::Room ? 0.0 : timeWeight) + c.distance;
+}
+
+// One placement per class of the group, at most one chosen candidate per
+// shared cell, cheapest first: a single class takes its cheapest candidate;
+// a group of several is an integer program for CBC.
+GroupOutcome solveGroup(const QVector<Candidate> &candidates, const std::vector<int> &cols,
+    const std::vector<int> &rows, const std::vector<std::vector<int>> &cellColumns, double seconds,
+    const std::atomic_bool *cancel, std::vector<char> *picked, Proposal *proposal)
+{
+    std::map<int, std::vector<int>> perClass; // class -> local columns
+    std::unordered_map<int, int> local;
+    for (int k = 0; k < int(cols.size()); ++k) {
+        local[cols[k]] = k;
+        perClass[candidates[cols[k]].cls].push_back(k);
+    }
+    const double n = double(perClass.size());
+    if (perClass.size() == 1) {
+        int best = cols.front();
+        for (int j : cols)
+            if (costOf(candidates[j], n) < costOf(candidates[best], n)) best = j;
+        (*picked)[best] = 1;
+        return GroupOutcome::Optimal;
+    }
+    std::vector<double> objective(cols.size()), lower(cols.size(), 0.0), upper(cols.size(), 1.0);
+    for (int k = 0; k < int(cols.size()); ++k)
+        objective[k] = costOf(candidates[cols[k]], n);
+    CoinPackedMatrix matrix(false, 0, 0);
+    std::vector<double> rowLower, rowUpper;
+    for (const auto &entry : perClass) {
+        const std::vector<double> ones(entry.second.size(), 1.0);
+        matrix.appendRow(int(entry.second.size()), entry.second.data(), ones.data());
+        rowLower.push_back(1.0);
+        rowUpper.push_back(1.0);
+    }
+    std::set<std::vector<int>> cellRows;
+    for (int r : rows) {
+        std::vector<int> row;
+        for (int j : cellColumns[r])
+            row.push_back(local.at(j));
+        std::sort(row.begin(), row.end());
+        cellRows.insert(row);
+    }
+    for (const auto &row : cellRows) {
+        const std::vector<double> ones(row.size(), 1.0);
+        matrix.appendRow(int(row.size()), row.data(), ones.data());
+        rowLower.push_back(-COIN_DBL_MAX);
+        rowUpper.push_back(1.0);
+    }
+    proposal->variables += int(cols.size());
+    proposal->constraints += int(rowLower.size());
+
+    // A first proposal by taking, class after class, the cheapest candidate
+    // the classes before it leave free: the search starts from it, so a
+    // proposal exists however soon the time runs out.
+    std::vector<double> start(cols.size(), 0.0);
+    double startCost = 0;
+    bool started = true;
+    {
+        std::vector<std::vector<int>> rowsOfColumn(cols.size());
+        int r = int(perClass.size());
+        for (const auto &row : cellRows) {
+            for (int k : row)
+                rowsOfColumn[k].push_back(r);
+            ++r;
+        }
+        std::vector<int> used(rowLower.size(), 0);
+        for (const auto &entry : perClass) {
+            std::vector<int> order = entry.second;
+            std::sort(order.begin(), order.end(),
+                [&](int a, int b) { return objective[a] < objective[b]; });
+            int taken = -1;
+            for (int k : order) {
+                bool free = true;
+                for (int row : rowsOfColumn[k])
+                    if (used[row]) free = false;
+                if (free) {
+                    taken = k;
+                    break;
+                }
+            }
+            if (taken < 0) {
+                started = false;
+                break;
+            }
+            start[taken] = 1.0;
+            startCost += objective[taken];
+            for (int row : rowsOfColumn[taken])
+                used[row] = 1;
+        }
+    }
+
+    OsiClpSolverInterface solver;
+    solver.messageHandler()->setLogLevel(0);
+    solver.loadProblem(
+        matrix, lower.data(), upper.data(), objective.data(), rowLower.data(), rowUpper.data());
+    for (int k = 0; k < int(cols.size()); ++k)
+        solver.setInteger(k);
+    CbcModel cbc(solver);
+    cbc.setLogLevel(0);
+    cbc.messageHandler()->setLogLevel(0);
+    cbc.setUseElapsedTime(true);
+    cbc.setMaximumSeconds(seconds);
+    CancelHandler handler(cancel);
+    cbc.passInEventHandler(&handler);
+    CglClique clique;
+    cbc.addCutGenerator(&clique, -1, "Clique");
+    CbcRounding rounding(cbc);
+    cbc.addHeuristic(&rounding);
+    CbcHeuristicFPump pump(cbc);
+    cbc.addHeuristic(&pump);
+    cbc.initialSolve();
+    if (started) cbc.setBestSolution(start.data(), int(cols.size()), startCost, false);
+    cbc.branchAndBound();
+
+    const bool stopped = cancel && cancel->load();
+    const double *solution = cbc.bestSolution();
+    if (!solution && started) {
+        // The search found nothing better in time: the first proposal stands.
+        for (int k = 0; k < int(cols.size()); ++k)
+            if (start[k] > 0.5) (*picked)[cols[k]] = 1;
+        return stopped ? GroupOutcome::Cancelled : GroupOutcome::TimeLimit;
+    }
+    if (!solution)
+        return stopped                 ? GroupOutcome::Cancelled
+            : cbc.isProvenInfeasible() ? GroupOutcome::Infeasible
+                                       : GroupOutcome::Unsolved;
+    for (int k = 0; k < int(cols.size()); ++k)
+        if (solution[k] > 0.5) (*picked)[cols[k]] = 1;
+    if (cbc.isProvenOptimal()) return GroupOutcome::Optimal;
+    return stopped ? GroupOutcome::Cancelled : GroupOutcome::TimeLimit;
 }
 
 } // namespace
@@ -236,8 +390,23 @@ Proposal propose(const Problem &problem, const Options &options)
                     Placement p { c.at.room, day, first, last };
                     if (!p.sameTime(c.at)) times.append(p);
                 }
-            for (const Placement &p : qAsConst(times))
-                if (isFree(busy, resourcesAt(held, p), p)) add(p, MoveKind::Time, false, 0);
+            // The nearest times first: the same day, then the fewest periods away.
+            std::stable_sort(
+                times.begin(), times.end(), [&](const Placement &x, const Placement &y) {
+                    const auto key = [&](const Placement &p) {
+                        return std::make_tuple(
+                            p.day != c.at.day, std::abs(p.first - c.at.first), p.day);
+                    };
+                    return key(x) < key(y);
+                });
+            int timeMoves = 0;
+            for (const Placement &p : qAsConst(times)) {
+                if (timeMoves >= options.timeCandidates) break;
+                if (isFree(busy, resourcesAt(held, p), p)) {
+                    add(p, MoveKind::Time, false, 0);
+                    ++timeMoves;
+                }
+            }
 
             int both = 0;
             for (const auto &r : rooms) {
@@ -260,51 +429,28 @@ Proposal propose(const Problem &problem, const Options &options)
                 newlyStuck = true;
                 break;
             }
+            candidates.append({ index, c.at, MoveKind::Room, false, 0, true });
             model.append(&c);
         }
         if (!newlyStuck) break;
     }
-    proposal.classes = model.size();
+    proposal.classes = model.size() + stuck.size();
     if (model.isEmpty()) {
         proposal.outcome = Proposal::Outcome::NothingToDo;
         proposal.seconds = clock.elapsed() / 1000.0;
         return proposal;
     }
 
-    // Lexicographic weights: one class moved outweighs every time move and
-    // room distance together; one time move outweighs every distance.
-    const double n = model.size();
-    const double timeWeight = 3 * n + 1;
-    const double moveWeight = n * (timeWeight + 3) + 1;
-
+    // The cells (resource, day, period) each candidate holds; classes whose
+    // candidates share a cell are solved together, every other group of
+    // classes on its own: the groups do not interact.
     const int columns = candidates.size();
-    std::vector<double> objective(columns), lower(columns, 0.0), upper(columns, 1.0);
-    CoinPackedMatrix matrix(false, 0, 0);
-    std::vector<double> rowLower, rowUpper;
-    // Exactly one placement per class.
+    QHash<QString, std::vector<int>> cells;
     {
-        std::vector<std::vector<int>> perClass(model.size());
-        for (int j = 0; j < columns; ++j) {
-            const Candidate &cand = candidates[j];
-            objective[j] = cand.stays
-                ? 0.0
-                : moveWeight + (cand.kind == MoveKind::Room ? 0.0 : timeWeight) + cand.distance;
-            perClass[cand.cls].push_back(j);
-        }
-        for (const auto &cols : perClass) {
-            const std::vector<double> ones(cols.size(), 1.0);
-            matrix.appendRow(int(cols.size()), cols.data(), ones.data());
-            rowLower.push_back(1.0);
-            rowUpper.push_back(1.0);
-        }
-    }
-    // At most one chosen placement holds a resource at a period: one row per
-    // resource, day and period that two classes' candidates both reach.
-    {
-        QHash<QString, std::vector<int>> cells;
         QHash<int, QStringList> heldOf;
         for (int j = 0; j < columns; ++j) {
             const Candidate &cand = candidates[j];
+            if (cand.unresolved) continue;
             if (!heldOf.contains(cand.cls))
                 heldOf.insert(cand.cls, heldResources(*model[cand.cls], studentKeys));
             for (const QString &r : resourcesAt(heldOf.value(cand.cls), cand.at))
@@ -312,65 +458,102 @@ Proposal propose(const Problem &problem, const Options &options)
                     cells[cellKey(r, cand.at.day) + QLatin1Char('#') + QString::number(p)]
                         .push_back(j);
         }
-        std::set<std::vector<int>> rows;
-        for (auto it = cells.begin(); it != cells.end(); ++it) {
-            const std::vector<int> &cols = it.value();
-            bool twoClasses = false;
-            for (int j : cols)
-                if (candidates[j].cls != candidates[cols.front()].cls) {
-                    twoClasses = true;
-                    break;
-                }
-            if (twoClasses) rows.insert(cols);
-        }
-        for (const auto &cols : rows) {
-            const std::vector<double> ones(cols.size(), 1.0);
-            matrix.appendRow(int(cols.size()), cols.data(), ones.data());
-            rowLower.push_back(-COIN_DBL_MAX);
-            rowUpper.push_back(1.0);
-        }
     }
-    proposal.variables = columns;
-    proposal.constraints = int(rowLower.size());
-
-    OsiClpSolverInterface solver;
-    solver.messageHandler()->setLogLevel(0);
-    solver.loadProblem(
-        matrix, lower.data(), upper.data(), objective.data(), rowLower.data(), rowUpper.data());
+    // A class kept in place despite its clash still holds its place against
+    // the others' moves (not against their staying: that clash is known).
+    std::vector<std::vector<int>> blocking;
+    for (int j = 0; j < columns; ++j) {
+        const Candidate &cand = candidates[j];
+        if (!cand.unresolved) continue;
+        const QStringList held = heldResources(*model[cand.cls], studentKeys);
+        for (const QString &r : resourcesAt(held, cand.at))
+            for (int p = cand.at.first; p <= cand.at.last; ++p) {
+                std::vector<int> row { j };
+                for (int k :
+                    cells.value(cellKey(r, cand.at.day) + QLatin1Char('#') + QString::number(p)))
+                    if (candidates[k].cls != cand.cls && !candidates[k].stays) row.push_back(k);
+                if (row.size() > 1) blocking.push_back(row);
+            }
+    }
+    std::vector<int> parent(model.size());
+    for (int i = 0; i < model.size(); ++i)
+        parent[i] = i;
+    const std::function<int(int)> root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        for (int j : it.value())
+            parent[root(candidates[j].cls)] = root(candidates[it.value().front()].cls);
+    for (const auto &row : blocking)
+        for (int j : row)
+            parent[root(candidates[j].cls)] = root(candidates[row.front()].cls);
+    std::vector<std::vector<int>> groups(model.size()); // root -> columns
     for (int j = 0; j < columns; ++j)
-        solver.setInteger(j);
-
-    CbcModel cbc(solver);
-    cbc.setLogLevel(0);
-    CbcSolverUsefulData data;
-    data.noPrinting_ = true;
-    CbcMain0(cbc, data);
-    CancelHandler handler(options.cancel);
-    cbc.passInEventHandler(&handler);
-    const std::string seconds = std::to_string(std::max(0.1, options.seconds));
-    const char *argv[] = { "kidora", "-log", "0", "-sec", seconds.c_str(), "-solve", "-quit" };
-    CbcMain1(int(sizeof(argv) / sizeof(argv[0])), argv, cbc, noCallBack, data);
-
-    const bool cancelled = options.cancel && options.cancel->load();
-    const double *solution = cbc.bestSolution();
-    if (!solution) {
-        proposal.outcome = cancelled   ? Proposal::Outcome::Cancelled
-            : cbc.isProvenInfeasible() ? Proposal::Outcome::Infeasible
-                                       : Proposal::Outcome::TimeLimit;
-        proposal.seconds = clock.elapsed() / 1000.0;
-        return proposal;
+        groups[root(candidates[j].cls)].push_back(j);
+    std::vector<std::vector<int>> rowsOf(model.size()); // root -> cells shared by two classes
+    std::vector<std::vector<int>> cellColumns;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const std::vector<int> &cols = it.value();
+        bool twoClasses = false;
+        for (int j : cols)
+            if (candidates[j].cls != candidates[cols.front()].cls) {
+                twoClasses = true;
+                break;
+            }
+        if (!twoClasses) continue;
+        rowsOf[root(candidates[cols.front()].cls)].push_back(int(cellColumns.size()));
+        cellColumns.push_back(cols);
     }
-    proposal.outcome = cbc.isProvenOptimal() ? Proposal::Outcome::Optimal
-        : cancelled                          ? Proposal::Outcome::Cancelled
-                                             : Proposal::Outcome::TimeLimit;
+    for (const auto &row : blocking) {
+        rowsOf[root(candidates[row.front()].cls)].push_back(int(cellColumns.size()));
+        cellColumns.push_back(row);
+    }
+
+    std::vector<char> picked(columns, 0);
+    bool allOptimal = true, cancelled = false;
+    for (int g = 0; g < model.size(); ++g) {
+        const std::vector<int> &cols = groups[g];
+        if (cols.empty()) continue;
+        const GroupOutcome outcome = solveGroup(candidates, cols, rowsOf[g], cellColumns,
+            std::max(0.05, options.seconds - clock.elapsed() / 1000.0), options.cancel, &picked,
+            &proposal);
+        if (outcome == GroupOutcome::Cancelled) cancelled = true;
+        if (outcome != GroupOutcome::Optimal && outcome != GroupOutcome::Infeasible)
+            allOptimal = false;
+        if (outcome == GroupOutcome::Unsolved || outcome == GroupOutcome::Cancelled
+            || outcome == GroupOutcome::Infeasible) {
+            QStringList codes;
+            for (int j : cols)
+                codes << model[candidates[j].cls]->code;
+            codes.removeDuplicates();
+            for (const QString &code : qAsConst(codes))
+                proposal.stuck.append({ code,
+                    (outcome == GroupOutcome::Infeasible
+                            ? QStringLiteral("Tidak ada susunan tanpa bentrok bersama %1 kelas"
+                                             " lain; kelas tetap di tempatnya.")
+                            : QStringLiteral("Tidak ditemukan susunan tanpa bentrok bersama %1"
+                                             " kelas lain dalam batas waktu; kelas tetap di"
+                                             " tempatnya."))
+                        .arg(codes.size() - 1) });
+        }
+    }
+    proposal.outcome = cancelled ? Proposal::Outcome::Cancelled
+        : allOptimal             ? Proposal::Outcome::Optimal
+                                 : Proposal::Outcome::TimeLimit;
 
     QHash<QString, Placement> chosen;
     for (int j = 0; j < columns; ++j) {
-        if (solution[j] < 0.5) continue;
+        if (!picked[j]) continue;
         const Candidate &cand = candidates[j];
         const ClassInfo &c = *model[cand.cls];
         chosen.insert(c.code, cand.at);
-        if (cand.stays) continue;
+        if (cand.unresolved)
+            proposal.stuck.append({ c.code,
+                QStringLiteral("Tidak ada tempat tanpa bentrok untuk kelas ini bersama kelas"
+                               " lain yang bentrok; kelas tetap di tempatnya.") });
+        if (cand.stays || cand.unresolved) continue;
         Move m;
         m.code = c.code;
         m.description = c.description;

@@ -50,8 +50,8 @@ RepairDialog::RepairDialog(
     list_->setAccessibleName(QStringLiteral("Usulan perpindahan kelas"));
     listCaption->setBuddy(list_);
     list_->setColumnCount(ColCount);
-    list_->setHeaderLabels({ QStringLiteral("Kelas"), QStringLiteral("Dari"),
-        QStringLiteral("Ke"), QStringLiteral("Perubahan"), QStringLiteral("Alasan") });
+    list_->setHeaderLabels({ QStringLiteral("Kelas"), QStringLiteral("Dari"), QStringLiteral("Ke"),
+        QStringLiteral("Perubahan"), QStringLiteral("Alasan") });
     list_->setRootIsDecorated(false);
     list_->setAlternatingRowColors(true);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -116,8 +116,8 @@ bool RepairDialog::start()
         return false;
     dayNames_ = repair::dayNames(lookup_.qryHariNama);
     repair::Problem problem;
-    if (!repair::loadProblem(dm_.database(), dm_.context(), lookup_.qryRuang,
-            lookup_.qryHariNama, lookup_.qryHariJamTDet, scope_, pinned_, &problem)) {
+    if (!repair::loadProblem(dm_.database(), dm_.context(), lookup_.qryRuang, lookup_.qryHariNama,
+            lookup_.qryHariJamTDet, scope_, pinned_, &problem)) {
         status_->setText(QStringLiteral("Data jadwal tidak dapat dibaca; tidak ada usulan."));
         return false;
     }
@@ -134,9 +134,8 @@ bool RepairDialog::start()
     // The worker holds its own copies: no database handle, no widget.
     auto result = result_;
     auto cancel = cancel_;
-    worker_ = QThread::create([problem, options, result, cancel] {
-        *result = repair::propose(problem, options);
-    });
+    worker_ = QThread::create(
+        [problem, options, result, cancel] { *result = repair::propose(problem, options); });
     connect(worker_, &QThread::finished, this, &RepairDialog::solved);
     clock_.start();
     tick_->start();
@@ -189,7 +188,7 @@ void RepairDialog::showProposal()
                                   " bentrok; %4.")
                        .arg(proposal_.moves.size())
                        .arg(proposal_.timeMoves())
-                       .arg(proposal_.classes + proposal_.stuck.size())
+                       .arg(proposal_.classes)
                        .arg(proposal_.outcomeText(seconds_));
     if (proposal_.studentClashesRemoved > 0)
         text += QStringLiteral(" Bentrok mahasiswa yang hilang: %1.")
