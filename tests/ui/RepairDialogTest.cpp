@@ -49,7 +49,8 @@ TEST_F(MainWindowFixture, RepairProposalIsAppliedAndTheClashPageEmpties)
     RepairDialog dialog(dm, *lookup, page->scope(), window.get());
     QObject::connect(&dialog, &RepairDialog::applied, page, &ClashPage::refresh);
     ASSERT_TRUE(dialog.start());
-    EXPECT_TRUE(dialog.solving() || dialog.proposal().outcome != repair::Proposal::Outcome::NothingToDo);
+    EXPECT_TRUE(
+        dialog.solving() || dialog.proposal().outcome != repair::Proposal::Outcome::NothingToDo);
     waitUntilSolved(dialog);
     ASSERT_EQ(dialog.proposal().outcome, repair::Proposal::Outcome::Optimal);
     QTreeWidget *list = dialog.list();

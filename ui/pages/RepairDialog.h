@@ -28,8 +28,8 @@ class RepairDialog : public QDialog
 {
     Q_OBJECT
 public:
-    RepairDialog(TdmData &dm, TdmLookUp &lookup, const QSet<QString> &scope,
-        QWidget *parent = nullptr);
+    RepairDialog(
+        TdmData &dm, TdmLookUp &lookup, const QSet<QString> &scope, QWidget *parent = nullptr);
     ~RepairDialog() override;
 
     // Reads and starts solving; false when a read failed (told).
