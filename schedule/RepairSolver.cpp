@@ -224,7 +224,6 @@ GroupOutcome solveGroup(const QVector<Candidate> &candidates, const std::vector<
     cbc.setLogLevel(0);
     cbc.messageHandler()->setLogLevel(0);
     cbc.setUseElapsedTime(true);
-    cbc.setMaximumSeconds(seconds);
     CancelHandler handler(cancel);
     cbc.passInEventHandler(&handler);
     CglClique clique;
@@ -233,7 +232,14 @@ GroupOutcome solveGroup(const QVector<Candidate> &candidates, const std::vector<
     cbc.addHeuristic(&rounding);
     CbcHeuristicFPump pump(cbc);
     cbc.addHeuristic(&pump);
+    QElapsedTimer lp;
+    lp.start();
     cbc.initialSolve();
+    // The time limit counts from the search's start: what the relaxation
+    // took is taken off, and the pump gets a third of what is left.
+    const double left = std::max(0.05, seconds - lp.elapsed() / 1000.0);
+    cbc.setMaximumSeconds(left);
+    pump.setMaximumTime(left / 3);
     if (started) cbc.setBestSolution(start.data(), int(cols.size()), startCost, false);
     cbc.branchAndBound();
 
