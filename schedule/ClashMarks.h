@@ -48,8 +48,8 @@ private:
     QHash<QString, QVector<ClashMark>> byClass_;
 };
 
-// Reads the marks of a term: the three whole-term clash statements, pairs
-// kept to the scope (the classes of the user's list; empty keeps all). A
+// Reads the marks of a term: the whole-term clash statements, pairs kept to
+// the scope (the classes of the user's list; an empty one marks nothing). A
 // failing statement is reported and logged by the statement helpers; then
 // false and *marks left as it was, so a failed read never clears the marks.
 bool readClashMarks(Database &db, const QString &thnAjar, const QString &smtAjar,

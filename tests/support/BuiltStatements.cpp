@@ -2,6 +2,7 @@
 
 #include "db/demo/DemoFixture.h"
 #include "schedule/CalendarSelection.h"
+#include "schedule/ClashScope.h"
 #include "schedule/ClassCode.h"
 #include "schedule/ClassLists.h"
 #include "schedule/ClassSave.h"
@@ -94,6 +95,7 @@ void addScoped(QVector<BuiltStatement> &out, const Scope &s)
     }
     add("room list", roomtimetable::roomListStatement(group, s.context));
     add("listed rooms' classes", roomtimetable::listedRoomsClassesStatement(group, s.context));
+    add("clash list scope", clashScopeStatement(s.session, s.context));
 }
 
 void addUnscoped(QVector<BuiltStatement> &out)
