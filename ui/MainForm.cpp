@@ -16,6 +16,7 @@
 #include "ui/RollForwardDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
+#include "ui/pages/ChangeNotice.h"
 #include "ui/pages/ClashPage.h"
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/GridPage.h"
@@ -273,6 +274,14 @@ void TMainForm::buildPages()
     classPage_->setRules(std::move(lifeCycle), std::move(save));
     classPage_->setSelectors(cxBarEditItem1, cmbKur);
     classPage_->setActivePage([this] { return currentPage() == PageKelas; });
+    // The background check of other workstations' changes never opens a box:
+    // while it fails, the status bar says so quietly.
+    connect(classPage_->changeNotice(), &ChangeNotice::note, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            status_->showMessage(text);
+        else if (status_->currentMessage() == ChangeNotice::failedNote())
+            status_->clearMessage();
+    });
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
     reportsPage_->setExportFile(exportFile());
     clashPage_ = new ClashPage(dm_, cxPageControl1);
