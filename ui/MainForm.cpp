@@ -244,6 +244,8 @@ void TMainForm::buildPageButtons(const QString &tab)
 void TMainForm::buildPrintAndExit(const QString &tab)
 {
     auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuLaporan"));
+    menu->setAccessibleName(QStringLiteral("Laporan"));
     reportActions_->addTo(menu);
     auto *laporan = new QAction(QStringLiteral("Laporan"), this);
     RibbonGroup *print = ribbon_->addGroup(tab, QStringLiteral("Print"));

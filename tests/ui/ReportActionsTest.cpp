@@ -2,8 +2,10 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/report/ReportPreview.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace kidora;
 using namespace kidora::test;
@@ -49,3 +51,53 @@ TEST_F(MainWindowFixture, ASecondReportDeliveredWhilePreparingIsRefused)
     EXPECT_EQ(window->findChildren<ReportPreview *>().size(), 2);
 }
 
+namespace {
+
+// The item of an open drop-down reached as a screen reader reaches it: the
+// button's accessible child is its menu, the menu's children its items.
+QAccessibleInterface *menuItem(QToolButton *button, const QString &name)
+{
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(button);
+    if (!access || access->childCount() != 1 || !access->child(0)) return nullptr;
+    QAccessibleInterface *menu = access->child(0);
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface *item = menu->child(i);
+        if (item && item->text(QAccessible::Name) == name) return item;
+    }
+    return nullptr;
+}
+
+bool pressable(QAccessibleInterface *item)
+{
+    return item && item->actionInterface()
+        && item->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+// "Laporan" and the preview's "Ekspor": their items are in the accessibility
+// tree under their buttons and a press on an item runs it.
+TEST_F(MainWindowFixture, ReportMenusAreReachableAndPressableThroughAccessibility)
+{
+    open("ZOB", "", "ZOB");
+    QToolButton *laporan = nullptr;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->defaultAction() && b->defaultAction()->text() == "Laporan") laporan = b;
+    ASSERT_NE(laporan, nullptr);
+    for (const char *name :
+        { "Kidora per-Kelas Fakultas", "Kidora per-Ruangan Semua", "Kidora..." })
+        EXPECT_TRUE(pressable(menuItem(laporan, name))) << name;
+    QAccessibleInterface *load = menuItem(laporan, "Beban mengajar Dosen di Fakultas");
+    ASSERT_TRUE(pressable(load));
+    load->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const QList<ReportPreview *> previews = window->findChildren<ReportPreview *>();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews.first()->windowTitle(), "Beban mengajar Dosen di Fakultas - Preview");
+
+    auto *ekspor = previews.first()->findChild<QToolButton *>("btnEkspor");
+    ASSERT_NE(ekspor, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ekspor)->text(QAccessible::Name), "Ekspor");
+    for (const char *name : { "PDF...", "HTML...", "RTF...", "Spreadsheet XML..." })
+        EXPECT_TRUE(pressable(menuItem(ekspor, name))) << name;
+}

@@ -125,18 +125,30 @@ void ReportPreview::buildToolBar()
 void ReportPreview::addExportButton(QToolBar *bar)
 {
     auto *exportButton = new QToolButton(bar);
+    exportButton->setObjectName(QStringLiteral("btnEkspor"));
     exportButton->setText(QStringLiteral("Ekspor"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
     exportButton->setAccessibleName(QStringLiteral("Ekspor"));
+    // A split button whose press opens the menu as well: an instant pop-up
+    // offers a screen reader no press, and only a split button has its menu
+    // (and so the formats) as a child in the accessibility tree.
+    exportButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(exportButton, &QToolButton::clicked, exportButton, &QToolButton::showMenu);
     auto *exportMenu = new QMenu(exportButton);
+    exportMenu->setObjectName(QStringLiteral("mnuEkspor"));
+    exportMenu->setAccessibleName(QStringLiteral("Ekspor"));
     const std::pair<const char *, report::ExportFormat> formats[]
         = { { "PDF...", report::ExportFormat::Pdf }, { "HTML...", report::ExportFormat::Html },
               { "RTF...", report::ExportFormat::Rtf },
               { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
     for (const auto &f : formats) {
         const report::ExportFormat format = f.second;
-        QAction *a = exportMenu->addAction(
-            QString::fromLatin1(f.first), this, [this, format] { exportAs(format); });
+        // A press through the accessibility interface leaves the menu open:
+        // close it before the file dialog.
+        QAction *a
+            = exportMenu->addAction(QString::fromLatin1(f.first), this, [this, format, exportMenu] {
+                  exportMenu->hide();
+                  exportAs(format);
+              });
         if (format == report::ExportFormat::Pdf) a->setShortcut(QKeySequence::Save);
         addAction(a);
     }

@@ -111,12 +111,16 @@ QToolButton *RibbonGroup::addSmallButton(QAction *action)
 
 QToolButton *RibbonGroup::addDropDownButton(QAction *action, QMenu *menu, bool large)
 {
-    action->setMenu(menu);
     QToolButton *button = large ? addLargeButton(action) : addSmallButton(action);
-    // Not an instant pop-up: Qt offers a screen reader no action on such a
-    // button. The button's action opens the menu instead, so a click, Space
-    // and a screen reader's press all show it.
-    button->setPopupMode(QToolButton::DelayedPopup);
+    // The menu belongs to the button, not to its action: Qt's accessibility
+    // finds a split button's menu through the button only.
+    button->setMenu(menu);
+    // A split button: Qt offers a screen reader no press on an instant pop-up,
+    // and only a split button has its menu as a child in the accessibility
+    // tree, so a screen reader can reach and press the items of the open menu.
+    // The button's action opens the menu too, so a click on either part,
+    // Space and a screen reader's press all show it.
+    button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(action, &QAction::triggered, button, &QToolButton::showMenu);
     return button;
 }
