@@ -145,6 +145,16 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+def press(node):
+    """Runs the node's "Press" (its first action when it has none by that name)."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == "press":
+            action.doAction(i)
+            return
+    act(node)
+
+
 def open_menu(app, caption, item_names):
     """Opens a drop-down through its accessible action and finds its items, as a
     screen reader does; a list of problems, and the items found by name."""
@@ -152,7 +162,7 @@ def open_menu(app, caption, item_names):
     button = menu_button(app, caption)
     if button is None:
         return ["menu button '%s' not found" % caption], items
-    act(button)
+    press(button)
     for name in item_names:
         try:
             item = wait_for("menu item '%s'" % name,
@@ -294,7 +304,7 @@ def main():
         found, items = open_menu(app, "Laporan", ["Kidora per-Kelas Fakultas", report, "Kidora..."])
         problems += found
         if report in items:
-            act(items[report])
+            press(items[report])
             try:
                 preview = wait_for("the preview of '%s'" % report,
                                    lambda: find(app, name=report + " - Preview"), timeout=60)

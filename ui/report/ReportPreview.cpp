@@ -2,6 +2,7 @@
 
 #include "report/PagePainter.h"
 #include "ui/report/PageView.h"
+#include "ui/ribbon/DropDownButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -124,15 +125,12 @@ void ReportPreview::buildToolBar()
 
 void ReportPreview::addExportButton(QToolBar *bar)
 {
-    auto *exportButton = new QToolButton(bar);
+    // A split button whose press pops the menu up (see DropDownButton): a
+    // screen reader reaches the formats through it and presses them.
+    auto *exportButton = new DropDownButton(bar);
     exportButton->setObjectName(QStringLiteral("btnEkspor"));
     exportButton->setText(QStringLiteral("Ekspor"));
     exportButton->setAccessibleName(QStringLiteral("Ekspor"));
-    // A split button whose press opens the menu as well: an instant pop-up
-    // offers a screen reader no press, and only a split button has its menu
-    // (and so the formats) as a child in the accessibility tree.
-    exportButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(exportButton, &QToolButton::clicked, exportButton, &QToolButton::showMenu);
     auto *exportMenu = new QMenu(exportButton);
     exportMenu->setObjectName(QStringLiteral("mnuEkspor"));
     exportMenu->setAccessibleName(QStringLiteral("Ekspor"));
@@ -142,17 +140,17 @@ void ReportPreview::addExportButton(QToolBar *bar)
               { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
     for (const auto &f : formats) {
         const report::ExportFormat format = f.second;
-        // A press through the accessibility interface leaves the menu open:
-        // close it before the file dialog.
+        // A press through the accessibility interface leaves the menu open and
+        // waits for its answer: close the menu, answer, then ask for the file.
         QAction *a
             = exportMenu->addAction(QString::fromLatin1(f.first), this, [this, format, exportMenu] {
                   exportMenu->hide();
-                  exportAs(format);
+                  QTimer::singleShot(0, this, [this, format] { exportAs(format); });
               });
         if (format == report::ExportFormat::Pdf) a->setShortcut(QKeySequence::Save);
         addAction(a);
     }
-    exportButton->setMenu(exportMenu);
+    exportButton->setDropDownMenu(exportMenu);
     bar->addWidget(exportButton);
 }
 

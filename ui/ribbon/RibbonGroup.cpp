@@ -1,5 +1,6 @@
 #include "ui/ribbon/RibbonGroup.h"
 
+#include "ui/ribbon/DropDownButton.h"
 #include "ui/ribbon/RibbonButton.h"
 
 #include <QAction>
@@ -52,9 +53,9 @@ QString RibbonGroup::caption() const
     return caption_->text();
 }
 
-QToolButton *RibbonGroup::makeButton(QAction *action, bool large)
+QToolButton *RibbonGroup::makeButton(QAction *action, bool large, QToolButton *button)
 {
-    auto *button = new RibbonButton(this);
+    if (!button) button = new RibbonButton(this);
     button->setDefaultAction(action);
     button->setObjectName(action->objectName());
     button->setAutoRaise(true);
@@ -87,14 +88,20 @@ void RibbonGroup::addToRow(QWidget *widget)
 
 QToolButton *RibbonGroup::addLargeButton(QAction *action)
 {
-    QToolButton *button = makeButton(action, true);
-    addToRow(button);
-    return button;
+    return placeButton(makeButton(action, true), true);
 }
 
 QToolButton *RibbonGroup::addSmallButton(QAction *action)
 {
-    QToolButton *button = makeButton(action, false);
+    return placeButton(makeButton(action, false), false);
+}
+
+QToolButton *RibbonGroup::placeButton(QToolButton *button, bool large)
+{
+    if (large) {
+        addToRow(button);
+        return button;
+    }
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!smallColumn_ || smallInColumn_ >= 3) {
         smallColumn_ = new QVBoxLayout;
@@ -111,18 +118,12 @@ QToolButton *RibbonGroup::addSmallButton(QAction *action)
 
 QToolButton *RibbonGroup::addDropDownButton(QAction *action, QMenu *menu, bool large)
 {
-    QToolButton *button = large ? addLargeButton(action) : addSmallButton(action);
-    // The menu belongs to the button, not to its action: Qt's accessibility
-    // finds a split button's menu through the button only.
-    button->setMenu(menu);
-    // A split button: Qt offers a screen reader no press on an instant pop-up,
-    // and only a split button has its menu as a child in the accessibility
-    // tree, so a screen reader can reach and press the items of the open menu.
-    // The button's action opens the menu too, so a click on either part,
-    // Space and a screen reader's press all show it.
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(action, &QAction::triggered, button, &QToolButton::showMenu);
-    return button;
+    // A split button whose press pops the menu up (see DropDownButton): a
+    // screen reader reaches the open menu's items through it and presses them.
+    auto *button = new DropDownButton(this);
+    makeButton(action, large, button);
+    button->setDropDownMenu(menu);
+    return placeButton(button, large);
 }
 
 QComboBox *RibbonGroup::addEditItem(const QString &name, const QString &caption, int width)
