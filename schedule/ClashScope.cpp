@@ -38,8 +38,11 @@ QString clashScopeDescription(const Session &session, const TermContext &context
     if (isWholeInstitution(session.group)) {
         text = QStringLiteral("seluruh institusi");
     } else if (isFacultyGroup(session.group)) {
-        text = QStringLiteral("Fakultas ")
-            + (context.NamaFak.trimmed().isEmpty() ? context.KodeFak : context.NamaFak.trimmed());
+        // The faculty's name as the login found it, which may say "Fakultas" itself.
+        const QString name = context.NamaFak.trimmed();
+        text = name.startsWith(QLatin1String("Fakultas"), Qt::CaseInsensitive)
+            ? name
+            : QStringLiteral("Fakultas ") + (name.isEmpty() ? context.KodeFak : name);
     } else {
         text = QStringLiteral("Program Studi ") + context.KodePst;
     }

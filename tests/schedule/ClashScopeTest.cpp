@@ -89,6 +89,24 @@ TEST_F(ClashScopeTest, EachUserSeesTheClashesOfHisScopeOverEveryCurriculum)
 
 // A login whose scope holds no class of the term sees no clash: an empty
 // scope never stands for the whole institution.
+// The faculty is named once, whether the login's name says "Fakultas" or not.
+TEST_F(ClashScopeTest, TheSummaryNamesTheFacultyOnce)
+{
+    become(Kind::Faculty);
+    const struct
+    {
+        const char *namaFak, *expected;
+    } cases[] = {
+        { "FPMIPA", "Fakultas FPMIPA, semua kurikulum" },
+        { "Fakultas Pendidikan Matematika", "Fakultas Pendidikan Matematika, semua kurikulum" },
+        { "", "Fakultas D, semua kurikulum" },
+    };
+    for (const auto &c : cases) {
+        dm.context().NamaFak = c.namaFak;
+        EXPECT_EQ(clashScopeDescription(dm.session(), dm.context()), c.expected) << c.namaFak;
+    }
+}
+
 TEST_F(ClashScopeTest, AnEmptyScopeListsNothing)
 {
     become(Kind::Faculty);
