@@ -1,6 +1,6 @@
 // The marks of stored clashes against the whole-term clash statements on the
 // small demo institution: every named pair marks both of its classes, with
-// the other class, the kind and the periods, read in one statement per kind.
+// the other class, the kind and the periods, read in three statements.
 
 #include "schedule/ContextFixture.h"
 
@@ -22,11 +22,11 @@ TEST_F(ContextFixture, ClashMarksFollowTheWholeTermClashStatements)
     // Every class of the term in scope: every pair is marked.
     const QSet<QString> term(termClasses.begin(), termClasses.end());
     ASSERT_TRUE(readClashMarks(db.db(), fx::kThnAjar, fx::kSmtAjar, term, &marks));
-    EXPECT_EQ(statements, 4); // one per kind
+    EXPECT_EQ(statements, 3); // one per kind a store refuses
 
     bool ok = false;
-    const QVector<TermClash> clashes
-        = findTermClashes(db.db(), fx::kThnAjar, fx::kSmtAjar, nullptr, &ok);
+    const QVector<TermClash> clashes = findTermClashesOfKinds(
+        db.db(), fx::kThnAjar, fx::kSmtAjar, hardTermClashKinds(), nullptr, &ok);
     ASSERT_TRUE(ok);
     QSet<QString> paired;
     for (const TermClash &c : clashes)

@@ -223,14 +223,14 @@ TEST_F(ClassDragTest, StoredClashesAreFramedUntilTheClassMovesAway)
     EXPECT_EQ(first->data(Qt::AccessibleDescriptionRole).toString(),
         marks.marks().describe(fx::kRoomClashClass));
 
-    // The drop is a store: the marks are read again (one statement per kind) and
+    // The drop is a store: the marks are read again (three statements) and
     // neither class of the pair is framed any more.
     ASSERT_TRUE(startDrag(1, 1));
     forget();
     ASSERT_TRUE(drop(6, 4));
     QCoreApplication::processEvents();
     EXPECT_FALSE(marks.readPending());
-    EXPECT_EQ(statementsWith("INNER JOIN V_KELAS va"), 4);
+    EXPECT_EQ(statementsWith("INNER JOIN V_KELAS va"), 3);
     EXPECT_FALSE(marks.marks().has(fx::kRoomClashClass));
     ASSERT_TRUE(roomGrid.showRoom(fx::kRoom));
     EXPECT_FALSE(grid().cell(5, 4)->data(RoomTimetableGrid::ClashMarkRole).toBool());
