@@ -249,6 +249,36 @@ TEST_F(StudentPlacementTest, WholeListMovesOnlyTheStudentsItShowed)
     EXPECT_EQ(right(), QStringList { "2401003" });
 }
 
+// A list longer than one statement takes moves in batches, all of them in the
+// one transaction: every listed student moves, there and back.
+TEST_F(StudentPlacementTest, ALongListMovesInBatchesOfOneTransaction)
+{
+    const int extra = placement::kStudentsPerStatement + 200;
+    db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                    " INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR)"
+                    " SELECT '25' || substr('0000' || i, -5), 'Mahasiswa ' || i, '2024' FROM n")
+                .arg(extra));
+    db.exec("INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL], COURSE, PROGRAM)"
+            " SELECT STUDENTID, '2024/2025', '1', 'MT102', 'D0101' FROM SM01_STUDENT"
+            " WHERE STUDENTID LIKE '25%'");
+    placement.loadStudentLists();
+    const int free = right().size();
+    ASSERT_EQ(free, extra + 4);
+    db.statements.clear();
+    ASSERT_TRUE(placement.assignAll());
+    EXPECT_EQ(updates(), 2);
+    EXPECT_EQ(left().size(), free + 2);
+    EXPECT_TRUE(right().isEmpty());
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM SM06_STUDENT_COURSE WHERE KODEKLS = '%1'")
+                        .arg(fx::kEnrolledClass)),
+        free + 2);
+    db.statements.clear();
+    ASSERT_TRUE(placement.releaseAll());
+    EXPECT_EQ(updates(), 2);
+    EXPECT_TRUE(left().isEmpty());
+    EXPECT_TRUE(db.prompter().messages.isEmpty()) << db.prompter().texts().join('|').toStdString();
+}
+
 // A selected row without a student number moves nobody, in either direction.
 TEST_F(StudentPlacementTest, SingleMoveOfARowWithoutANumberMovesNobody)
 {
