@@ -142,6 +142,12 @@ QString TMainForm::exportFile() const
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A report being prepared reads this window's data sets: the window stays
+    // until the report is done or cancelled.
+    if (reportActions_ && reportActions_->isPreparing()) {
+        event->ignore();
+        return;
+    }
     // Nothing typed is lost silently: store it, drop it, or stay on it.
     if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter())) {
         event->ignore();

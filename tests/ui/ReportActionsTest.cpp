@@ -12,8 +12,8 @@ using namespace kidora::test;
 
 // A second report asked for while the first is being prepared (a timer, a
 // screen reader's press or a shortcut that reaches the handler) does not
-// start: the report actions are off meanwhile, the handler refuses, and the
-// first report comes out whole.
+// start: the report actions are off meanwhile, the handler refuses, the
+// window does not close, and the first report comes out whole.
 TEST_F(MainWindowFixture, ASecondReportDeliveredWhilePreparingIsRefused)
 {
     open("ZOB", "", "ZOB");
@@ -26,18 +26,22 @@ TEST_F(MainWindowFixture, ASecondReportDeliveredWhilePreparingIsRefused)
     bool delivered = false;
     bool secondEnabled = true;
     bool handled = false;
+    bool closed = true;
     QTimer::singleShot(0, window.get(), [&] {
         delivered = actions->isPreparing();
         secondEnabled = second->isEnabled();
         second->trigger();
         handled = actions->run(second);
         actions->run(first);
+        closed = window->close();
     });
     first->trigger();
 
     ASSERT_TRUE(delivered) << "the timer did not fire while the report was being prepared";
     EXPECT_FALSE(secondEnabled);
     EXPECT_TRUE(handled);
+    EXPECT_FALSE(closed) << "the window closed under a report being prepared";
+    EXPECT_TRUE(window->isVisible());
     const QList<ReportPreview *> previews = window->findChildren<ReportPreview *>();
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews.first()->windowTitle(), first->text() + " - Preview");

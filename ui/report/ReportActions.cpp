@@ -104,10 +104,15 @@ bool ReportActions::run(QAction *action)
     return false;
 }
 
-void ReportActions::setReportActionsEnabled(bool enabled)
+QList<QAction *> ReportActions::turnOffReportActions()
 {
-    for (QAction *a : qAsConst(actions_))
-        a->setEnabled(enabled);
+    QList<QAction *> off;
+    for (QAction *a : qAsConst(actions_)) {
+        if (!a->isEnabled()) continue;
+        a->setEnabled(false);
+        off << a;
+    }
+    return off;
 }
 
 bool ReportActions::prepareWithProgress()
@@ -118,7 +123,7 @@ bool ReportActions::prepareWithProgress()
     // window-modal progress box is up (from then on only the box, with its
     // "Batal", takes input), so no second report or term change can start
     // under this one.
-    setReportActionsEnabled(false);
+    const QList<QAction *> off = turnOffReportActions();
     QProgressDialog progress(
         QStringLiteral("Menyiapkan laporan..."), QStringLiteral("Batal"), 0, 100, window_);
     progress.setWindowTitle(QStringLiteral("Laporan"));
@@ -133,7 +138,8 @@ bool ReportActions::prepareWithProgress()
         QApplication::processEvents(events);
         return !progress.wasCanceled();
     });
-    setReportActionsEnabled(true);
+    for (QAction *a : off)
+        a->setEnabled(true);
     return done;
 }
 

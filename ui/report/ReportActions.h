@@ -53,7 +53,8 @@ public:
 private:
     void runReport(const reports::ReportAction &report);
     bool prepareWithProgress();
-    void setReportActionsEnabled(bool enabled);
+    // Turns the enabled report actions off; answers them, to be turned on again.
+    QList<QAction *> turnOffReportActions();
 
     TdmData &dm_;
     QComboBox *term_;
