@@ -1,5 +1,4 @@
 #include "bench/BenchDatabase.h"
-#include "core/AppGlobals.h"
 #include "schedule/DataModule.h"
 #include "schedule/StudentPlacement.h"
 
@@ -96,7 +95,7 @@ struct PlacementBench
         , placement(dm)
     {
         const bench::BenchTerm term = bench::currentTerm(*db);
-        User().ActiveUserGroup = QStringLiteral("ZOB");
+        dm.session().group = QStringLiteral("ZOB");
         dm.context().ThnAjar = term.thnAjar;
         dm.context().SmtAjar = term.smtAjar;
         dm.context().KodePst = QStringLiteral("ZOB");
