@@ -288,6 +288,16 @@ void ReportPreview::print()
     } else if (printer_.printRange() == QPrinter::CurrentPage) {
         first = last = page_ + 1;
     }
+    // Printing to a PDF file takes the safe path of the exports: painted onto
+    // a temporary file that replaces the old one only when complete.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+        QString error;
+        if (!report::writePdf(report_, printer_.outputFileName(), &error, first, last))
+            QMessageBox::warning(this, QStringLiteral("Warning"),
+                QStringLiteral("Laporan tidak dapat dicetak ke %1.\r\n%2")
+                    .arg(QDir::toNativeSeparators(printer_.outputFileName()), error));
+        return;
+    }
     if (!report::paintPages(printer_, report_, first, last))
         QMessageBox::warning(
             this, QStringLiteral("Warning"), QStringLiteral("Laporan tidak dapat dicetak."));
