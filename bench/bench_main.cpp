@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,14 +39,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    int result = 0;
     if (!kidora::bench::checkRun()) {
         benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
+    } else {
+        ErrorNotingReporter reporter;
+        const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
+        if (ran == 0) std::fprintf(stderr, "kidora-bench: no benchmark ran\n");
+        result = reporter.failed || ran == 0 ? 1 : 0;
     }
-    ErrorNotingReporter reporter;
-    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (ran == 0) std::fprintf(stderr, "kidora-bench: no benchmark ran\n");
-    return reporter.failed || ran == 0 ? 1 : 0;
+    // The shared fixtures (function-local statics holding windows, models and
+    // connections) would be destroyed after the application object, which
+    // their widgets cannot survive: the run ends here, its output flushed.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
