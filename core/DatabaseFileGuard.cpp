@@ -1,10 +1,15 @@
 #include "core/DatabaseFileGuard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace kidora::databasefiles {
 
@@ -36,6 +41,26 @@ QString followLinks(const QString &path)
         current = QFileInfo(info.symLinkTarget()).absoluteFilePath();
     }
     return current;
+}
+
+// Two names of one file (a hard link has a real path of its own).
+bool sameFile(const QString &a, const QString &b)
+{
+#ifdef Q_OS_UNIX
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;
+#endif
 }
 
 } // namespace
@@ -70,7 +95,7 @@ bool isDatabaseOrCompanion(const QString &target, const QString &databaseFile)
         // A companion is named after the database as SQLite was given it; when
         // that name is a link, the companion lies beside the link.
         const QString named = QFileInfo(databaseFile).absoluteFilePath() + suffix;
-        if (real == realPath(named)) return true;
+        if (real == realPath(named) || sameFile(target, named)) return true;
     }
     return false;
 }

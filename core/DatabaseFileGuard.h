@@ -21,7 +21,9 @@ const QStringList &companionSuffixes();
 // when the file itself does not exist. Empty for an empty path.
 QString realPath(const QString &path);
 
-// True when `target` is `databaseFile` or one of its companions.
+// True when `target` is `databaseFile` or one of its companions: the same
+// real path, or (where both exist) the same file under another name, as a
+// hard link is.
 bool isDatabaseOrCompanion(const QString &target, const QString &databaseFile);
 
 // The embedded database files this process has open (registered by the

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace kidora;
 using Step = FileWriteResult::Step;
@@ -219,6 +220,10 @@ TEST(DatabaseFileGuard, RealPathsAndCompanions)
     // A folder reached through a link, and a link to a file not there yet.
     ASSERT_TRUE(QFile::link(real + QStringLiteral("/data"), real + QStringLiteral("/lewat")));
     ASSERT_TRUE(QFile::link(database + QStringLiteral("-shm"), real + QStringLiteral("/shm")));
+    // A second name of the file itself.
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                  QFile::encodeName(real + QStringLiteral("/salinan.ics")).constData()),
+        0);
 
     EXPECT_EQ(databasefiles::realPath(real + QStringLiteral("/lewat/kidora.sqlite")), database);
     EXPECT_EQ(databasefiles::realPath(real + QStringLiteral("/lewat/baru.ics")),
@@ -236,6 +241,7 @@ TEST(DatabaseFileGuard, RealPathsAndCompanions)
         { "/lewat/kidora.sqlite-wal", true },
         { "/data/./kidora.sqlite-journal", true },
         { "/shm", true },
+        { "/salinan.ics", true },
         { "/data/kidora.sqlite-wal2", false },
         { "/data/kidora.sqlite.xls", false },
         { "/kidora.sqlite", false },
