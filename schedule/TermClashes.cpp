@@ -147,14 +147,26 @@ Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const Q
         .bind(QStringLiteral("SmtAjar"), smtAjar);
 }
 
+QVector<TermClashKind> hardTermClashKinds()
+{
+    return { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group };
+}
+
 QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QSet<QString> *scope, bool *ok)
+{
+    return findTermClashesOfKinds(
+        db, thnAjar, smtAjar, hardTermClashKinds() << TermClashKind::Student, scope, ok);
+}
+
+QVector<TermClash> findTermClashesOfKinds(Database &db, const QString &thnAjar,
+    const QString &smtAjar, const QVector<TermClashKind> &kinds, const QSet<QString> *scope,
+    bool *ok)
 {
     QVector<TermClash> clashes;
     bool allRead = true;
     QueryDataSet ds(&db, QStringLiteral("qryTermClashes"));
-    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group,
-             TermClashKind::Student }) {
+    for (TermClashKind kind : kinds) {
         if (!OpenSQL(ds, termClashStatement(kind, thnAjar, smtAjar))) {
             allRead = false;
             break;

@@ -46,4 +46,13 @@ Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const Q
 QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QSet<QString> *scope = nullptr, bool *ok = nullptr);
 
+// The same for the kinds given only, one statement each.
+QVector<TermClash> findTermClashesOfKinds(Database &db, const QString &thnAjar,
+    const QString &smtAjar, const QVector<TermClashKind> &kinds, const QSet<QString> *scope,
+    bool *ok);
+
+// The kinds a store refuses (room, lecturer, student group); placed students
+// sharing two classes are a question, not a refusal.
+QVector<TermClashKind> hardTermClashKinds();
+
 } // namespace kidora

@@ -18,8 +18,8 @@ TEST_F(ContextFixture, ClashMarksFollowTheWholeTermClashStatements)
     EXPECT_EQ(statements, 3);
 
     bool ok = false;
-    const QVector<TermClash> clashes
-        = findTermClashes(db.db(), fx::kThnAjar, fx::kSmtAjar, nullptr, &ok);
+    const QVector<TermClash> clashes = findTermClashesOfKinds(
+        db.db(), fx::kThnAjar, fx::kSmtAjar, hardTermClashKinds(), nullptr, &ok);
     ASSERT_TRUE(ok);
     QSet<QString> paired;
     for (const TermClash &c : clashes)
