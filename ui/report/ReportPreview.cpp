@@ -298,9 +298,26 @@ void ReportPreview::print()
     } else if (printer_.printRange() == QPrinter::CurrentPage) {
         first = last = page_ + 1;
     }
-    if (!report::paintPages(printer_, report_, first, last))
-        QMessageBox::warning(
-            this, QStringLiteral("Warning"), QStringLiteral("Laporan tidak dapat dicetak."));
+    QString error;
+    if (!printPages(first, last, &error))
+        QMessageBox::warning(this, QStringLiteral("Warning"), error);
+}
+
+bool ReportPreview::printPages(int first, int last, QString *error)
+{
+    // Printing to a PDF file takes the safe path of the exports: painted onto
+    // a temporary file that replaces the old one only when complete.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+        QString reason;
+        if (report::writePdf(report_, printer_.outputFileName(), &reason, first, last)) return true;
+        if (error)
+            *error = QStringLiteral("Laporan tidak dapat dicetak ke %1.\r\n%2")
+                         .arg(QDir::toNativeSeparators(printer_.outputFileName()), reason);
+        return false;
+    }
+    if (report::paintPages(printer_, report_, first, last)) return true;
+    if (error) *error = QStringLiteral("Laporan tidak dapat dicetak.");
+    return false;
 }
 
 void ReportPreview::pageSetup()
