@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "schedule/DataModule.h"
+#include "schedule/TermFilters.h"
 
 namespace kidora {
 
@@ -11,10 +12,17 @@ QString classChangeRefusal()
     return QStringLiteral("Data kelas tidak dapat diubah pada Tahun-Smt dan Kurikulum ini.");
 }
 
+QString classChangeRefusal(const TdmData &dm)
+{
+    if (dm.classEditAllowed()) return {};
+    if (dm.session().readOnly) return readOnlyRefusal();
+    return dm.classEditRefusal().isEmpty() ? classChangeRefusal() : dm.classEditRefusal();
+}
+
 bool classChangeAllowed(TdmData &dm)
 {
     if (dm.classEditAllowed()) return true;
-    dm.database().prompter()->warning(classChangeRefusal());
+    dm.database().prompter()->warning(classChangeRefusal(dm));
     return false;
 }
 

@@ -73,7 +73,9 @@ bool ClassLifeCycle::beforeInsert(QueryDataSet &)
         focus_.focusField(QStringLiteral("THNKUR"));
         return false;
     }
-    focus_.focusField(QStringLiteral("NAMAKELAS"));
+    // The new row is filled from the form's first field, so Tab then runs
+    // through the form in order.
+    focus_.focusField(QStringLiteral("KODEPST"));
     return true;
 }
 

@@ -1,7 +1,11 @@
 #include "ui/MessageBoxPrompter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace kidora {
 
@@ -74,6 +78,23 @@ Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString &text)
     default:
         return Answer::Cancel;
     }
+}
+
+void MessageBoxPrompter::fileNotOpened(const QString &path)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+        fileNotOpenedText(path), QMessageBox::Ok, owner(parent_));
+    QPushButton *folder = box.addButton(QStringLiteral("Buka Folder"), QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == folder)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+bool openWrittenFile(const QString &path, Prompter &prompter)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return true;
+    prompter.fileNotOpened(path);
+    return false;
 }
 
 } // namespace kidora

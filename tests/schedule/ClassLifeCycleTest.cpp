@@ -14,10 +14,9 @@ TEST_F(ClassLifeCycleTest, InsertNeedsTermThenCurriculum)
         const char *focus;
     } cases[] = {
         // An empty term wins even when the curriculum is empty too.
-        { "", "", "Pilih Tahun-Semester", "TERM" },
-        { "", "2024", "Pilih Tahun-Semester", "TERM" },
+        { "", "", "Pilih Tahun-Semester", "TERM" }, { "", "2024", "Pilih Tahun-Semester", "TERM" },
         { fx::kTermText, "", "Pilih Kurikulum", "THNKUR" },
-        { fx::kTermText, "2024", nullptr, "NAMAKELAS" },
+        { fx::kTermText, "2024", nullptr, "KODEPST" }, // the form's first field
     };
     const int rows = kelas().rowCount();
     for (const auto &c : cases) {

@@ -1,5 +1,6 @@
 #include "ui/MessageBoxPrompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -63,4 +64,25 @@ TEST(MessageBoxPrompterTest, EachBoxCarriesExactlyItsCaptionAndIcon)
         EXPECT_EQ(shown.title, QString::fromLatin1(c.title)) << c.name;
         EXPECT_EQ(shown.icon, c.icon) << c.name;
     }
+}
+
+// A written file that no program opened: the box says where it is and offers
+// its folder.
+TEST(MessageBoxPrompterTest, AFileNoProgramOpenedIsNamedWithAWayToItsFolder)
+{
+    QString text;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) return;
+        text = box->text();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBoxPrompter prompter;
+    prompter.fileNotOpened("/tmp/laporan/kidora.xls");
+    EXPECT_EQ(text, fileNotOpenedText("/tmp/laporan/kidora.xls"));
+    EXPECT_TRUE(text.contains("/tmp/laporan/kidora.xls")) << text.toStdString();
+    EXPECT_TRUE(buttons.contains("Buka Folder")) << buttons.join("|").toStdString();
 }

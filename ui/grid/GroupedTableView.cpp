@@ -311,8 +311,40 @@ void GroupedTableView::afterRebuild()
             tree_->selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             syncing_ = false;
+        } else {
+            keepCurrentRowShown();
         }
     }
+}
+
+QModelIndex GroupedTableView::firstRecordIndex(const QModelIndex &parent) const
+{
+    for (int r = 0; r < proxy_->rowCount(parent); ++r) {
+        const QModelIndex index = proxy_->index(r, 0, parent);
+        if (proxy_->sourceRow(index) >= 0) return index;
+        const QModelIndex inside = firstRecordIndex(index);
+        if (inside.isValid()) return inside;
+    }
+    return {};
+}
+
+void GroupedTableView::keepCurrentRowShown()
+{
+    // The row in focus is hidden by the filter (or the row test): the grid
+    // moves the data set to its first shown record, so what is shown beside
+    // the grid (the form) is always a row the grid shows. A row being edited
+    // stays, and a grid not on screen leaves the data set alone.
+    if (!dataSet_ || revealing_ || syncing_ || !isVisible() || dataSet_->isEditing()) return;
+    const int current = dataSet_->currentRow();
+    if (current < 0 || proxy_->indexOfSourceRow(current, 0).isValid()) return;
+    const QModelIndex first = firstRecordIndex({});
+    if (!first.isValid()) {
+        tree_->selectionModel()->clear();
+        return;
+    }
+    reveal(first);
+    tree_->selectionModel()->setCurrentIndex(
+        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GroupedTableView::updateFooter()
@@ -339,7 +371,15 @@ void GroupedTableView::followDataSet(int row)
     // Already there (the data set repeats its row after a refresh): leave the
     // groups as the user folded them.
     if (syncing_ || (row >= 0 && currentSourceRow() == row)) return;
-    const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
+    QModelIndex index = proxy_->indexOfSourceRow(row, 0);
+    if (!index.isValid() && row >= 0 && proxy_->hasFilter() && isVisible()) {
+        // A row opened from elsewhere (another page, a new row) that the typed
+        // filter hides: the filter goes, so the grid shows the row in focus.
+        revealing_ = true;
+        clearFilters();
+        revealing_ = false;
+        index = proxy_->indexOfSourceRow(row, 0);
+    }
     syncing_ = true;
     if (index.isValid()) {
         tree_->selectionModel()->setCurrentIndex(
@@ -367,6 +407,8 @@ void GroupedTableView::reveal(const QModelIndex &index)
 void GroupedTableView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Another view may have moved the data set to a row this one filters out.
+    keepCurrentRowShown();
     if (!scrollPending_) return;
     scrollPending_ = false;
     QTimer::singleShot(0, this, [this] {

@@ -23,7 +23,9 @@ class GroupTreeView;
 // group levels by field with the group fields hidden, group rows with their
 // record counts, expand/collapse, a filter row (Ctrl+F), sorting by a click on
 // a column header, a footer "Jumlah: 1.234", optional word wrap, and the
-// current row kept in step with the data set both ways.
+// current row kept in step with the data set both ways: a filter that hides
+// the data set's row moves the data set to a shown one, and a data set moved
+// elsewhere to a row the filter hides clears the filter.
 //
 // Everything is named by field; captions are set per field. The grid holds no
 // copy of the rows.
@@ -97,6 +99,8 @@ private:
     void updateFooter();
     void viewCurrentChanged(const QModelIndex &current);
     void followDataSet(int row);
+    void keepCurrentRowShown();
+    QModelIndex firstRecordIndex(const QModelIndex &parent) const;
     void reveal(const QModelIndex &index);
 
     QVBoxLayout *layout_;
@@ -114,6 +118,7 @@ private:
     bool expandOnBuild_ = false;
     bool editingAllowed_ = false;
     bool syncing_ = false;
+    bool revealing_ = false; // clearing the filter for a row opened from elsewhere
     bool scrollPending_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "report/ReportEngine.h"
 #include "schedule/DataModule.h"
 #include "schedule/StudentClashes.h"
+#include "ui/MessageBoxPrompter.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
@@ -93,7 +94,9 @@ XlsSheet clashSheet(const QVector<TermClash> &clashes)
 ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     : QWidget(parent)
     , dm_(dm)
-    , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , openDocument_([this](const QUrl &url) {
+        openWrittenFile(url.toLocalFile(), *dm_.database().prompter());
+    })
 {
     setObjectName(QStringLiteral("ClashPage"));
     summary_ = new QLabel(this);
