@@ -30,7 +30,7 @@ QString pendingClassEditQuestion()
 {
     return QStringLiteral("Kelas yang sedang diubah belum disimpan.\r\n"
                           "Simpan sekarang?\r\n\r\n"
-                          "Yes: simpan, No: buang perubahan, Cancel: kembali ke kelas itu.");
+                          "Ya: simpan, Tidak: buang perubahan, Batal: kembali ke kelas itu.");
 }
 
 bool settlePendingClassEdit(QueryDataSet &classes, Prompter &prompter)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -85,4 +86,45 @@ TEST(MessageBoxPrompterTest, AFileNoProgramOpenedIsNamedWithAWayToItsFolder)
     EXPECT_EQ(text, fileNotOpenedText("/tmp/laporan/kidora.xls"));
     EXPECT_TRUE(text.contains("/tmp/laporan/kidora.xls")) << text.toStdString();
     EXPECT_TRUE(buttons.contains("Buka Folder")) << buttons.join("|").toStdString();
+}
+
+// Our boxes answer in the user's language: "Ya", "Tidak", "Batal", and Esc on
+// a Yes/No/Cancel question still answers Cancel.
+TEST(MessageBoxPrompterTest, ButtonsSpeakIndonesian)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(MessageBoxPrompter &)> call;
+        QStringList buttons;
+    } cases[] = {
+        { "error", [](MessageBoxPrompter &p) { p.error("x", QString()); }, { "OK" } },
+        { "ask", [](MessageBoxPrompter &p) { p.ask("x"); }, { "&Ya", "&Tidak" } },
+        { "warning question", [](MessageBoxPrompter &p) { p.confirmWarning("x"); },
+            { "&Ya", "&Tidak" } },
+        { "store, drop or stay", [](MessageBoxPrompter &p) { p.askYesNoCancel("x"); },
+            { "&Ya", "&Tidak", "Batal" } },
+    };
+    for (const auto &c : cases) {
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton *b : box->buttons())
+                shown << b->text();
+            box->reject();
+        });
+        MessageBoxPrompter prompter;
+        c.call(prompter);
+        shown.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.name;
+    }
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    MessageBoxPrompter prompter;
+    EXPECT_EQ(prompter.askYesNoCancel("x"), Prompter::Answer::Cancel);
 }
