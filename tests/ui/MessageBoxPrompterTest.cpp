@@ -1,8 +1,12 @@
 #include "ui/MessageBoxPrompter.h"
 
+#include "tests/support/RecordingPrompter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -127,4 +131,18 @@ TEST(MessageBoxPrompterTest, ButtonsSpeakIndonesian)
     });
     MessageBoxPrompter prompter;
     EXPECT_EQ(prompter.askYesNoCancel("x"), Prompter::Answer::Cancel);
+}
+
+// Where no program opens a written file (this test platform has none), the
+// user is told where it is instead of nothing happening.
+TEST(MessageBoxPrompterTest, AWrittenFileNoProgramOpensIsToldWhereItIs)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kidora.xls");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.close();
+    kidora::test::RecordingPrompter prompter;
+    EXPECT_FALSE(openWrittenFile(file, prompter));
+    EXPECT_EQ(prompter.texts(), QStringList { fileNotOpenedText(file) });
 }
