@@ -9,6 +9,7 @@
 #include "ui/grid/ModelFields.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,8 +127,10 @@ QString GroupedTableView::columnCaption(const QString &field) const
 void GroupedTableView::setColumnWidth(const QString &field, int width)
 {
     widths_.insert(field.toUpper(), width);
+    naturalWidths_.insert(field.toUpper(), width);
     const int column = proxy_->proxyColumn(field);
     if (column >= 0) header_->resizeSection(column, width);
+    fitColumns();
 }
 
 void GroupedTableView::setExpandGroupsOnBuild(bool expanded)
@@ -153,6 +156,79 @@ void GroupedTableView::setWordWrap(bool wrap)
     tree_->setUniformRowHeights(!wrap);
     tree_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
     tree_->doItemsLayout();
+}
+
+void GroupedTableView::setColumnsFitWidth(bool fit)
+{
+    fitWidth_ = fit;
+    if (fit)
+        tree_->viewport()->installEventFilter(this);
+    else
+        tree_->viewport()->removeEventFilter(this);
+    fitColumns();
+}
+
+bool GroupedTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns follow the width the rows are shown in, once it is known.
+    if (watched == tree_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GroupedTableView::fitColumns()
+{
+    const int available = tree_->viewport()->width();
+    if (!fitWidth_ || available <= 0 || proxy_->columnCount() == 0) return;
+    struct Column
+    {
+        int section, natural, least;
+    };
+    QVector<Column> columns;
+    int total = 0;
+    const QFontMetrics fm(header_->font());
+    for (int c = 0; c < proxy_->columnCount(); ++c) {
+        if (header_->isSectionHidden(c)) continue;
+        const QString field = proxy_->fieldAt(c).toUpper();
+        const int natural = naturalWidths_.value(field, header_->sectionSize(c));
+        // The first column also holds the group levels' indentation: it keeps its width.
+        const int least = columns.isEmpty()
+            ? natural
+            : qMin(natural,
+                fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28);
+        columns.append({ c, natural, least });
+        total += natural;
+    }
+    // The last column stretches over what is left: it asks only for its caption.
+    if (columns.size() > 1) {
+        total -= columns.last().natural - columns.last().least;
+        columns.last().natural = columns.last().least;
+    }
+    // The widest columns are cut to one common width, the largest that lets
+    // every column fit; narrower ones keep theirs.
+    int cap = 0;
+    for (const Column &col : std::as_const(columns))
+        cap = qMax(cap, col.natural);
+    const auto widthAt = [&columns](int limit) {
+        int sum = 0;
+        for (const Column &col : columns)
+            sum += qMax(col.least, qMin(col.natural, limit));
+        return sum;
+    };
+    if (total > available) {
+        int low = 0, high = cap;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (widthAt(mid) <= available)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        cap = low;
+    }
+    for (const Column &col : std::as_const(columns)) {
+        const int width = qMax(col.least, qMin(col.natural, cap));
+        if (header_->sectionSize(col.section) != width) header_->resizeSection(col.section, width);
+    }
 }
 
 void GroupedTableView::setEditingAllowed(bool allowed)
@@ -283,9 +359,11 @@ void GroupedTableView::afterRebuild()
             width = qMin(width, kMaxAutoWidth) + indent;
         }
         header_->resizeSection(c, width);
+        naturalWidths_.insert(field, width);
         if ((source && source->rowCount() > 0) || widths_.contains(field))
             sizedFields_.insert(field);
     }
+    fitColumns();
     // Sort indicator of a sort set before the field existed.
     const int sortColumn = proxy_->proxyColumn(proxy_->sortField());
     if (sortColumn >= 0 && header_->sortIndicatorSection() != sortColumn)

@@ -57,6 +57,10 @@ public:
     void collapseAll();
     // Rows grow to show all of their text.
     void setWordWrap(bool wrap);
+    // The columns share the grid's width: when their widths (set or measured)
+    // add up to more than the grid shows, the widest give way, none narrower
+    // than its caption, so no column sits past the right edge.
+    void setColumnsFitWidth(bool fit);
     // In-grid editing (takes effect where the model accepts edits).
     void setEditingAllowed(bool allowed);
     bool isEditingAllowed() const { return editingAllowed_; }
@@ -92,6 +96,7 @@ protected:
     // band header of the banded view).
     void insertAboveGrid(QWidget *widget);
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void saveGroupState();
@@ -100,6 +105,7 @@ private:
     void viewCurrentChanged(const QModelIndex &current);
     void followDataSet(int row);
     void keepCurrentRowShown();
+    void fitColumns();
     QModelIndex firstRecordIndex(const QModelIndex &parent) const;
     void reveal(const QModelIndex &index);
 
@@ -114,6 +120,8 @@ private:
     QMetaObject::Connection dataSetConnection_;
     QHash<QString, int> widths_; // by upper-case field
     QSet<QString> sizedFields_; // fields whose column width is set
+    QHash<QString, int> naturalWidths_; // by upper-case field: the width before fitting
+    bool fitWidth_ = false;
     QHash<QString, bool> groupState_; // group path -> expanded
     bool expandOnBuild_ = false;
     bool editingAllowed_ = false;

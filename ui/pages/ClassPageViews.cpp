@@ -78,6 +78,8 @@ void ClassPage::buildViews()
     table_->setExpandGroupsOnBuild(true);
     table_->sortByField(QStringLiteral("NAMAKELAS"));
     table_->setEditingAllowed(false); // this view never edits in the grid
+    // Every column within the list's width: none past the right edge.
+    table_->setColumnsFitWidth(true);
 
     banded_ = new BandedTableView(this);
     banded_->setModel(clashMarks_);
