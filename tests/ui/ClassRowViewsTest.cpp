@@ -207,4 +207,12 @@ TEST_F(ClassRowViewsTest, TheFormShowsTheRowTheFilteredListSelects)
     EXPECT_EQ(list->recordCount(), ds.rowCount());
     EXPECT_EQ(list->currentSourceRow(), ds.currentRow());
     EXPECT_EQ(form->lookup("KODEDSN")->key(), lecturer);
+
+    // A new class while the filter hides every empty row: the list shows it.
+    list->setFilterText("KODEDSN", other);
+    page->action("Tambah")->trigger();
+    ASSERT_EQ(ds.state(), QueryDataSet::State::Insert);
+    EXPECT_EQ(list->currentSourceRow(), ds.currentRow());
+    EXPECT_TRUE(ds.text("KODEKLS").isEmpty());
+    ds.cancel();
 }
