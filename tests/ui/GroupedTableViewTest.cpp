@@ -416,3 +416,23 @@ TEST_F(GroupedGridTest, ColumnsFitTheGridsWidthWhenAsked)
     QCoreApplication::processEvents();
     EXPECT_LT(grid.treeView()->header()->sectionSize(column), 500);
 }
+
+// Names that reach a column after the grid was built (a lookup list read
+// later) are measured again on request; a width set by hand stays.
+TEST_F(GroupedGridTest, AColumnIsMeasuredAgainOnRequest)
+{
+    grid.show();
+    QHeaderView *header = grid.treeView()->header();
+    const int column = proxy().proxyColumn("DOSEN");
+    const int before = header->sectionSize(column);
+    t.exec("UPDATE KLS SET DOSEN = 'Prof. Dr. Bambang Sutrisno Wiryawan, M.Sc.' WHERE KODEKLS = "
+           "'K01'");
+    ASSERT_TRUE(ds.refresh());
+    ASSERT_EQ(header->sectionSize(column), before); // a refresh keeps the widths
+    grid.remeasureColumn("DOSEN");
+    EXPECT_GT(header->sectionSize(column), before);
+
+    grid.setColumnWidth("DOSEN", 90);
+    grid.remeasureColumn("DOSEN");
+    EXPECT_EQ(header->sectionSize(column), 90);
+}

@@ -158,6 +158,33 @@ void GroupedTableView::setWordWrap(bool wrap)
     tree_->doItemsLayout();
 }
 
+int GroupedTableView::measuredWidth(int c) const
+{
+    const QAbstractItemModel *source = proxy_->sourceModel();
+    const QFontMetrics fm(tree_->font());
+    // The first column also holds the indentation of the group levels.
+    const int indent = c == 0 && proxy_->groupCount() > 0
+        ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
+        : 0;
+    int width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
+    const int column = proxy_->sourceColumn(c);
+    const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
+    for (int r = 0; r < rows; ++r)
+        width = qMax(width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
+    return qMin(width, kMaxAutoWidth) + indent;
+}
+
+void GroupedTableView::remeasureColumn(const QString &field)
+{
+    const QString key = field.toUpper();
+    const int c = proxy_->proxyColumn(field);
+    if (c < 0 || widths_.contains(key)) return;
+    const int width = measuredWidth(c);
+    naturalWidths_.insert(key, width);
+    header_->resizeSection(c, width);
+    fitColumns();
+}
+
 void GroupedTableView::setColumnsFitWidth(bool fit)
 {
     fitWidth_ = fit;
@@ -340,24 +367,11 @@ void GroupedTableView::afterRebuild()
     // Column widths when the fields first appear: set widths, else the wider of
     // the caption and the first rows' texts.
     const QAbstractItemModel *source = proxy_->sourceModel();
-    const QFontMetrics fm(tree_->font());
     for (int c = 0; c < proxy_->columnCount(); ++c) {
         const QString field = proxy_->fieldAt(c).toUpper();
         if (sizedFields_.contains(field)) continue;
         int width = widths_.value(field, 0);
-        if (width <= 0) {
-            // The first column also holds the indentation of the group levels.
-            const int indent = c == 0 && proxy_->groupCount() > 0
-                ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
-                : 0;
-            width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
-            const int column = proxy_->sourceColumn(c);
-            const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
-            for (int r = 0; r < rows; ++r)
-                width = qMax(
-                    width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
-            width = qMin(width, kMaxAutoWidth) + indent;
-        }
+        if (width <= 0) width = measuredWidth(c);
         header_->resizeSection(c, width);
         naturalWidths_.insert(field, width);
         if ((source && source->rowCount() > 0) || widths_.contains(field))

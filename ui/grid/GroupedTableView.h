@@ -61,6 +61,9 @@ public:
     // add up to more than the grid shows, the widest give way, none narrower
     // than its caption, so no column sits past the right edge.
     void setColumnsFitWidth(bool fit);
+    // Measures a column's texts again (names shown through a list that was
+    // read after the grid was built); a width set by setColumnWidth stays.
+    void remeasureColumn(const QString &field);
     // In-grid editing (takes effect where the model accepts edits).
     void setEditingAllowed(bool allowed);
     bool isEditingAllowed() const { return editingAllowed_; }
@@ -106,6 +109,7 @@ private:
     void followDataSet(int row);
     void keepCurrentRowShown();
     void fitColumns();
+    int measuredWidth(int proxyColumn) const;
     QModelIndex firstRecordIndex(const QModelIndex &parent) const;
     void reveal(const QModelIndex &index);
 
