@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -29,6 +30,21 @@ struct ColumnChange
     }
 };
 
+// How a history line names the columns and shows their values: the class
+// form's captions, the day's name, a period as its clock time. Values without
+// a name in the lists are shown as stored.
+struct HistoryWording
+{
+    QHash<QString, QString> dayNames; // KODEHR -> NAMAHR
+    QHash<QString, QString> periodStarts; // JAMKE -> "07:00"
+    QHash<QString, QString> periodEnds; // JAMKE -> "07:50"
+
+    static QString caption(const QString &column);
+    QString value(const QString &column, const QString &stored) const;
+};
+// From the day list (KODEHR, NAMAHR) and the period list (JAMKE, JAM1, JAM2).
+HistoryWording historyWording(const QueryDataSet &days, const QueryDataSet &periods);
+
 struct HistoryEntry
 {
     qint64 id = 0;
@@ -38,8 +54,8 @@ struct HistoryEntry
     QString batch;
     HistoryKind kind = HistoryKind::Change;
     QVector<ColumnChange> changes;
-    // "13/12/2026 09:15, ADMIN, Ruang: 01.4B 03 → D-201; Hari: 1 → 3"
-    QString line() const;
+    // "13/12/2026 09:15, ADMIN, UBAH Ruang: 01.4B 03 → D-201; Hari: Senin → Rabu"
+    QString line(const HistoryWording &wording = HistoryWording()) const;
 };
 
 // "BARU", "UBAH", "HAPUS", "SALIN".

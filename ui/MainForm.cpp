@@ -66,6 +66,8 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     buildRibbon();
     status_ = new StatusPanels(this);
     status_->addPanel(QStringLiteral("info"));
+    // Why the class buttons are gone, while classes may not be changed.
+    status_->addPanel(QStringLiteral("ubah"));
     // 75 pixels, or what the version text needs in this font.
     status_->addPanel(QStringLiteral("versi"),
         qMax(75, fontMetrics().horizontalAdvance(App().Ver + App().Ver2) + 16));

@@ -77,7 +77,7 @@ TEST_F(CalendarExportDialogTest, LecturerChoiceNeedsALecturer)
     EXPECT_EQ(c.thnKur, fx::kThnKur);
     // Every field's caption is its buddy.
     for (QLabel *label : dialog->findChildren<QLabel *>())
-        if (label->objectName() != "lblSemester") {
+        if (label->objectName() != "lblSemester" && label->objectName() != "lblMenunggu") {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
         }
 }

@@ -314,10 +314,22 @@ TEST_F(ClassPageTest, AReadOnlyUserCannotApplyAnOffer)
     open(fx::kFaculty, fx::kFaculty, "", true);
     ConflictPanel *panel = window->classPage()->conflictPanel();
     ASSERT_TRUE(dm.qryKelas.locate("KODEKLS", fx::kRoomClashClass));
-    panel->freeSlotsButton()->click();
-    ASSERT_GT(panel->offerList()->count(), 0);
+    // The finders are off and say the real reason: the account only reads.
+    const QString reason = "Akun ini hanya untuk melihat data: kelas tidak dapat diubah.";
+    for (QPushButton *finder : { panel->freeRoomsButton(), panel->freeSlotsButton() }) {
+        EXPECT_FALSE(finder->isEnabled());
+        EXPECT_EQ(finder->toolTip(), reason);
+    }
+    // Reached by its shortcut, a finder offers nothing but the reason.
+    panel->showFreeSlots();
+    ASSERT_EQ(panel->offerList()->count(), 1);
+    EXPECT_EQ(panel->offerList()->item(0)->text(), reason);
     EXPECT_FALSE(panel->applyOffer(panel->offerList()->item(0)));
     EXPECT_EQ(dm.qryKelas.state(), QueryDataSet::State::Browse);
+    // Every other way of changing the class is told the same reason.
+    db.prompter().clear();
+    EXPECT_FALSE(dm.qryKelas.edit());
+    EXPECT_EQ(db.prompter().texts(), QStringList { reason });
 }
 
 // "Riwayat" lists the class's changes and undoes one through the store; the
@@ -331,7 +343,7 @@ TEST_F(ClassPageTest, HistoryPanelShowsAndUndoesAChange)
     ASSERT_TRUE(dm.qryKelas.post()) << db.prompter().texts().join(" | ").toStdString();
     history->refresh();
     ASSERT_EQ(history->list()->count(), 1);
-    EXPECT_TRUE(history->list()->item(0)->text().contains("KET:  → Lab"))
+    EXPECT_TRUE(history->list()->item(0)->text().contains("Ket.:  → Lab"))
         << history->list()->item(0)->text().toStdString();
     EXPECT_FALSE(history->undoButton()->isHidden());
     history->list()->setCurrentRow(0);

@@ -11,6 +11,7 @@
 #include "schedule/ClashScope.h"
 #include "schedule/DataModule.h"
 #include "schedule/StudentClashes.h"
+#include "ui/MessageBoxPrompter.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
@@ -94,7 +95,9 @@ XlsSheet clashSheet(const QVector<TermClash> &clashes)
 ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     : QWidget(parent)
     , dm_(dm)
-    , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , openDocument_([this](const QUrl &url) {
+        openWrittenFile(url.toLocalFile(), *dm_.database().prompter());
+    })
 {
     setObjectName(QStringLiteral("ClashPage"));
     summary_ = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "ui/report/ReportPreview.h"
 
 #include "report/PagePainter.h"
+#include "ui/MessageBoxPrompter.h"
 #include "ui/report/PageView.h"
 #include "ui/ribbon/DropDownButton.h"
 
@@ -347,7 +348,8 @@ void ReportPreview::exportAs(report::ExportFormat format)
     }
     statusBar()->showMessage(
         QStringLiteral("Disimpan: %1").arg(QDir::toNativeSeparators(fileName)), 5000);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    MessageBoxPrompter prompter(this);
+    openWrittenFile(fileName, prompter);
 }
 
 } // namespace kidora
