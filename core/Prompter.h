@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 namespace kidora {
+
+// Said when a file was written but no program on this computer opened it.
+inline QString fileNotOpenedText(const QString &path)
+{
+    return QStringLiteral("Berkas disimpan di %1.\r\nTidak ada program yang membukanya; "
+                          "\"Buka Folder\" membuka folder berkas itu.")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 // How rules below the user interface talk to the user. The main window supplies
 // message boxes; tests supply a recording fake and assert on the exact texts.
@@ -35,6 +44,8 @@ public:
     {
         return ask(text) ? Answer::Yes : Answer::Cancel;
     }
+    // A written file no program opened: where it is, with a way to its folder.
+    virtual void fileNotOpened(const QString &path) { info(fileNotOpenedText(path)); }
 };
 
 // Moves the keyboard focus to a named field after a refusal ("THNAJAR",

@@ -6,15 +6,31 @@
 #include "schedule/DataModule.h"
 #include "schedule/Settings.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace kidora {
 
-bool CalendarChoice::isComplete() const
+QString CalendarChoice::missing() const
 {
-    if (code.trimmed().isEmpty()) return false;
-    if (scope != CalendarScope::StudentGroup) return true;
-    return !kodePstk.isEmpty() && !tahunMsk.trimmed().isEmpty() && !namaKelas.trimmed().isEmpty();
+    if (code.trimmed().isEmpty()) {
+        switch (scope) {
+        case CalendarScope::Lecturer:
+            return QStringLiteral("Pilih Dosen dahulu.");
+        case CalendarScope::Room:
+            return QStringLiteral("Pilih Ruang dahulu.");
+        case CalendarScope::StudentGroup:
+        case CalendarScope::Programme:
+            return QStringLiteral("Pilih Program Studi dahulu.");
+        }
+    }
+    if (scope != CalendarScope::StudentGroup) return {};
+    if (kodePstk.isEmpty()) return QStringLiteral("Pilih Konsentrasi dahulu.");
+    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
+    if (!year.match(tahunMsk.trimmed()).hasMatch())
+        return QStringLiteral("Isi Angkatan dengan empat angka dahulu.");
+    if (namaKelas.trimmed().isEmpty()) return QStringLiteral("Isi Nama Kelas dahulu.");
+    return {};
 }
 
 QString CalendarChoice::fileCode() const

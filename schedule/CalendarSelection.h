@@ -25,7 +25,10 @@ struct CalendarChoice
     QString namaKelas; // student group: class name
     QString thnKur; // curriculum year; empty for every curriculum of the term
 
-    bool isComplete() const;
+    bool isComplete() const { return missing().isEmpty(); }
+    // What the choice still waits for, in the user's words ("Pilih Ruang
+    // dahulu."); empty when it is complete.
+    QString missing() const;
     // The "<kode>" of the proposed file name: the code, for a student group
     // followed by concentration, intake year and class name.
     QString fileCode() const;

@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "db/Database.h"
 #include "schedule/DataModule.h"
+#include "schedule/TermFilters.h"
 
 namespace kidora {
 
@@ -11,10 +12,17 @@ QString classChangeRefusal()
     return QStringLiteral("Data kelas tidak dapat diubah pada Tahun-Smt dan Kurikulum ini.");
 }
 
+QString classChangeRefusal(const TdmData &dm)
+{
+    if (dm.classEditAllowed()) return {};
+    if (dm.session().readOnly) return readOnlyRefusal();
+    return dm.classEditRefusal().isEmpty() ? classChangeRefusal() : dm.classEditRefusal();
+}
+
 bool classChangeAllowed(TdmData &dm)
 {
     if (dm.classEditAllowed()) return true;
-    dm.database().prompter()->warning(classChangeRefusal());
+    dm.database().prompter()->warning(classChangeRefusal(dm));
     return false;
 }
 
@@ -22,7 +30,7 @@ QString pendingClassEditQuestion()
 {
     return QStringLiteral("Kelas yang sedang diubah belum disimpan.\r\n"
                           "Simpan sekarang?\r\n\r\n"
-                          "Yes: simpan, No: buang perubahan, Cancel: kembali ke kelas itu.");
+                          "Ya: simpan, Tidak: buang perubahan, Batal: kembali ke kelas itu.");
 }
 
 bool settlePendingClassEdit(QueryDataSet &classes, Prompter &prompter)

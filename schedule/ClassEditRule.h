@@ -15,6 +15,9 @@ class TdmData;
 // follow it. True when the change may go on; otherwise the user is told why.
 bool classChangeAllowed(TdmData &dm);
 QString classChangeRefusal();
+// Why the edit rule refuses changes now, with the real reason: the read-only
+// account, the closed term, the curriculum; "" when changes are allowed.
+QString classChangeRefusal(const TdmData &dm);
 
 // A class row that is being inserted or edited when the user moves on to
 // another term or curriculum, or closes the window: the user chooses to store

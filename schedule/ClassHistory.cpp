@@ -66,15 +66,80 @@ QString historyKindText(HistoryKind kind)
     return QString();
 }
 
-QString HistoryEntry::line() const
+QString HistoryWording::caption(const QString &column)
+{
+    static const QHash<QString, QString> captions {
+        { QStringLiteral("KODEKLS"), QStringLiteral("Kode kelas") },
+        { QStringLiteral("THNAJAR"), QStringLiteral("Tahun") },
+        { QStringLiteral("SMTAJAR"), QStringLiteral("Semester") },
+        { QStringLiteral("THNKUR"), QStringLiteral("Kurikulum") },
+        { QStringLiteral("KODEPST"), QStringLiteral("Program Studi") },
+        { QStringLiteral("KODEPSTK"), QStringLiteral("Konsentrasi") },
+        { QStringLiteral("KODEMK"), QStringLiteral("Mata Kuliah") },
+        { QStringLiteral("JMLJAM"), QStringLiteral("Jumlah jam") },
+        { QStringLiteral("KODEDSN"), QStringLiteral("Dosen") },
+        { QStringLiteral("KODEDSN2"), QStringLiteral("Dosen 2") },
+        { QStringLiteral("KODEDSN3"), QStringLiteral("Dosen 3") },
+        { QStringLiteral("KODEDSN4"), QStringLiteral("Dosen 4") },
+        { QStringLiteral("KODERUANG"), QStringLiteral("Ruang") },
+        { QStringLiteral("KODEHR"), QStringLiteral("Hari") },
+        { QStringLiteral("JAM1"), QStringLiteral("Jam dari") },
+        { QStringLiteral("JAM2"), QStringLiteral("Jam sampai") },
+        { QStringLiteral("NAMAKELAS"), QStringLiteral("Kelas") },
+        { QStringLiteral("TAHUNMSK"), QStringLiteral("Angkatan") },
+        { QStringLiteral("JMLMHS"), QStringLiteral("Maks. Mhs.") },
+        { QStringLiteral("KET"), QStringLiteral("Ket.") },
+        { QStringLiteral("KELASTIPE"), QStringLiteral("Jenis Kelas") },
+        { QStringLiteral("MBKM"), QStringLiteral("MBKM") },
+        { QStringLiteral("PPG"), QStringLiteral("PPG") },
+        { QStringLiteral("KERJASAMA"), QStringLiteral("Kerjasama") },
+        { QStringLiteral("SEMUAFAK"), QStringLiteral("Share Ke Prodi Tertentu") },
+        { QStringLiteral("SEMUAZOB"), QStringLiteral("Share Ke Semua Prodi") },
+    };
+    return captions.value(column.toUpper(), column);
+}
+
+QString HistoryWording::value(const QString &column, const QString &stored) const
+{
+    const QString key = stored.trimmed();
+    const QHash<QString, QString> *names = nullptr;
+    if (column == QLatin1String("KODEHR"))
+        names = &dayNames;
+    else if (column == QLatin1String("JAM1"))
+        names = &periodStarts;
+    else if (column == QLatin1String("JAM2"))
+        names = &periodEnds;
+    return names ? names->value(key, stored) : stored;
+}
+
+HistoryWording historyWording(const QueryDataSet &days, const QueryDataSet &periods)
+{
+    HistoryWording w;
+    for (int r = 0; r < days.rowCount(); ++r)
+        w.dayNames.insert(days.valueAt(r, QStringLiteral("KODEHR")).toString().trimmed(),
+            days.valueAt(r, QStringLiteral("NAMAHR")).toString().trimmed());
+    for (int r = 0; r < periods.rowCount(); ++r) {
+        const QString period = periods.valueAt(r, QStringLiteral("JAMKE")).toString().trimmed();
+        // The first period set wins, as in the class form's lists.
+        if (w.periodStarts.contains(period)) continue;
+        w.periodStarts.insert(period, periods.valueAt(r, QStringLiteral("JAM1")).toString());
+        w.periodEnds.insert(period, periods.valueAt(r, QStringLiteral("JAM2")).toString());
+    }
+    return w;
+}
+
+QString HistoryEntry::line(const HistoryWording &wording) const
 {
     QStringList parts;
     for (const ColumnChange &c : changes) {
+        const QString caption = HistoryWording::caption(c.column);
         if (kind == HistoryKind::Change || kind == HistoryKind::Copy)
-            parts << QStringLiteral("%1: %2 → %3").arg(c.column, c.before, c.after);
+            parts << QStringLiteral("%1: %2 → %3")
+                         .arg(caption, wording.value(c.column, c.before),
+                             wording.value(c.column, c.after));
         else
             parts << QStringLiteral("%1: %2").arg(
-                c.column, kind == HistoryKind::New ? c.after : c.before);
+                caption, wording.value(c.column, kind == HistoryKind::New ? c.after : c.before));
     }
     return QStringLiteral("%1, %2, %3 %4")
         .arg(when, who, historyKindText(kind), parts.join(QStringLiteral("; ")));
@@ -191,10 +256,26 @@ QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QS
     return read ? readEntries(ds) : QVector<HistoryEntry>();
 }
 
+namespace {
+
+// Opens a read of the background check: a failure is logged, never shown.
+bool openInBackground(QueryDataSet &ds, const Statement &statement)
+{
+    Database &db = *ds.database();
+    EnsureConnected(db);
+    ds.close();
+    ds.setStatement(statement);
+    if (ds.open()) return true;
+    ReportFailure(db, QString(), FailureNotice::LogOnly);
+    return false;
+}
+
+} // namespace
+
 qint64 newestHistoryId(Database &db, const QString &thnAjar, const QString &smtAjar)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistAkhir"));
-    if (!OpenSQL(ds,
+    if (!openInBackground(ds,
             Statement(
                 QStringLiteral("SELECT MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"
                                " AND SMTAJAR = :SmtAjar"))
@@ -209,7 +290,7 @@ int classesChangedElsewhere(
     Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId, qint64 *newestId)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistBaru"));
-    if (!OpenSQL(ds,
+    if (!openInBackground(ds,
             Statement(QStringLiteral(
                           "SELECT COUNT(DISTINCT CASE WHEN SESI <> :Sesi THEN KODEKLS END) AS JML,"
                           " MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"

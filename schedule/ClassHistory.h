@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -29,6 +30,21 @@ struct ColumnChange
     }
 };
 
+// How a history line names the columns and shows their values: the class
+// form's captions, the day's name, a period as its clock time. Values without
+// a name in the lists are shown as stored.
+struct HistoryWording
+{
+    QHash<QString, QString> dayNames; // KODEHR -> NAMAHR
+    QHash<QString, QString> periodStarts; // JAMKE -> "07:00"
+    QHash<QString, QString> periodEnds; // JAMKE -> "07:50"
+
+    static QString caption(const QString &column);
+    QString value(const QString &column, const QString &stored) const;
+};
+// From the day list (KODEHR, NAMAHR) and the period list (JAMKE, JAM1, JAM2).
+HistoryWording historyWording(const QueryDataSet &days, const QueryDataSet &periods);
+
 struct HistoryEntry
 {
     qint64 id = 0;
@@ -38,8 +54,8 @@ struct HistoryEntry
     QString batch;
     HistoryKind kind = HistoryKind::Change;
     QVector<ColumnChange> changes;
-    // "13/12/2026 09:15, ADMIN, Ruang: 01.4B 03 → D-201; Hari: 1 → 3"
-    QString line() const;
+    // "13/12/2026 09:15, ADMIN, UBAH Ruang: 01.4B 03 → D-201; Hari: Senin → Rabu"
+    QString line(const HistoryWording &wording = HistoryWording()) const;
 };
 
 // "BARU", "UBAH", "HAPUS", "SALIN".
@@ -70,14 +86,18 @@ QVector<HistoryEntry> classHistory(Database &db, const QString &kodeKls, bool *o
 QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QString &user, const QDate &day, int limit, bool *ok = nullptr);
 
+// The two reads of the background check for other workstations' changes. The
+// user never asked for them, so a failure opens no box: it is logged (with the
+// statement and its values) and the caller answers with a quiet note.
+
 // The newest history row of the term (0 when none), read when the lists are
-// read; -1 when the read failed (reported and logged).
+// read; -1 when the read failed (logged only).
 qint64 newestHistoryId(Database &db, const QString &thnAjar, const QString &smtAjar);
 
 // Distinct classes of the term changed by other sessions after history row
 // `sinceId`, and the newest row id seen (to remember for the next check).
 // One statement, a seek on the term and the row id. -1 when the read failed
-// (reported and logged).
+// (logged only).
 int classesChangedElsewhere(
     Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId, qint64 *newestId);
 

@@ -70,7 +70,7 @@ QString ClassMove::dayName(int day, const RoomHeader &header) const
 
 QString ClassMove::dragRefusal(const QString &kodeKls) const
 {
-    if (!dm_.classEditAllowed()) return classChangeRefusal();
+    if (!dm_.classEditAllowed()) return classChangeRefusal(dm_);
     if (dm_.qryKelas.isEditing()) return pendingEditText();
     if (rowOf(kodeKls) < 0) return notListedText(kodeKls);
     return QString();

@@ -47,7 +47,14 @@ public:
     // outcome of the edit rule (term, curriculum and the user's rights). It
     // starts refused, so nothing can change before a term was chosen.
     bool classEditAllowed() const { return classEditAllowed_; }
-    void setClassEditAllowed(bool allowed) { classEditAllowed_ = allowed; }
+    // reason: why changes are refused, in the user's words ("" when allowed
+    // or when the generic refusal will do).
+    void setClassEditAllowed(bool allowed, const QString &reason = QString())
+    {
+        classEditAllowed_ = allowed;
+        classEditRefusal_ = allowed ? QString() : reason;
+    }
+    QString classEditRefusal() const { return classEditRefusal_; }
 
     // Reads the shared programmes of the class row in focus (qryKelasPst); a
     // failing read is reported and logged like every other.
@@ -78,6 +85,7 @@ private:
     Session session_;
     QMap<QString, QueryDataSet *> dataSets_;
     bool classEditAllowed_ = false;
+    QString classEditRefusal_;
 };
 
 // Statement texts of the faculty-dependent data sets (their clause pieces come

@@ -193,8 +193,10 @@ bool loadProblem(Database &db, const TermContext &term, const QueryDataSet &room
 {
     *problem = Problem();
     bool ok = false;
-    const QVector<TermClash> clashes
-        = findTermClashesOfKinds(db, term.ThnAjar, term.SmtAjar, hardTermClashKinds(), &scope, &ok);
+    // An empty scope here is the whole term (the caller has already refused
+    // a scope that holds no class).
+    const QVector<TermClash> clashes = findTermClashesOfKinds(db, term.ThnAjar, term.SmtAjar,
+        hardTermClashKinds(), scope.isEmpty() ? nullptr : &scope, &ok);
     if (!ok) return false;
     QHash<QString, QString> descriptions;
     for (const TermClash &c : clashes) {

@@ -176,9 +176,8 @@ QVector<TermClash> findTermClashesOfKinds(Database &db, const QString &thnAjar,
             c.kind = kind;
             c.codeA = ds.valueAt(row, QStringLiteral("KODEKLS1")).toString();
             c.codeB = ds.valueAt(row, QStringLiteral("KODEKLS2")).toString();
-            if (scope && !scope->isEmpty() && !scope->contains(c.codeA)
-                && !scope->contains(c.codeB))
-                continue;
+            // A scope keeps the pairs with a class in it; an empty one keeps none.
+            if (scope && !scope->contains(c.codeA) && !scope->contains(c.codeB)) continue;
             c.what = ds.valueAt(row, QStringLiteral("APA")).toString().simplified();
             if (kind == TermClashKind::Student) {
                 c.students = c.what.toInt();

@@ -17,11 +17,24 @@ QString termCode(const QString &thnAjar, const QString &smtAjar)
 
 bool classesEditable(const TermContext &context, const Session &session, const QString &thnKur)
 {
-    if (session.readOnly) return false;
+    return classEditRefusal(context, session, thnKur).isEmpty();
+}
+
+QString readOnlyRefusal()
+{
+    return QStringLiteral("Akun ini hanya untuk melihat data: kelas tidak dapat diubah.");
+}
+
+QString classEditRefusal(const TermContext &context, const Session &session, const QString &thnKur)
+{
+    if (session.readOnly) return readOnlyRefusal();
     if (QString::compare(termCode(context.ThnAjar, context.SmtAjar), session.firstOpenTerm) < 0)
-        return false;
-    return (thnKur == QLatin1String("2018") && session.curriculum2018Editable)
-        || (thnKur == QLatin1String("2024") && session.curriculum2024Editable);
+        return QStringLiteral("Tahun-Smt %1-%2 ditutup untuk perubahan.")
+            .arg(context.ThnAjar, context.SmtAjar);
+    if ((thnKur == QLatin1String("2018") && session.curriculum2018Editable)
+        || (thnKur == QLatin1String("2024") && session.curriculum2024Editable))
+        return {};
+    return QStringLiteral("Kelas kurikulum %1 tidak dapat diubah.").arg(thnKur);
 }
 
 QString termCaption(const QString &namaFak, const QString &termText)
@@ -133,8 +146,9 @@ TermFilters::TermOutcome TermFilters::termChanged(
     TermContext &c = dm_.context();
     c.takeTermText(termText);
     outcome.caption = termCaption(c.NamaFak, termText);
-    outcome.editable = classesEditable(c, dm_.session(), c.ThnKur);
-    dm_.setClassEditAllowed(outcome.editable);
+    const QString refusal = classEditRefusal(c, dm_.session(), c.ThnKur);
+    outcome.editable = refusal.isEmpty();
+    dm_.setClassEditAllowed(outcome.editable, refusal);
     reloadRooms();
     OpenSQL(dm_.qryKelas, classStatement(curriculum));
     // The printed reports' list is read when a report is printed; here it only

@@ -19,6 +19,10 @@ QString termCode(const QString &thnAjar, const QString &smtAjar);
 // Whether class rows may be changed: not a read-only user, the term not before
 // the first open term (TS_BUKA), and curriculum 2018 or 2024 with its switch on.
 bool classesEditable(const TermContext &context, const Session &session, const QString &thnKur);
+// Why they may not, in the user's words; "" when they may.
+QString classEditRefusal(const TermContext &context, const Session &session, const QString &thnKur);
+// The refusal told to a read-only account.
+QString readOnlyRefusal();
 
 // The window caption for a term text: faculty name, the kind of semester, the year.
 QString termCaption(const QString &namaFak, const QString &termText);

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-l10n-tools
   tdsodbc unixodbc-dev unixodbc
   libsodium-dev libsqlite3-dev libical-dev libgsf-1-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

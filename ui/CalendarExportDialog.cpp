@@ -5,6 +5,7 @@
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
 #include "ui/widgets/LookupCombo.h"
+#include "ui/widgets/MaskedEntry.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -67,6 +68,7 @@ CalendarExportDialog::CalendarExportDialog(
     lkpKonsentrasi->setKeysTrimmed(true);
     edtAngkatan = new QLineEdit(this);
     edtAngkatan->setInputMask(QStringLiteral("9999"));
+    keepCursorWithinTyped(edtAngkatan);
     edtKelas = new QLineEdit(this);
     edtKelas->setMaxLength(30);
 
@@ -83,6 +85,12 @@ CalendarExportDialog::CalendarExportDialog(
     addRow(QStringLiteral("&Angkatan"), edtAngkatan);
     addRow(QStringLiteral("&Nama Kelas"), edtKelas);
     layout->addLayout(form);
+
+    // What "Simpan..." waits for while it is disabled.
+    waiting_ = new QLabel(this);
+    waiting_->setObjectName(QStringLiteral("lblMenunggu"));
+    waiting_->setWordWrap(true);
+    layout->addWidget(waiting_);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton()->setText(QStringLiteral("Simpan..."));
@@ -105,6 +113,11 @@ CalendarExportDialog::CalendarExportDialog(
 QPushButton *CalendarExportDialog::okButton() const
 {
     return buttons_->button(QDialogButtonBox::Ok);
+}
+
+QString CalendarExportDialog::waitingFor() const
+{
+    return waiting_->text();
 }
 
 QRadioButton *CalendarExportDialog::scopeButton(CalendarScope scope) const
@@ -163,9 +176,12 @@ CalendarChoice CalendarExportDialog::choice() const
 
 void CalendarExportDialog::updateOk()
 {
-    const CalendarChoice c = choice();
-    okButton()->setEnabled(
-        c.isComplete() && (c.scope != CalendarScope::StudentGroup || c.tahunMsk.size() == 4));
+    const QString missing = choice().missing();
+    okButton()->setEnabled(missing.isEmpty());
+    waiting_->setText(missing);
+    waiting_->setVisible(!missing.isEmpty());
+    okButton()->setToolTip(missing);
+    okButton()->setAccessibleDescription(missing);
 }
 
 } // namespace kidora

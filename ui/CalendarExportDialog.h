@@ -38,6 +38,8 @@ public:
     QLineEdit *intakeEdit() const { return edtAngkatan; }
     QLineEdit *classNameEdit() const { return edtKelas; }
     QPushButton *okButton() const;
+    // What the disabled "Simpan..." waits for ("" when it is enabled).
+    QString waitingFor() const;
 
 private:
     void scopeChanged();
@@ -55,6 +57,7 @@ private:
     QLineEdit *edtAngkatan = nullptr;
     QLineEdit *edtKelas = nullptr;
     QDialogButtonBox *buttons_ = nullptr;
+    QLabel *waiting_ = nullptr;
 };
 
 } // namespace kidora

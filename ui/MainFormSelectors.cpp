@@ -2,10 +2,12 @@
 
 #include "core/AppGlobals.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassEditRule.h"
 #include "schedule/DataModule.h"
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/PlacementPage.h"
 #include "ui/pages/ReportsPage.h"
+#include "ui/ribbon/StatusPanels.h"
 
 #include <QComboBox>
 
@@ -89,6 +91,7 @@ void TMainForm::SetCtrlEdit(bool RO)
 {
     editAllowed_ = RO;
     classPage_->setEditAllowed(RO);
+    status_->setPanelText(QStringLiteral("ubah"), RO ? QString() : classChangeRefusal(dm_));
 }
 
 } // namespace kidora

@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 
+class QString;
 class QWidget;
 
 namespace kidora {
@@ -25,9 +26,14 @@ public:
     bool confirmWarning(const QString &text) override;
     bool askWithCaption(const QString &text, const QString &caption) override;
     Answer askYesNoCancel(const QString &text) override;
+    void fileNotOpened(const QString &path) override;
 
 private:
     QWidget *parent_;
 };
+
+// Opens a written file with the desktop's program for it; when none opens it
+// the user is told where the file is (Prompter::fileNotOpened). False then.
+bool openWrittenFile(const QString &path, Prompter &prompter);
 
 } // namespace kidora

@@ -218,3 +218,25 @@ TEST_F(DataSetTest, ModelEditsOnlyWhenEditableAndThroughTheDataSetsGuards)
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(stored().value(1), "B=Dua!");
 }
+
+// A view over the data set sees a field written by setValue as that one cell
+// changed, without the whole row being announced (which makes a grouped view
+// regroup).
+TEST_F(DataSetTest, AViewSeesAFieldWrittenBySetValueAsThatCell)
+{
+    DataSetModel model(&ds);
+    ASSERT_TRUE(ds.locate("KODE", "B"));
+    ASSERT_TRUE(ds.edit());
+    QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy rows(&ds, &QueryDataSet::rowChanged);
+    QSignalSpy fields(&ds, &QueryDataSet::valueChanged);
+    ASSERT_TRUE(ds.setValue("NAMA", "Dua!"));
+    ASSERT_EQ(fields.count(), 1);
+    EXPECT_EQ(fields.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(fields.at(0).at(1).toInt(), ds.fieldIndex("NAMA"));
+    ASSERT_EQ(cells.count(), 1);
+    EXPECT_EQ(cells.at(0).at(0).toModelIndex(), model.index(1, 1));
+    EXPECT_EQ(cells.at(0).at(1).toModelIndex(), model.index(1, 1));
+    EXPECT_EQ(model.index(1, 1).data().toString(), "Dua!");
+    EXPECT_EQ(rows.count(), 0);
+}

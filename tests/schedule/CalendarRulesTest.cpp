@@ -76,3 +76,44 @@ TEST(CalendarRulesTest, DatesAndTimesAsTheDatabasesGiveThem)
 }
 
 } // namespace kidora::test
+
+namespace kidora::test {
+
+// What a choice still waits for, told to the user beside the disabled "Simpan...".
+TEST(CalendarRulesTest, AnIncompleteChoiceSaysWhatItWaitsFor)
+{
+    const auto group = [](const QString &kons, const QString &year, const QString &name) {
+        CalendarChoice c;
+        c.scope = CalendarScope::StudentGroup;
+        c.code = "D0101";
+        c.kodePstk = kons;
+        c.tahunMsk = year;
+        c.namaKelas = name;
+        return c;
+    };
+    CalendarChoice lecturer, room, programme;
+    room.scope = CalendarScope::Room;
+    programme.scope = CalendarScope::Programme;
+    CalendarChoice noProgramme = group("-", "2024", "A");
+    noProgramme.code.clear();
+    const struct
+    {
+        CalendarChoice choice;
+        const char *missing;
+    } cases[] = {
+        { lecturer, "Pilih Dosen dahulu." },
+        { room, "Pilih Ruang dahulu." },
+        { programme, "Pilih Program Studi dahulu." },
+        { noProgramme, "Pilih Program Studi dahulu." },
+        { group("", "2024", "A"), "Pilih Konsentrasi dahulu." },
+        { group("-", "202", "A"), "Isi Angkatan dengan empat angka dahulu." },
+        { group("-", "2024", " "), "Isi Nama Kelas dahulu." },
+        { group("-", "2024", "A"), "" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.choice.missing(), c.missing);
+        EXPECT_EQ(c.choice.isComplete(), QString(c.missing).isEmpty());
+    }
+}
+
+} // namespace kidora::test

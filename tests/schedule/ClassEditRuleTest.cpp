@@ -51,14 +51,18 @@ TEST_F(ClassEditRuleTest, EveryWayOfChangingAClassIsRefusedWhereEditingIsClosed)
     {
         Closed how;
         const char *name;
+        const char *refusal; // the real reason, told to the user
     } cases[] = {
-        { Closed::ReadOnlyUser, "read-only user" },
-        { Closed::TermBeforeFirstOpen, "term before TS_BUKA" },
-        { Closed::Curriculum2013, "curriculum 2013" },
+        { Closed::ReadOnlyUser, "read-only user",
+            "Akun ini hanya untuk melihat data: kelas tidak dapat diubah." },
+        { Closed::TermBeforeFirstOpen, "term before TS_BUKA",
+            "Tahun-Smt 2024/2025-1 ditutup untuk perubahan." },
+        { Closed::Curriculum2013, "curriculum 2013", "Kelas kurikulum 2013 tidak dapat diubah." },
     };
     for (const auto &c : cases) {
         dm.session().firstOpenTerm.clear();
         logIn(QStringLiteral("FAKD"), QStringLiteral("D"), QStringLiteral("D"));
+        dm.session().readOnly = false; // each case closes editing one way only
         const QString name = stored(fx::kRoomClashClass, "NAMAKELAS").toString();
         closeEditing(c.how);
         const int classes = rowsOf("KELAS");
@@ -80,7 +84,8 @@ TEST_F(ClassEditRuleTest, EveryWayOfChangingAClassIsRefusedWhereEditingIsClosed)
         EXPECT_EQ(rowsOf("KELAS"), classes) << c.name;
         EXPECT_EQ(rowsOf("KELASPST"), shares) << c.name;
         EXPECT_EQ(stored(fx::kRoomClashClass, "NAMAKELAS").toString(), name) << c.name;
-        EXPECT_TRUE(prompter().texts().contains(classChangeRefusal())) << c.name;
+        EXPECT_TRUE(prompter().texts().contains(c.refusal))
+            << c.name << ": " << prompter().texts().join(" | ").toStdString();
         EXPECT_FALSE(prompter().kinds().contains("ask")) << c.name; // refused before any question
     }
 }

@@ -46,7 +46,7 @@ TEST_F(ClassHistoryTest, NewChangeAndDeleteEachWriteOneRow)
     EXPECT_EQ(h[0].kind, HistoryKind::Change) << "newest first";
     EXPECT_EQ(h[0].changes,
         (QVector<ColumnChange> { { "KODERUANG", "D-201", "D-202" }, { "KET", "", "Pindah" } }));
-    EXPECT_TRUE(h[0].line().contains("KODERUANG: D-201 → D-202")) << h[0].line().toStdString();
+    EXPECT_TRUE(h[0].line().contains("Ruang: D-201 → D-202")) << h[0].line().toStdString();
 
     // Stored again without a change: nothing written.
     ASSERT_TRUE(kelas().edit());
@@ -201,4 +201,33 @@ TEST_F(ClassHistoryTest, SharedProgrammesOfAStoredClassAreInTheHistory)
     ASSERT_TRUE(shares.remove()) << prompter().texts().join("|").toStdString();
     h = historyOf(fx::kSharedClass);
     EXPECT_EQ(h[0].changes, (QVector<ColumnChange> { { "KELASPST", "P0101", "" } }));
+}
+
+// A history line reads as the class form does: its captions, the day's name,
+// the periods as clock times (the lists of the fixture), other values as stored.
+TEST_F(ClassHistoryTest, ALineUsesTheFormsCaptionsDayNamesAndPeriodTimes)
+{
+    QueryDataSet days(&db.db(), "days"), periods(&db.db(), "periods");
+    ASSERT_TRUE(OpenSQL(days, statements::days()));
+    ASSERT_TRUE(OpenSQL(periods, statements::periods()));
+    const HistoryWording wording = historyWording(days, periods);
+    const QString senin = days.lookup("KODEHR", "1", "NAMAHR").toString().trimmed();
+    const QString sabtu = days.lookup("KODEHR", "6", "NAMAHR").toString().trimmed();
+    const QString start2 = periods.lookup("JAMKE", 2, "JAM1").toString();
+    const QString end4 = periods.lookup("JAMKE", 4, "JAM2").toString();
+    ASSERT_FALSE(senin.isEmpty() || sabtu.isEmpty() || start2.isEmpty() || end4.isEmpty());
+
+    HistoryEntry e;
+    e.when = "13/12/2026 09:15";
+    e.who = "ADMIN";
+    e.changes
+        = { { "KODERUANG", "10.2C 01", "11.5A 02" }, { "KODEHR", "6", "1" }, { "JAM1", "", "2" },
+              { "JAM2", "", "4" }, { "TAHUNMSK", "2025", "2026" }, { "XKOLOM", "a", "b" } };
+    EXPECT_EQ(e.line(wording),
+        QString("13/12/2026 09:15, ADMIN, UBAH Ruang: 10.2C 01 → 11.5A 02; Hari: %1 → %2; "
+                "Jam dari:  → %3; Jam sampai:  → %4; Angkatan: 2025 → 2026; XKOLOM: a → b")
+            .arg(sabtu, senin, start2, end4));
+    e.kind = HistoryKind::Delete;
+    EXPECT_TRUE(e.line(wording).contains(QString("Hari: %1;").arg(sabtu)))
+        << e.line(wording).toStdString();
 }

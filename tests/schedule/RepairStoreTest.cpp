@@ -189,7 +189,9 @@ TEST_F(RepairStoreTest, OnlyClassesInScopeAndNotPinnedMove)
 TEST_F(RepairStoreTest, RefusedWhereTheEditRuleSaysNo)
 {
     const repair::Proposal proposal = propose();
-    ASSERT_FALSE(proposal.moves.isEmpty());
+    ASSERT_FALSE(proposal.moves.isEmpty())
+        << proposal.outcomeText(10).toStdString() << " stuck " << proposal.stuck.size()
+        << " classes " << proposal.classes;
     const QStringList before = places();
     dm.setClassEditAllowed(false);
     EXPECT_FALSE(repair::applyMoves(dm, proposal.moves));

@@ -28,23 +28,26 @@ TEST(TermFilters, EditRule)
     {
         const char *year, *semester, *kur;
         bool readOnly;
-        bool editable;
+        const char *refusal; // "" where classes may be changed
     } cases[] = {
-        { "2024/2025", "1", "2024", false, true },
-        { "2024/2025", "1", "2018", false, true },
-        { "2023/2024", "2", "2024", false, false }, // before the first open term
-        { "2023/2024", "3", "2018", false, false },
-        { "2025/2026", "1", "2013", false, false }, // 2013 and 2006 never
-        { "2025/2026", "1", "2006", false, false },
-        { "2024/2025", "1", "2024", true, false }, // read-only users never
-        { "2024/2025", "2", "2024", false, true },
+        { "2024/2025", "1", "2024", false, "" },
+        { "2024/2025", "1", "2018", false, "" },
+        { "2023/2024", "2", "2024", false, "Tahun-Smt 2023/2024-2 ditutup untuk perubahan." },
+        { "2023/2024", "3", "2018", false, "Tahun-Smt 2023/2024-3 ditutup untuk perubahan." },
+        { "2025/2026", "1", "2013", false, "Kelas kurikulum 2013 tidak dapat diubah." },
+        { "2025/2026", "1", "2006", false, "Kelas kurikulum 2006 tidak dapat diubah." },
+        { "2024/2025", "1", "2024", true,
+            "Akun ini hanya untuk melihat data: kelas tidak dapat diubah." },
+        { "2024/2025", "2", "2024", false, "" },
     };
     for (const auto &c : cases) {
         TermContext t;
         t.ThnAjar = c.year;
         t.SmtAjar = c.semester;
         session.readOnly = c.readOnly;
-        EXPECT_EQ(classesEditable(t, session, c.kur), c.editable)
+        EXPECT_EQ(classEditRefusal(t, session, c.kur), c.refusal)
+            << c.year << "-" << c.semester << " " << c.kur;
+        EXPECT_EQ(classesEditable(t, session, c.kur), QString(c.refusal).isEmpty())
             << c.year << "-" << c.semester << " " << c.kur;
     }
     TermContext t;

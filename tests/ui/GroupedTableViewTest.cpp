@@ -386,3 +386,53 @@ TEST(GroupedGridPlainModel, EditsOnlyWhereAllowedAndRowsGrowWithWrap)
     tree->doItemsLayout();
     EXPECT_LT(tree->visualRect(longRow).height(), 2 * plain);
 }
+
+// Columns that share the grid's width: wider columns than the grid shows give
+// way (none narrower than its caption), so none sits past the right edge; with
+// room again they take their own widths back.
+TEST_F(GroupedGridTest, ColumnsFitTheGridsWidthWhenAsked)
+{
+    grid.setColumnWidth("KODEMK", 500);
+    grid.setColumnWidth("DOSEN", 300);
+    grid.setColumnsFitWidth(true);
+    grid.show();
+    const auto rightEdge = [this] {
+        QHeaderView *header = grid.treeView()->header();
+        int right = 0;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                right = qMax(right, header->sectionViewportPosition(c) + header->sectionSize(c));
+        return right;
+    };
+    const int column = proxy().proxyColumn("KODEMK");
+    for (const int width : { 600, 1400 }) {
+        SCOPED_TRACE(width);
+        grid.resize(width, 400);
+        QCoreApplication::processEvents();
+        EXPECT_LE(rightEdge(), grid.treeView()->viewport()->width());
+    }
+    EXPECT_EQ(grid.treeView()->header()->sectionSize(column), 500); // room again: its own width
+    grid.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(grid.treeView()->header()->sectionSize(column), 500);
+}
+
+// Names that reach a column after the grid was built (a lookup list read
+// later) are measured again on request; a width set by hand stays.
+TEST_F(GroupedGridTest, AColumnIsMeasuredAgainOnRequest)
+{
+    grid.show();
+    QHeaderView *header = grid.treeView()->header();
+    const int column = proxy().proxyColumn("DOSEN");
+    const int before = header->sectionSize(column);
+    t.exec("UPDATE KLS SET DOSEN = 'Prof. Dr. Bambang Sutrisno Wiryawan, M.Sc.' WHERE KODEKLS = "
+           "'K01'");
+    ASSERT_TRUE(ds.refresh());
+    ASSERT_EQ(header->sectionSize(column), before); // a refresh keeps the widths
+    grid.remeasureColumn("DOSEN");
+    EXPECT_GT(header->sectionSize(column), before);
+
+    grid.setColumnWidth("DOSEN", 90);
+    grid.remeasureColumn("DOSEN");
+    EXPECT_EQ(header->sectionSize(column), 90);
+}

@@ -61,16 +61,21 @@ TEST_F(MainWindowFixture, EditRuleShowsOrHidesTheClassActions)
     {
         const char *term, *kur;
         bool editable;
+        const char *status; // why the buttons are gone, in the status bar
     } cases[] = {
-        { "2024/2025-1", "2024", true }, { "2024/2025-1", "2018", true },
-        { "2024/2025-1", "2013", false }, { "2024/2025-1", "2006", false },
-        { "2023/2024-2", "2018", false }, // before TS_BUKA 20241
+        { "2024/2025-1", "2024", true, "" },
+        { "2024/2025-1", "2018", true, "" },
+        { "2024/2025-1", "2013", false, "Kelas kurikulum 2013 tidak dapat diubah." },
+        { "2024/2025-1", "2006", false, "Kelas kurikulum 2006 tidak dapat diubah." },
+        { "2023/2024-2", "2018", false, // before TS_BUKA 20241
+            "Tahun-Smt 2023/2024-2 ditutup untuk perubahan." },
     };
     for (const auto &c : cases) {
         pickTerm(c.term);
         pickCurriculum(c.kur);
         EXPECT_EQ(window->editAllowed(), c.editable) << c.term << " " << c.kur;
         EXPECT_EQ(tambah->isVisible(), c.editable) << c.term << " " << c.kur;
+        EXPECT_EQ(window->statusPanels()->panelText("ubah"), c.status) << c.term << " " << c.kur;
     }
 }
 
@@ -81,6 +86,8 @@ TEST_F(MainWindowFixture, ReadOnlyUserNeverGetsTheClassActions)
         pickCurriculum(kur);
         EXPECT_FALSE(window->editAllowed());
         EXPECT_FALSE(window->classPage()->action("Simpan")->isVisible());
+        EXPECT_EQ(window->statusPanels()->panelText("ubah"),
+            "Akun ini hanya untuk melihat data: kelas tidak dapat diubah.");
     }
 }
 

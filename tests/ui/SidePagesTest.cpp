@@ -53,6 +53,6 @@ TEST_F(MainWindowFixture, HiddenSidePagesReadTheRowInFocusWhenShown)
     HistoryPanel *history = page->historyPanel();
     bringToFront(history);
     QTRY_COMPARE(history->list()->count(), 1);
-    EXPECT_TRUE(history->list()->item(0)->text().contains("KET:  → Lab"))
+    EXPECT_TRUE(history->list()->item(0)->text().contains("Ket.:  → Lab"))
         << history->list()->item(0)->text().toStdString();
 }

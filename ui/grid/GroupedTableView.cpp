@@ -9,6 +9,7 @@
 #include "ui/grid/ModelFields.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,8 +127,10 @@ QString GroupedTableView::columnCaption(const QString &field) const
 void GroupedTableView::setColumnWidth(const QString &field, int width)
 {
     widths_.insert(field.toUpper(), width);
+    naturalWidths_.insert(field.toUpper(), width);
     const int column = proxy_->proxyColumn(field);
     if (column >= 0) header_->resizeSection(column, width);
+    fitColumns();
 }
 
 void GroupedTableView::setExpandGroupsOnBuild(bool expanded)
@@ -153,6 +156,106 @@ void GroupedTableView::setWordWrap(bool wrap)
     tree_->setUniformRowHeights(!wrap);
     tree_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
     tree_->doItemsLayout();
+}
+
+int GroupedTableView::measuredWidth(int c) const
+{
+    const QAbstractItemModel *source = proxy_->sourceModel();
+    const QFontMetrics fm(tree_->font());
+    // The first column also holds the indentation of the group levels.
+    const int indent = c == 0 && proxy_->groupCount() > 0
+        ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
+        : 0;
+    int width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
+    const int column = proxy_->sourceColumn(c);
+    const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
+    for (int r = 0; r < rows; ++r)
+        width = qMax(width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
+    return qMin(width, kMaxAutoWidth) + indent;
+}
+
+void GroupedTableView::remeasureColumn(const QString &field)
+{
+    const QString key = field.toUpper();
+    const int c = proxy_->proxyColumn(field);
+    if (c < 0 || widths_.contains(key)) return;
+    const int width = measuredWidth(c);
+    naturalWidths_.insert(key, width);
+    header_->resizeSection(c, width);
+    fitColumns();
+}
+
+void GroupedTableView::setColumnsFitWidth(bool fit)
+{
+    fitWidth_ = fit;
+    if (fit)
+        tree_->viewport()->installEventFilter(this);
+    else
+        tree_->viewport()->removeEventFilter(this);
+    fitColumns();
+}
+
+bool GroupedTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns follow the width the rows are shown in, once it is known.
+    if (watched == tree_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GroupedTableView::fitColumns()
+{
+    const int available = tree_->viewport()->width();
+    if (!fitWidth_ || available <= 0 || proxy_->columnCount() == 0) return;
+    struct Column
+    {
+        int section, natural, least;
+    };
+    QVector<Column> columns;
+    int total = 0;
+    const QFontMetrics fm(header_->font());
+    for (int c = 0; c < proxy_->columnCount(); ++c) {
+        if (header_->isSectionHidden(c)) continue;
+        const QString field = proxy_->fieldAt(c).toUpper();
+        const int natural = naturalWidths_.value(field, header_->sectionSize(c));
+        // The first column also holds the group levels' indentation: it keeps its width.
+        const int least = columns.isEmpty()
+            ? natural
+            : qMin(natural,
+                fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28);
+        columns.append({ c, natural, least });
+        total += natural;
+    }
+    // The last column stretches over what is left: it asks only for its caption.
+    if (columns.size() > 1) {
+        total -= columns.last().natural - columns.last().least;
+        columns.last().natural = columns.last().least;
+    }
+    // The widest columns are cut to one common width, the largest that lets
+    // every column fit; narrower ones keep theirs.
+    int cap = 0;
+    for (const Column &col : std::as_const(columns))
+        cap = qMax(cap, col.natural);
+    const auto widthAt = [&columns](int limit) {
+        int sum = 0;
+        for (const Column &col : columns)
+            sum += qMax(col.least, qMin(col.natural, limit));
+        return sum;
+    };
+    if (total > available) {
+        int low = 0, high = cap;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (widthAt(mid) <= available)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        cap = low;
+    }
+    for (const Column &col : std::as_const(columns)) {
+        const int width = qMax(col.least, qMin(col.natural, cap));
+        if (header_->sectionSize(col.section) != width) header_->resizeSection(col.section, width);
+    }
 }
 
 void GroupedTableView::setEditingAllowed(bool allowed)
@@ -264,28 +367,17 @@ void GroupedTableView::afterRebuild()
     // Column widths when the fields first appear: set widths, else the wider of
     // the caption and the first rows' texts.
     const QAbstractItemModel *source = proxy_->sourceModel();
-    const QFontMetrics fm(tree_->font());
     for (int c = 0; c < proxy_->columnCount(); ++c) {
         const QString field = proxy_->fieldAt(c).toUpper();
         if (sizedFields_.contains(field)) continue;
         int width = widths_.value(field, 0);
-        if (width <= 0) {
-            // The first column also holds the indentation of the group levels.
-            const int indent = c == 0 && proxy_->groupCount() > 0
-                ? (proxy_->groupColumns().size() + 1) * tree_->indentation()
-                : 0;
-            width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
-            const int column = proxy_->sourceColumn(c);
-            const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
-            for (int r = 0; r < rows; ++r)
-                width = qMax(
-                    width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
-            width = qMin(width, kMaxAutoWidth) + indent;
-        }
+        if (width <= 0) width = measuredWidth(c);
         header_->resizeSection(c, width);
+        naturalWidths_.insert(field, width);
         if ((source && source->rowCount() > 0) || widths_.contains(field))
             sizedFields_.insert(field);
     }
+    fitColumns();
     // Sort indicator of a sort set before the field existed.
     const int sortColumn = proxy_->proxyColumn(proxy_->sortField());
     if (sortColumn >= 0 && header_->sortIndicatorSection() != sortColumn)
@@ -311,8 +403,40 @@ void GroupedTableView::afterRebuild()
             tree_->selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             syncing_ = false;
+        } else {
+            keepCurrentRowShown();
         }
     }
+}
+
+QModelIndex GroupedTableView::firstRecordIndex(const QModelIndex &parent) const
+{
+    for (int r = 0; r < proxy_->rowCount(parent); ++r) {
+        const QModelIndex index = proxy_->index(r, 0, parent);
+        if (proxy_->sourceRow(index) >= 0) return index;
+        const QModelIndex inside = firstRecordIndex(index);
+        if (inside.isValid()) return inside;
+    }
+    return {};
+}
+
+void GroupedTableView::keepCurrentRowShown()
+{
+    // The row in focus is hidden by the filter (or the row test): the grid
+    // moves the data set to its first shown record, so what is shown beside
+    // the grid (the form) is always a row the grid shows. A row being edited
+    // stays, and a grid not on screen leaves the data set alone.
+    if (!dataSet_ || revealing_ || syncing_ || !isVisible() || dataSet_->isEditing()) return;
+    const int current = dataSet_->currentRow();
+    if (current < 0 || proxy_->indexOfSourceRow(current, 0).isValid()) return;
+    const QModelIndex first = firstRecordIndex({});
+    if (!first.isValid()) {
+        tree_->selectionModel()->clear();
+        return;
+    }
+    reveal(first);
+    tree_->selectionModel()->setCurrentIndex(
+        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GroupedTableView::updateFooter()
@@ -339,7 +463,15 @@ void GroupedTableView::followDataSet(int row)
     // Already there (the data set repeats its row after a refresh): leave the
     // groups as the user folded them.
     if (syncing_ || (row >= 0 && currentSourceRow() == row)) return;
-    const QModelIndex index = proxy_->indexOfSourceRow(row, 0);
+    QModelIndex index = proxy_->indexOfSourceRow(row, 0);
+    if (!index.isValid() && row >= 0 && proxy_->hasFilter() && isVisible()) {
+        // A row opened from elsewhere (another page, a new row) that the typed
+        // filter hides: the filter goes, so the grid shows the row in focus.
+        revealing_ = true;
+        clearFilters();
+        revealing_ = false;
+        index = proxy_->indexOfSourceRow(row, 0);
+    }
     syncing_ = true;
     if (index.isValid()) {
         tree_->selectionModel()->setCurrentIndex(
@@ -367,6 +499,8 @@ void GroupedTableView::reveal(const QModelIndex &index)
 void GroupedTableView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Another view may have moved the data set to a row this one filters out.
+    keepCurrentRowShown();
     if (!scrollPending_) return;
     scrollPending_ = false;
     QTimer::singleShot(0, this, [this] {

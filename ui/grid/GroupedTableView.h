@@ -23,7 +23,9 @@ class GroupTreeView;
 // group levels by field with the group fields hidden, group rows with their
 // record counts, expand/collapse, a filter row (Ctrl+F), sorting by a click on
 // a column header, a footer "Jumlah: 1.234", optional word wrap, and the
-// current row kept in step with the data set both ways.
+// current row kept in step with the data set both ways: a filter that hides
+// the data set's row moves the data set to a shown one, and a data set moved
+// elsewhere to a row the filter hides clears the filter.
 //
 // Everything is named by field; captions are set per field. The grid holds no
 // copy of the rows.
@@ -55,6 +57,13 @@ public:
     void collapseAll();
     // Rows grow to show all of their text.
     void setWordWrap(bool wrap);
+    // The columns share the grid's width: when their widths (set or measured)
+    // add up to more than the grid shows, the widest give way, none narrower
+    // than its caption, so no column sits past the right edge.
+    void setColumnsFitWidth(bool fit);
+    // Measures a column's texts again (names shown through a list that was
+    // read after the grid was built); a width set by setColumnWidth stays.
+    void remeasureColumn(const QString &field);
     // In-grid editing (takes effect where the model accepts edits).
     void setEditingAllowed(bool allowed);
     bool isEditingAllowed() const { return editingAllowed_; }
@@ -90,6 +99,7 @@ protected:
     // band header of the banded view).
     void insertAboveGrid(QWidget *widget);
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void saveGroupState();
@@ -97,6 +107,10 @@ private:
     void updateFooter();
     void viewCurrentChanged(const QModelIndex &current);
     void followDataSet(int row);
+    void keepCurrentRowShown();
+    void fitColumns();
+    int measuredWidth(int proxyColumn) const;
+    QModelIndex firstRecordIndex(const QModelIndex &parent) const;
     void reveal(const QModelIndex &index);
 
     QVBoxLayout *layout_;
@@ -110,10 +124,13 @@ private:
     QMetaObject::Connection dataSetConnection_;
     QHash<QString, int> widths_; // by upper-case field
     QSet<QString> sizedFields_; // fields whose column width is set
+    QHash<QString, int> naturalWidths_; // by upper-case field: the width before fitting
+    bool fitWidth_ = false;
     QHash<QString, bool> groupState_; // group path -> expanded
     bool expandOnBuild_ = false;
     bool editingAllowed_ = false;
     bool syncing_ = false;
+    bool revealing_ = false; // clearing the filter for a row opened from elsewhere
     bool scrollPending_ = false;
 };
 

@@ -8,8 +8,10 @@
 #include "export/XlsWriter.h"
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
+#include "schedule/ClashScope.h"
 #include "schedule/DataModule.h"
 #include "schedule/StudentClashes.h"
+#include "ui/MessageBoxPrompter.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
@@ -93,7 +95,9 @@ XlsSheet clashSheet(const QVector<TermClash> &clashes)
 ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     : QWidget(parent)
     , dm_(dm)
-    , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , openDocument_([this](const QUrl &url) {
+        openWrittenFile(url.toLocalFile(), *dm_.database().prompter());
+    })
 {
     setObjectName(QStringLiteral("ClashPage"));
     summary_ = new QLabel(this);
@@ -135,21 +139,22 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
     layout->addWidget(tree_, 1);
 }
 
-QSet<QString> ClashPage::scope() const
+ClashScope ClashPage::scope() const
 {
-    QSet<QString> scope;
-    for (int row = 0; row < dm_.qryKelas.rowCount(); ++row)
-        scope.insert(dm_.qryKelas.valueAt(row, QStringLiteral("KODEKLS")).toString());
+    ClashScope scope;
+    if (!readClashScope(dm_.database(), dm_.session(), dm_.context(), &scope)) return ClashScope();
     return scope;
 }
 
 void ClashPage::refresh()
 {
     const TermContext &c = dm_.context();
-    const QSet<QString> scope = this->scope();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
-    clashes_ = findTermClashes(dm_.database(), c.ThnAjar, c.SmtAjar, &scope, &ok);
+    // The user's scope over the whole term, every curriculum; a scope that
+    // cannot be read lists nothing rather than everything.
+    ClashScope scope;
+    bool ok = readClashScope(dm_.database(), dm_.session(), c, &scope);
+    clashes_ = ok ? findScopedClashes(dm_.database(), c, scope, &ok) : QVector<TermClash>();
     QApplication::restoreOverrideCursor();
 
     tree_->clear();
@@ -185,11 +190,18 @@ void ClashPage::refresh()
     for (int i = 0; i < tree_->topLevelItemCount(); ++i)
         tree_->topLevelItem(i)->setExpanded(true);
     const QString term = c.ThnAjar + QLatin1Char('-') + c.SmtAjar;
-    summary_->setText(ok
-            ? QStringLiteral("Bentrok Tahun-Smt %1: %2").arg(term).arg(clashes_.size())
-            : QStringLiteral("Bentrok Tahun-Smt %1: daftar tidak lengkap, lihat pesan kesalahan.")
-                  .arg(term));
+    const QString covered = clashScopeDescription(dm_.session(), c);
+    summary_->setText(
+        ok ? QStringLiteral("Bentrok Tahun-Smt %1 (%2): %3").arg(term, covered).arg(clashes_.size())
+           : QStringLiteral(
+               "Bentrok Tahun-Smt %1 (%2): daftar tidak lengkap, lihat pesan kesalahan.")
+                 .arg(term, covered));
     summary_->setAccessibleName(summary_->text());
+}
+
+QString ClashPage::summary() const
+{
+    return summary_->text();
 }
 
 bool ClashPage::exportToExcel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schedule/ClashScope.h"
 #include "schedule/TermClashes.h"
 
 #include "export/XlsSheet.h"
@@ -35,15 +36,17 @@ class ClashPage : public QWidget
 public:
     explicit ClashPage(TdmData &dm, QWidget *parent = nullptr);
 
-    // Reads the pairs of the current term, kept to the classes of the user's
-    // class list (the pairs with at least one of them).
+    // Reads the pairs of the current term within the user's scope (faculty or
+    // programme by the login's rights, every curriculum: the pairs with at
+    // least one class in it); the summary says what it covers.
     void refresh();
     QTreeWidget *tree() const { return tree_; }
+    QString summary() const;
     QPushButton *exportButton() const { return export_; }
     QPushButton *printButton() const { return print_; }
     QPushButton *repairButton() const { return repair_; }
-    // The classes of the user's list (the scope of the clashes shown).
-    QSet<QString> scope() const;
+    // The classes the clash list covers (read again; empty after a failure).
+    ClashScope scope() const;
     // Writes the list, grouped by kind, to "kidora.xls" in the program's folder
     // and opens it with the desktop's program; false (and the reason told)
     // when the file cannot be written.

@@ -3,6 +3,7 @@
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
 #include "ui/widgets/LookupCombo.h"
+#include "ui/widgets/MaskedEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@ void ClassForm::build(TdmData &dm, TdmLookUp &lookup)
     edtKelas->setMaxLength(30);
     edtAngkatan = new QLineEdit(this);
     edtAngkatan->setInputMask(QStringLiteral("9999"));
+    keepCursorWithinTyped(edtAngkatan);
     cmbKet = new QComboBox(this);
     cmbKet->setEditable(true);
     cmbKet->addItem(QStringLiteral("PRAKTIKUM"));
@@ -115,6 +117,12 @@ void ClassForm::bind()
     connect(&ds_, &QueryDataSet::rowChanged, this, [this](int row) {
         if (row == ds_.currentRow() && !loading_) loadRow();
     });
+    // A field written by anything but this form (an offer, the end period, an
+    // undo, a rule) shows at once; what the form writes itself is already shown.
+    connect(&ds_, &QueryDataSet::valueChanged, this, [this](int row, int column) {
+        if (row == ds_.currentRow() && !loading_)
+            loadField(ds_.fieldNames().value(column).toUpper());
+    });
 }
 
 // The drop-downs without a list, the periods, the ticks and the share options.
@@ -176,8 +184,6 @@ void ClassForm::bindLookup(LookupCombo *combo, const QString &column)
             emit courseChanged();
         else if (column == QLatin1String("JAM1"))
             emit startPeriodChanged();
-        else if (column == QLatin1String("KODERUANG"))
-            emit roomChanged(key);
     });
 }
 
@@ -212,35 +218,54 @@ bool ClassForm::write(const QString &column, const QVariant &value)
 void ClassForm::loadRow()
 {
     loading_ = true;
-    auto text = [this](const char *column) { return ds_.text(QString::fromLatin1(column)); };
-    lblTahun->setText(text("THNAJAR"));
-    lblSemester->setText(text("SMTAJAR"));
-    edtMaksMhs->setText(text("JMLMHS"));
-    edtKelas->setText(text("NAMAKELAS"));
-    edtAngkatan->setText(text("TAHUNMSK"));
-    edtAngkatan->setCursorPosition(0); // a masked box takes typing from its first place
-    cmbKet->setEditText(text("KET"));
-    cmbJenisKelas->setCurrentIndex(cmbJenisKelas->findText(text("KELASTIPE")));
-    const QString programme = text("KODEPST");
-    const bool programmeMoved = lkpProdi->key() != programme;
-    lkpProdi->showKey(programme);
-    lkpMK->showKey(text("KODEMK"));
-    lkpDosen->showKey(text("KODEDSN"));
-    lkpDosen2->showKey(text("KODEDSN2"));
-    lkpDosen3->showKey(text("KODEDSN3"));
-    lkpDosen4->showKey(text("KODEDSN4"));
-    lkpRuang->showKey(text("KODERUANG"));
-    lkpHari->showKey(text("KODEHR"));
-    lkpJam1->showKey(text("JAM1"));
-    lkpJam2->showKey(text("JAM2"));
-    spnJmlJam->setValue(qMax(1, ds_.integer(QStringLiteral("JMLJAM"))));
-    chkMBKM->setChecked(ds_.integer(QStringLiteral("MBKM")) != 0);
-    chkPPG->setChecked(ds_.integer(QStringLiteral("PPG")) != 0);
-    chkKerjasama->setChecked(ds_.integer(QStringLiteral("KERJASAMA")) != 0);
+    lblTahun->setText(ds_.text(QStringLiteral("THNAJAR")));
+    lblSemester->setText(ds_.text(QStringLiteral("SMTAJAR")));
+    for (const char *column : { "JMLMHS", "NAMAKELAS", "TAHUNMSK", "KET", "KELASTIPE", "KODEMK",
+             "KODEDSN", "KODEDSN2", "KODEDSN3", "KODEDSN4", "KODERUANG", "KODEHR", "JAM1", "JAM2",
+             "JMLJAM", "MBKM", "PPG", "KERJASAMA" })
+        showField(QString::fromLatin1(column));
     loading_ = false;
     // The dependent lists follow the programme of the row shown.
-    if (programmeMoved) emit programmeChanged(programme);
-    lkpKonsentrasi->showKey(text("KODEPSTK"));
+    loadField(QStringLiteral("KODEPST"));
+}
+
+void ClassForm::loadField(const QString &column)
+{
+    if (column == QLatin1String("KODEPST") || column == QLatin1String("KODEPSTK")) {
+        const QString programme = ds_.text(QStringLiteral("KODEPST"));
+        const bool programmeMoved = lkpProdi->key() != programme;
+        lkpProdi->showKey(programme);
+        if (programmeMoved) emit programmeChanged(programme);
+        lkpKonsentrasi->showKey(ds_.text(QStringLiteral("KODEPSTK")));
+        return;
+    }
+    const bool wasLoading = loading_;
+    loading_ = true;
+    showField(column);
+    loading_ = wasLoading;
+}
+
+void ClassForm::showField(const QString &column)
+{
+    const QString value = ds_.text(column);
+    if (LookupCombo *combo = lookup(column)) {
+        combo->showKey(value);
+    } else if (QLineEdit *edit = textField(column)) {
+        if (edit->text() == value) return;
+        edit->setText(value);
+    } else if (column == QLatin1String("KET")) {
+        cmbKet->setEditText(value);
+    } else if (column == QLatin1String("KELASTIPE")) {
+        cmbJenisKelas->setCurrentIndex(cmbJenisKelas->findText(value));
+    } else if (column == QLatin1String("JMLJAM")) {
+        spnJmlJam->setValue(qMax(1, ds_.integer(column)));
+    } else if (column == QLatin1String("MBKM")) {
+        chkMBKM->setChecked(ds_.integer(column) != 0);
+    } else if (column == QLatin1String("PPG")) {
+        chkPPG->setChecked(ds_.integer(column) != 0);
+    } else if (column == QLatin1String("KERJASAMA")) {
+        chkKerjasama->setChecked(ds_.integer(column) != 0);
+    }
 }
 
 LookupCombo *ClassForm::lookup(const QString &column) const

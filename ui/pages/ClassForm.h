@@ -21,7 +21,8 @@ class TdmData;
 class TdmLookUp;
 
 // The form of the class row in focus: every control bound to a column of
-// qryKelas. It loads the row when the data set moves or changes and writes
+// qryKelas. It loads the row when the data set moves or changes, shows again
+// any single field written into the row by another hand, and writes
 // what the user changes into the row, but only while the row is being edited
 // or inserted (or, with "Auto Edit", after starting the edit itself).
 class ClassForm : public QWidget
@@ -33,6 +34,8 @@ public:
     ClassForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent = nullptr);
 
     void loadRow();
+    // Shows one column of the current row again (it was written elsewhere).
+    void loadField(const QString &column);
     void setAutoEdit(bool on) { autoEdit_ = on; }
 
     // The control of a column (for focus requests), or null.
@@ -56,7 +59,6 @@ signals:
     void programmeChanged(const QString &kodePst);
     void courseChanged();
     void startPeriodChanged();
-    void roomChanged(const QString &room);
     void shareChoiceChanged();
 
 private:
@@ -72,6 +74,8 @@ private:
     // Puts a value into the row; false (and the control reloaded) when the
     // row may not be changed now.
     bool write(const QString &column, const QVariant &value);
+    // Puts the row's value of a column into its control (loading_ set by the caller).
+    void showField(const QString &column);
     void bindLookup(LookupCombo *combo, const QString &column);
     void bindText(QLineEdit *edit, const QString &column, bool upper);
 

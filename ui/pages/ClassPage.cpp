@@ -3,6 +3,7 @@
 #include "db/DataSetModel.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "schedule/ClassEditRule.h"
 #include "schedule/ClassLifeCycle.h"
 #include "schedule/ClassLists.h"
 #include "schedule/ClassSave.h"
@@ -19,6 +20,7 @@
 #include "ui/pages/HistoryPanel.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
+#include "ui/widgets/PopupEscape.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +44,8 @@ ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     layOut();
     bind();
     updateActions();
+    // Esc on an open drop-down closes the list, not the class edit ("Batal").
+    new PopupEscape(this);
 }
 
 ClassPage::~ClassPage()
@@ -117,6 +121,19 @@ void ClassPage::layOut()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(split);
+    orderTabs();
+}
+
+// Tab runs as the page reads, top left to bottom right: the programme, the
+// form, its buttons, the class list and its navigator, then the side pages.
+void ClassPage::orderTabs()
+{
+    QList<QWidget *> order { cmbProdiTop_, form_ };
+    for (QPushButton *button : std::as_const(rowButtons_))
+        order << button;
+    order << chkAutoEdit_ << chkCekDosen2_ << chkClashOnly_ << views_ << navigator_ << side_;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i), order.at(i + 1));
 }
 
 void ClassPage::bind()
@@ -125,10 +142,15 @@ void ClassPage::bind()
     connect(form_, &ClassForm::programmeChanged, this, &ClassPage::programmeChanged);
     connect(form_, &ClassForm::courseChanged, this, &ClassPage::courseChanged);
     connect(form_, &ClassForm::startPeriodChanged, this, &ClassPage::startPeriodChanged);
-    connect(form_, &ClassForm::roomChanged, this,
-        [this](const QString &room) { redrawRoomTimetable(room); });
     connect(form_, &ClassForm::shareChoiceChanged, this, &ClassPage::updateShareButtons);
     connect(&dm_.qryKelas, &QueryDataSet::currentRowChanged, this, &ClassPage::focusedRowChanged);
+    // The room's week and its code follow the row's room however it was
+    // written: chosen in the form, taken from an offer, put back by an undo
+    // or by "Batal".
+    connect(&dm_.qryKelas, &QueryDataSet::valueChanged, this, [this](int row, int column) {
+        if (column == dm_.qryKelas.fieldIndex(QStringLiteral("KODERUANG"))) followRoom(row);
+    });
+    connect(&dm_.qryKelas, &QueryDataSet::rowChanged, this, &ClassPage::followRoom);
     connect(&dm_.qryKelas, &QueryDataSet::stateChanged, this, &ClassPage::updateActions);
     connect(&dm_.qryKelasPst, &QueryDataSet::stateChanged, this, &ClassPage::updateActions);
     connect(side_, &QTabWidget::currentChanged, this, [this] {
@@ -149,6 +171,7 @@ void ClassPage::setEditAllowed(bool allowed)
     model_->setEditable(allowed); // the table view still refuses: it never edits in the grid
     banded_->setEditingAllowed(allowed);
     history_->setEditAllowed(allowed);
+    conflicts_->setEditAllowed(allowed, classChangeRefusal(dm_));
     updateActions();
 }
 
@@ -248,6 +271,14 @@ void ClassPage::focusedRowChanged()
     if (classPageActive()) redrawRoomTimetable(ds.text(QStringLiteral("KODERUANG")));
     roomGrid_->grid()->resetDetail();
     updateActions();
+}
+
+void ClassPage::followRoom(int row)
+{
+    QueryDataSet &ds = dm_.qryKelas;
+    if (row != ds.currentRow()) return;
+    const QString room = ds.text(QStringLiteral("KODERUANG"));
+    if (room != roomGrid_->grid()->roomCode()) redrawRoomTimetable(room);
 }
 
 void ClassPage::updateShareButtons()

@@ -104,8 +104,10 @@ private:
     void buildSharePage();
     void addFinders();
     void layOut();
+    void orderTabs();
     void bind();
     void focusedRowChanged();
+    void followRoom(int row);
     void courseChanged();
     void startPeriodChanged();
     void shareAdd();

@@ -24,7 +24,7 @@ void ClassPage::buildSidePages()
     buildSharePage();
     conflicts_ = new ConflictPanel(dm_, lookup_, side_);
     side_->addTab(conflicts_, QStringLiteral("Bentrok"));
-    history_ = new HistoryPanel(dm_, side_);
+    history_ = new HistoryPanel(dm_, lookup_, side_);
     side_->addTab(history_, QStringLiteral("Riwayat"));
     side_->setCurrentIndex(0);
 }

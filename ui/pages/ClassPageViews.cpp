@@ -78,6 +78,13 @@ void ClassPage::buildViews()
     table_->setExpandGroupsOnBuild(true);
     table_->sortByField(QStringLiteral("NAMAKELAS"));
     table_->setEditingAllowed(false); // this view never edits in the grid
+    // Every column within the list's width: none past the right edge. The
+    // course and room names come from lists read later: measured again then.
+    table_->setColumnsFitWidth(true);
+    connect(&dm_.qryMKAll, &QueryDataSet::resetDone, table_,
+        [this] { table_->remeasureColumn(QStringLiteral("KODEMK")); });
+    connect(&lookup_.qryRuangAll, &QueryDataSet::resetDone, table_,
+        [this] { table_->remeasureColumn(QStringLiteral("KODERUANG")); });
 
     banded_ = new BandedTableView(this);
     banded_->setModel(clashMarks_);

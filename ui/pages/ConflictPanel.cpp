@@ -51,6 +51,11 @@ ConflictPanel::ConflictPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     connect(offers_, &QListWidget::itemActivated, this,
         [this](QListWidgetItem *item) { applyOffer(item); });
     connect(&dm.qryKelas, &QueryDataSet::rowChanged, this, &ConflictPanel::scheduleRefresh);
+    // Every field written into the row in focus, by typing, a lookup, an offer
+    // or an undo, may change its conflicts.
+    connect(&dm.qryKelas, &QueryDataSet::valueChanged, this, [this](int row) {
+        if (row == dm_.qryKelas.currentRow()) scheduleRefresh();
+    });
     connect(&dm.qryKelas, &QueryDataSet::currentRowChanged, this, [this] {
         offers_->clear();
         scheduleRefresh();
@@ -101,9 +106,30 @@ void ConflictPanel::refreshNow()
     if (ok && found.isEmpty()) conflicts_->addItem(noConflictText());
 }
 
+void ConflictPanel::setEditAllowed(bool allowed, const QString &reason)
+{
+    offersAllowed_ = allowed;
+    refusal_ = allowed ? QString() : reason;
+    for (QPushButton *finder : { freeRooms_, freeSlots_ }) {
+        finder->setEnabled(allowed);
+        finder->setToolTip(refusal_);
+        finder->setAccessibleDescription(refusal_);
+    }
+    if (!allowed) offers_->clear();
+}
+
+bool ConflictPanel::mayOffer()
+{
+    if (offersAllowed_) return true;
+    offers_->clear();
+    offers_->addItem(refusal_);
+    return false;
+}
+
 void ConflictPanel::showFreeRooms()
 {
     offers_->clear();
+    if (!mayOffer()) return;
     offerCaption_->setText(QStringLiteral("&Pilihan ruang kosong"));
     const ClassRow row = ClassRow::fromCurrent(dm_.qryKelas);
     bool ok = false;
@@ -125,6 +151,7 @@ void ConflictPanel::showFreeRooms()
 void ConflictPanel::showFreeSlots()
 {
     offers_->clear();
+    if (!mayOffer()) return;
     offerCaption_->setText(QStringLiteral("&Pilihan waktu kosong"));
     const ClassRow row = ClassRow::fromCurrent(dm_.qryKelas);
     bool ok = false;

@@ -32,6 +32,9 @@ public:
     // Writes the chosen offer into the class row; false when the row may not
     // be changed or nothing is chosen.
     bool applyOffer(QListWidgetItem *item);
+    // Offers are made only to a user who may change the class; otherwise the
+    // finders are off and say why (reason).
+    void setEditAllowed(bool allowed, const QString &reason);
 
     QListWidget *conflictList() const { return conflicts_; }
     QListWidget *offerList() const { return offers_; }
@@ -42,10 +45,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // False (and the offer list says why) when no offer may be made.
+    bool mayOffer();
+
     TdmData &dm_;
     TdmLookUp &lookup_;
     QTimer *debounce_;
     bool stale_ = false; // a change came while the list was hidden
+    bool offersAllowed_ = true;
+    QString refusal_;
     QListWidget *conflicts_;
     QLabel *offerCaption_;
     QListWidget *offers_;

@@ -7,6 +7,7 @@
 #include "db/QueryDataSet.h"
 #include "schedule/DataModule.h"
 #include "schedule/HistoryRestore.h"
+#include "schedule/LookupModule.h"
 #include "schedule/RollForwardUndo.h"
 
 #include <QCheckBox>
@@ -25,9 +26,10 @@ namespace {
 const int kTermRows = 200;
 } // namespace
 
-HistoryPanel::HistoryPanel(TdmData &dm, QWidget *parent)
+HistoryPanel::HistoryPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     : QWidget(parent)
     , dm_(dm)
+    , lookup_(lookup)
 {
     wholeTerm_ = new QCheckBox(QStringLiteral("&Semua kelas Tahun-Smt ini"), this);
     auto *userCaption = new QLabel(QStringLiteral("Pen&gguna"), this);
@@ -128,8 +130,10 @@ void HistoryPanel::refresh()
     } else if (dm_.qryKelas.isOpen() && !dm_.qryKelas.isEmpty()) {
         entries_ = classHistory(dm_.database(), dm_.qryKelas.text(QStringLiteral("KODEKLS")));
     }
+    // Captions, day names and period times as the class form shows them.
+    const HistoryWording wording = historyWording(lookup_.qryHariNama, lookup_.qryHariJamTDet);
     for (const HistoryEntry &e : qAsConst(entries_))
-        list_->addItem(term ? e.code + QStringLiteral(": ") + e.line() : e.line());
+        list_->addItem(term ? e.code + QStringLiteral(": ") + e.line(wording) : e.line(wording));
     if (entries_.isEmpty()) list_->addItem(QStringLiteral("Belum ada perubahan"));
     undo_->setEnabled(false);
     undoBatch_->setEnabled(false);

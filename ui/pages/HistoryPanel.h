@@ -13,6 +13,7 @@ class QPushButton;
 namespace kidora {
 
 class TdmData;
+class TdmLookUp;
 
 // The side page "Riwayat" of the class page: the selected class's history,
 // newest first, or with "Semua kelas" the term's latest changes, kept to a
@@ -23,7 +24,8 @@ class HistoryPanel : public QWidget
 {
     Q_OBJECT
 public:
-    HistoryPanel(TdmData &dm, QWidget *parent = nullptr);
+    // The lookup module names the days and the periods' times in the lines.
+    HistoryPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent = nullptr);
 
     void refresh();
     // Follows the edit rule of the term and curriculum shown.
@@ -44,6 +46,7 @@ protected:
 
 private:
     TdmData &dm_;
+    TdmLookUp &lookup_;
     QCheckBox *wholeTerm_;
     QLineEdit *user_;
     QCheckBox *onDay_;

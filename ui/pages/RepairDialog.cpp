@@ -30,8 +30,7 @@ bool ensureOpen(QueryDataSet &ds)
 }
 } // namespace
 
-RepairDialog::RepairDialog(
-    TdmData &dm, TdmLookUp &lookup, const QSet<QString> &scope, QWidget *parent)
+RepairDialog::RepairDialog(TdmData &dm, TdmLookUp &lookup, const ClashScope &scope, QWidget *parent)
     : QDialog(parent)
     , dm_(dm)
     , lookup_(lookup)
@@ -115,9 +114,16 @@ bool RepairDialog::start()
         || !ensureOpen(lookup_.qryHariJamTDet))
         return false;
     dayNames_ = repair::dayNames(lookup_.qryHariNama);
+    // A scope with no class (or one that could not be read) proposes nothing;
+    // the whole institution's is every class.
+    if (!scope_.everyClass && scope_.classes.isEmpty()) {
+        status_->setText(QStringLiteral("Tidak ada kelas dalam cakupan Anda."));
+        return false;
+    }
     repair::Problem problem;
     if (!repair::loadProblem(dm_.database(), dm_.context(), lookup_.qryRuang, lookup_.qryHariNama,
-            lookup_.qryHariJamTDet, scope_, pinned_, &problem)) {
+            lookup_.qryHariJamTDet, scope_.everyClass ? QSet<QString>() : scope_.classes, pinned_,
+            &problem)) {
         status_->setText(QStringLiteral("Data jadwal tidak dapat dibaca; tidak ada usulan."));
         return false;
     }

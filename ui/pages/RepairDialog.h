@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schedule/ClashScope.h"
 #include "schedule/Repair.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ class RepairDialog : public QDialog
     Q_OBJECT
 public:
     RepairDialog(
-        TdmData &dm, TdmLookUp &lookup, const QSet<QString> &scope, QWidget *parent = nullptr);
+        TdmData &dm, TdmLookUp &lookup, const ClashScope &scope, QWidget *parent = nullptr);
     ~RepairDialog() override;
 
     // Reads and starts solving; false when a read failed (told).
@@ -55,7 +56,7 @@ private:
 
     TdmData &dm_;
     TdmLookUp &lookup_;
-    QSet<QString> scope_;
+    ClashScope scope_;
     QSet<QString> pinned_;
     double seconds_ = 10.0;
     QHash<int, QString> dayNames_;

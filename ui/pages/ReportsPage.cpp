@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "export/XlsWriter.h"
 #include "schedule/DataModule.h"
+#include "ui/MessageBoxPrompter.h"
 #include "ui/grid/BandedTableView.h"
 #include "ui/grid/CardView.h"
 #include "ui/grid/ChartView.h"
@@ -52,7 +53,9 @@ ReportsPage::ReportsPage(TdmData &dm, QWidget *parent)
     : QWidget(parent)
     , dm_(dm)
     , model_(new DataSetModel(&dm.qryRptKelasF, this))
-    , openDocument_([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , openDocument_([this](const QUrl &url) {
+        openWrittenFile(url.toLocalFile(), *dm_.database().prompter());
+    })
 {
     buildTables();
     buildCards();
@@ -196,7 +199,7 @@ bool ReportsPage::exportToExcel()
         if (Prompter *prompter = dm_.database().prompter()) prompter->error(error);
         return false;
     }
-    // Whether a program opens it is the desktop's business: no message either way.
+    // With no program to open it, the user is told where the file is.
     openDocument_(QUrl::fromLocalFile(exportFile()));
     return true;
 }

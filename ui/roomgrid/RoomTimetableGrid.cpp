@@ -46,6 +46,8 @@ RoomTimetableGrid::RoomTimetableGrid(QWidget *parent)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setCornerButtonEnabled(false);
+    // One Tab stop: the arrows move between the cells, Tab leaves the grid.
+    setTabKeyNavigation(false);
     setAccessibleName(QStringLiteral("Jadwal ruang"));
     // The corner above the period numbers wears the fixed-cell face too.
     corner_ = findChild<QAbstractButton *>();

@@ -4,6 +4,7 @@
 #include "ui/widgets/LookupListModel.h"
 
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +25,9 @@ LookupCombo::LookupCombo(QWidget *parent)
     completer()->setFilterMode(Qt::MatchContains);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &LookupCombo::userActivated);
+    // Enter takes the typed text, whether the typing list was open or not
+    // (it hands the key on to the box when it closes).
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &LookupCombo::chooseTyped);
 }
 
 void LookupCombo::setList(QueryDataSet *list, const QString &keyField, const QString &displayField)
@@ -155,12 +159,64 @@ void LookupCombo::showKey(const QString &key)
     setCurrentIndex(index);
     if (index < 0) setEditText(QString());
     if (lineEdit()) lineEdit()->setCursorPosition(0); // show the start of a long name
+    setUnknownText(QString());
     loading_ = false;
+}
+
+int LookupCombo::itemFor(const QString &text) const
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) return -1;
+    const auto same = [&typed](const QString &other) {
+        return QString::compare(other.trimmed(), typed, Qt::CaseInsensitive) == 0;
+    };
+    for (int i = 0; i < count(); ++i)
+        if (same(itemData(i).toString())) return i;
+    for (int i = 0; i < count(); ++i)
+        if (same(itemText(i))) return i;
+    return -1;
+}
+
+void LookupCombo::chooseTyped()
+{
+    const QString typed = currentText().trimmed();
+    if (typed.isEmpty()) {
+        // Nothing typed: the choice stays as it is (Delete clears it).
+        showKey(key_);
+        return;
+    }
+    const int index = itemFor(typed);
+    if (index >= 0) {
+        if (currentIndex() != index || currentText() != itemText(index)) {
+            loading_ = true;
+            setCurrentIndex(index);
+            loading_ = false;
+        }
+        userActivated(index);
+        return;
+    }
+    // A text that names no item: nothing is chosen, and the box says so.
+    const bool hadKey = !key_.isEmpty();
+    showKey(QString());
+    if (hadKey) emit keyChosen(QString());
+    if (key_.isEmpty()) setUnknownText(typed);
+}
+
+void LookupCombo::setUnknownText(const QString &typed)
+{
+    if (unknown_ == typed) return;
+    unknown_ = typed;
+    const QString note
+        = typed.isEmpty() ? QString() : QStringLiteral("\"%1\" tidak ada dalam daftar").arg(typed);
+    if (lineEdit()) lineEdit()->setPlaceholderText(note);
+    setAccessibleDescription(note);
+    setToolTip(note);
 }
 
 void LookupCombo::userActivated(int index)
 {
     if (loading_) return;
+    setUnknownText(QString());
     const QString chosen = itemData(index).toString();
     if (chosen == key_) return;
     key_ = chosen;
@@ -180,9 +236,10 @@ void LookupCombo::keyPressEvent(QKeyEvent *event)
 
 void LookupCombo::focusOutEvent(QFocusEvent *event)
 {
-    // A typed text that names no item falls back to the stored key.
-    const int index = findText(currentText(), Qt::MatchExactly);
-    if (index < 0 || itemData(index).toString() != key_) showKey(key_);
+    // The drop-down taking the focus, or another window coming to the front,
+    // is no leaving the box.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        chooseTyped();
     QComboBox::focusOutEvent(event);
 }
 

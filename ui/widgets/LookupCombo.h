@@ -11,7 +11,10 @@ class QueryDataSet;
 
 // A drop-down that stores a key column of a list and shows its display column
 // ("KODEDSN" stored, "1001 - Nama Dosen" shown). It can be typed into: the
-// text is matched anywhere in the shown names. Delete clears it.
+// text is matched anywhere in the shown names. Delete clears it. Enter or
+// leaving the box chooses the item whose key or whole shown text was typed
+// (case and surrounding blanks aside); a text naming no item chooses nothing,
+// and the empty box says that the text is not in the list.
 class LookupCombo : public QComboBox
 {
     Q_OBJECT
@@ -44,6 +47,10 @@ public:
     void setKeysTrimmed(bool trimmed) { keysTrimmed_ = trimmed; }
     // The text shown (empty when the key is not in the list).
     QString shownText() const { return currentText(); }
+    // The last typed text that named no item ("" when none is pending).
+    QString unknownText() const { return unknown_; }
+    // The item whose key or whole shown text is the text, or -1.
+    int itemFor(const QString &text) const;
 
 signals:
     // The user chose another key (or cleared it with Delete).
@@ -57,6 +64,8 @@ private:
     void reload();
     void reloadTable();
     void userActivated(int index);
+    void chooseTyped();
+    void setUnknownText(const QString &typed);
 
     QPointer<QueryDataSet> list_;
     QString keyField_;
@@ -64,6 +73,7 @@ private:
     QVector<Column> columns_;
     LookupListModel *table_ = nullptr;
     QString key_;
+    QString unknown_;
     bool loading_ = false;
     bool keysTrimmed_ = false;
 };
