@@ -32,25 +32,6 @@ int number(const QueryDataSet &ds, int row, const char *column, bool *ok)
     return text(ds, row, column).toInt(ok);
 }
 
-// The pairs of the term's classes that hold the same placed students, where
-// one of them is among `codes`; one row per pair and direction.
-Statement sharedStudentsStatement(const TermContext &term, const QStringList &codes)
-{
-    Statement s(QStringLiteral(
-        "WITH P AS (SELECT e.STUDENTID, k.KODEKLS FROM KELAS k"
-        " INNER JOIN LATIHAN.dbo.SM06_STUDENT_COURSE e"
-        " ON e.KODEKLS COLLATE DATABASE_DEFAULT = k.KODEKLS"
-        " WHERE k.THNAJAR = :ThnAjar AND k.SMTAJAR = :SmtAjar)"
-        " SELECT pa.KODEKLS AS K1, pb.KODEKLS AS K2, COUNT(DISTINCT pa.STUDENTID) AS JML"
-        " FROM P pa INNER JOIN P pb ON pb.STUDENTID = pa.STUDENTID AND pb.KODEKLS <> pa.KODEKLS"
-        " WHERE pa.KODEKLS IN ("));
-    s.bind(QStringLiteral("ThnAjar"), term.ThnAjar);
-    s.bind(QStringLiteral("SmtAjar"), term.SmtAjar);
-    s.text += s.bindList(QStringLiteral("Kls"), codes)
-        + QStringLiteral(") GROUP BY pa.KODEKLS, pb.KODEKLS");
-    return s;
-}
-
 // What a move changes, in the history's column terms.
 QVector<ColumnChange> changesOf(const Placement &from, const Placement &to)
 {
@@ -185,6 +166,23 @@ QHash<int, QString> dayNames(const QueryDataSet &days)
 bool isRepairBatch(const QString &batch)
 {
     return batch.startsWith(kBatchPrefix);
+}
+
+Statement sharedStudentsStatement(const TermContext &term, const QStringList &codes)
+{
+    Statement s(QStringLiteral(
+        "WITH P AS (SELECT e.STUDENTID, k.KODEKLS FROM KELAS k"
+        " INNER JOIN LATIHAN.dbo.SM06_STUDENT_COURSE e"
+        " ON e.KODEKLS COLLATE DATABASE_DEFAULT = k.KODEKLS"
+        " WHERE k.THNAJAR = :ThnAjar AND k.SMTAJAR = :SmtAjar)"
+        " SELECT pa.KODEKLS AS K1, pb.KODEKLS AS K2, COUNT(DISTINCT pa.STUDENTID) AS JML"
+        " FROM P pa INNER JOIN P pb ON pb.STUDENTID = pa.STUDENTID AND pb.KODEKLS <> pa.KODEKLS"
+        " WHERE pa.KODEKLS IN ("));
+    s.bind(QStringLiteral("ThnAjar"), term.ThnAjar);
+    s.bind(QStringLiteral("SmtAjar"), term.SmtAjar);
+    s.text += s.bindList(QStringLiteral("Kls"), codes)
+        + QStringLiteral(") GROUP BY pa.KODEKLS, pb.KODEKLS");
+    return s;
 }
 
 bool loadProblem(Database &db, const TermContext &term, const QueryDataSet &rooms,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Statement.h"
 #include "schedule/Repair.h"
 
 namespace kidora {
@@ -22,6 +23,10 @@ namespace repair {
 bool loadProblem(Database &db, const TermContext &term, const QueryDataSet &rooms,
     const QueryDataSet &days, const QueryDataSet &periods, const QSet<QString> &scope,
     const QSet<QString> &pinned, Problem *problem);
+
+// The pairs of the term's classes that hold the same placed students, where
+// one of them is among `codes`; one row per pair and direction (K1, K2, JML).
+Statement sharedStudentsStatement(const TermContext &term, const QStringList &codes);
 
 // Day names by KODEHR, from the day list.
 QHash<int, QString> dayNames(const QueryDataSet &days);

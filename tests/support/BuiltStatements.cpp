@@ -8,6 +8,7 @@
 #include "schedule/ClassSave.h"
 #include "schedule/DataModule.h"
 #include "schedule/PlacementStatements.h"
+#include "schedule/RepairStore.h"
 #include "schedule/ReportStatements.h"
 #include "schedule/RoomTimetable.h"
 #include "schedule/StudentClashes.h"
@@ -133,6 +134,8 @@ void addUnscoped(QVector<BuiltStatement> &out)
         add("term clashes", termClashStatement(kind, year, semester));
     add("students of a clashing pair",
         studentclash::sharedStudentsStatement(fx::kRoomClashClass, fx::kRoomClashOther));
+    add("classes sharing students with the classes a repair may move",
+        repair::sharedStudentsStatement(term, { fx::kRoomClashClass, fx::kRoomClashOther }));
     add("students meeting a class's new slot",
         studentclash::classSlotStatement(
             { fx::kEnrolledClass, year, semester, QStringLiteral("4"), "1", "2" }));
