@@ -150,7 +150,27 @@ static void BM_RepairProposal(benchmark::State &state)
         readSeconds = clock.elapsed() / 1000.0;
         proposal = repair::propose(problem);
     }
+    // The proposal written straight into the copy (outside the timing), and
+    // the whole-term clash statements asked again.
+    for (const repair::Move &m : proposal.moves) {
+        QSqlQuery u = db->makeQuery();
+        QString failure;
+        if (!db->run(u,
+                Statement("UPDATE KELAS SET KODERUANG = :R, KODEHR = :H, JAM1 = :J1, JAM2 = :J2"
+                          " WHERE KODEKLS = :K")
+                    .bind("R", m.to.room)
+                    .bind("H", QString::number(m.to.day))
+                    .bind("J1", QString::number(m.to.first))
+                    .bind("J2", QString::number(m.to.last))
+                    .bind("K", m.code),
+                &failure))
+            giveUp(failure);
+    }
+    const int clashesAfter
+        = findTermClashesOfKinds(*db, t.thnAjar, t.smtAjar, hardTermClashKinds(), nullptr, &ok)
+              .size();
     state.counters["clashes"] = clashes;
+    state.counters["clashesAfter"] = clashesAfter;
     state.counters["classes"] = proposal.classes;
     state.counters["moves"] = proposal.moves.size();
     state.counters["timeMoves"] = proposal.timeMoves();

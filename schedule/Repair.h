@@ -103,6 +103,8 @@ struct Options
     // Room moves at the class's own time, nearest rooms first.
     int roomCandidates = 15;
     const std::atomic_bool *cancel = nullptr;
+    // Classes left with their clash are tried again with every room and time.
+    bool widenForLeftClasses = true;
 };
 
 struct Proposal

@@ -517,13 +517,15 @@ Proposal propose(const Problem &problem, const Options &options)
         cellColumns.push_back(row);
     }
 
+    // A fifth of the time stays for the classes left with their clash.
+    const double searchSeconds = options.seconds * (options.widenForLeftClasses ? 0.8 : 1.0);
     std::vector<char> picked(columns, 0);
     bool allOptimal = true, cancelled = false;
     for (int g = 0; g < model.size(); ++g) {
         const std::vector<int> &cols = groups[g];
         if (cols.empty()) continue;
         const GroupOutcome outcome = solveGroup(candidates, cols, rowsOf[g], cellColumns,
-            std::max(0.05, options.seconds - clock.elapsed() / 1000.0), options.cancel, &picked,
+            std::max(0.05, searchSeconds - clock.elapsed() / 1000.0), options.cancel, &picked,
             &proposal);
         if (outcome == GroupOutcome::Cancelled) cancelled = true;
         if (outcome != GroupOutcome::Optimal && outcome != GroupOutcome::Infeasible)
@@ -550,11 +552,13 @@ Proposal propose(const Problem &problem, const Options &options)
                                  : Proposal::Outcome::TimeLimit;
 
     QHash<QString, Placement> chosen;
+    QSet<QString> unresolved;
     for (int j = 0; j < columns; ++j) {
         if (!picked[j]) continue;
         const Candidate &cand = candidates[j];
         const ClassInfo &c = *model[cand.cls];
         chosen.insert(c.code, cand.at);
+        if (cand.unresolved) unresolved.insert(c.code);
         if (cand.unresolved)
             proposal.stuck.append({ c.code,
                 QStringLiteral("Tidak ada tempat tanpa bentrok untuk kelas ini bersama kelas"
@@ -570,6 +574,35 @@ Proposal propose(const Problem &problem, const Options &options)
                                        : MoveKind::RoomAndTime;
         m.why = problem.reasons.value(c.code).join(QStringLiteral("; "));
         proposal.moves.append(m);
+    }
+    // Classes left with their clash are tried once more, each with every
+    // room and time, around the others as the proposal places them. The
+    // result is then the best found, no longer one model's proven optimum.
+    const double left = options.seconds - clock.elapsed() / 1000.0;
+    if (options.widenForLeftClasses && !unresolved.isEmpty() && !cancelled) {
+        Problem again = problem;
+        for (ClassInfo &c : again.classes)
+            c.at = chosen.value(c.code, c.at);
+        again.movable = unresolved;
+        Options wider = options;
+        wider.widenForLeftClasses = false;
+        wider.seconds = std::max(1.0, left);
+        wider.roomCandidates = wider.timeCandidates = wider.roomAndTimeCandidates = 1000;
+        const Proposal second = propose(again, wider);
+        if (!second.moves.isEmpty()) {
+            proposal.stuck.erase(std::remove_if(proposal.stuck.begin(), proposal.stuck.end(),
+                                     [&](const auto &s) { return unresolved.contains(s.first); }),
+                proposal.stuck.end());
+            proposal.stuck += second.stuck;
+            for (const Move &m : second.moves) {
+                proposal.moves.append(m);
+                chosen.insert(m.code, m.to);
+            }
+            proposal.variables += second.variables;
+            proposal.constraints += second.constraints;
+            if (proposal.outcome == Proposal::Outcome::Optimal)
+                proposal.outcome = Proposal::Outcome::TimeLimit;
+        }
     }
     std::sort(proposal.moves.begin(), proposal.moves.end(),
         [](const Move &a, const Move &b) { return a.code < b.code; });
