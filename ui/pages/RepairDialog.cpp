@@ -95,7 +95,9 @@ QSet<QString> RepairDialog::pinned() const
     QSet<QString> out = pinned_;
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = list_->topLevelItem(i);
-        if (item->checkState(ColClass) == Qt::Unchecked) out.insert(item->text(ColClass));
+        if ((item->flags() & Qt::ItemIsUserCheckable)
+            && item->checkState(ColClass) == Qt::Unchecked)
+            out.insert(item->text(ColClass));
     }
     return out;
 }
