@@ -5,11 +5,15 @@
 #include "schedule/TermClashes.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/pages/ClashPage.h"
+#include "ui/pages/ClassPage.h"
+#include "ui/pages/HistoryPanel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -89,4 +93,29 @@ TEST_F(MainWindowFixture, RepairProposalAgainKeepsUntickedClassesInPlace)
     waitUntilSolved(dialog);
     for (const repair::Move &m : dialog.proposal().moves)
         EXPECT_NE(m.code, kept);
+}
+
+// An applied repair appears in the term's history; "Batalkan Perbaikan" on
+// one of its rows puts every class of it back, and the clashes with them.
+TEST_F(MainWindowFixture, RepairIsUndoneAsOneUnitFromTheHistory)
+{
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    const int before = hardClashes(db.db());
+    RepairDialog dialog(dm, *lookup, window->clashPage()->scope(), window.get());
+    ASSERT_TRUE(dialog.start());
+    waitUntilSolved(dialog);
+    ASSERT_TRUE(dialog.applyTicked()) << db.prompter().texts().join(" | ").toStdString();
+    ASSERT_EQ(hardClashes(db.db()), 0);
+
+    HistoryPanel *history = window->classPage()->historyPanel();
+    history->wholeTerm()->setChecked(true);
+    history->refresh();
+    ASSERT_GE(history->list()->count(), dialog.proposal().moves.size());
+    history->list()->setCurrentRow(0);
+    EXPECT_TRUE(history->undoBatchButton()->isEnabled());
+    EXPECT_EQ(history->undoBatchButton()->text(), "Batalkan &Perbaikan");
+    db.prompter().answers.enqueue(true);
+    ASSERT_TRUE(history->undoChosenBatch()) << db.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(hardClashes(db.db()), before);
 }
