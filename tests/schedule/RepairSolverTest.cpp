@@ -278,3 +278,33 @@ TEST(RepairSolverTest, OutcomeTexts)
     p.outcome = Proposal::Outcome::TimeLimit;
     EXPECT_EQ(p.outcomeText(10), "terbaik dalam 10 detik");
 }
+
+TEST(RepairSolverTest, NoMoveLandsOnAClassThatKeepsItsClash)
+{
+    Problem p = baseProblem();
+    p.rooms = { p.allRooms.value("A1") };
+    p.days = { 1 };
+    p.periods = { 1, 2, 3, 4 };
+    // c clashes with f through its lecturer and can only go to 3-4, where k1
+    // stays (its lecturer is busy before). e clashes with k1 and c in A1 at
+    // 2-3; its one free time, 1-2, is where c keeps its place with its clash.
+    p.classes = { cls("c", "A1", 1, 1, 2, { "D1" }), cls("f", "", 1, 1, 2, { "D1" }),
+        cls("k1", "A1", 1, 3, 4, { "D3" }), cls("g", "", 1, 1, 2, { "D3" }),
+        cls("e", "A1", 1, 2, 3, { "D4" }) };
+    p.movable = { "c", "k1", "e" };
+    const Proposal proposal = propose(p);
+    // A class that moves is clear of every class where it lands, including
+    // one that keeps its place with its clash.
+    const QHash<QString, Placement> at = applied(proposal);
+    for (const Move &m : proposal.moves) {
+        for (const ClassInfo &a : p.classes) {
+            if (a.code != m.code) continue;
+            for (const ClassInfo &b : p.classes) {
+                if (b.code == m.code) continue;
+                EXPECT_FALSE(clash(a, at.value(a.code), b, at.value(b.code, b.at)))
+                    << m.code.toStdString() << " lands on " << b.code.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(proposal.stuck.isEmpty());
+}
