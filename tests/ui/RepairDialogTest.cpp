@@ -119,3 +119,24 @@ TEST_F(MainWindowFixture, RepairIsUndoneAsOneUnitFromTheHistory)
     ASSERT_TRUE(history->undoChosenBatch()) << db.prompter().texts().join(" | ").toStdString();
     EXPECT_EQ(hardClashes(db.db()), before);
 }
+
+// A faculty's user: only classes of the faculty's scope move, and only into
+// rooms of the user's room list.
+TEST_F(MainWindowFixture, RepairOfAFacultyUserMovesOnlyItsClassesIntoItsRooms)
+{
+    open(fx::kFaculty, fx::kFaculty, "");
+    window->pageAction("Cek Bentrok")->trigger();
+    const ClashScope scope = window->clashPage()->scope();
+    ASSERT_FALSE(scope.everyClass);
+    RepairDialog dialog(dm, *lookup, scope, window.get());
+    ASSERT_TRUE(dialog.start());
+    waitUntilSolved(dialog);
+    ASSERT_FALSE(dialog.proposal().moves.isEmpty());
+    for (const repair::Move &m : dialog.proposal().moves) {
+        EXPECT_TRUE(scope.classes.contains(m.code)) << m.code.toStdString();
+        if (m.to.room != m.from.room) {
+            EXPECT_GE(lookup->qryRuang.findRow({ "KODERUANG" }, { m.to.room }), 0)
+                << m.to.room.toStdString();
+        }
+    }
+}
