@@ -159,6 +159,11 @@ function prepare(statement) {
     //    whose syntax T-SQL shares with CREATE VIEW.
     let text = join(pieces).trim();
     text = text.replace(/^CREATE(\s+OR\s+ALTER)?\s+VIEW\b/i, 'ALTER VIEW');
+    // 6. The text of a FOR XML PATH list, "FOR XML PATH(''), TYPE).value('.',
+    //    'NVARCHAR(MAX)')", loses its ", TYPE" and the .value call: the grammar
+    //    has FOR XML PATH but no XML methods. Only this exact form is rewritten.
+    text = text.replace(/(FOR\s+XML\s+PATH\s*\(\s*''\s*\))\s*,\s*TYPE\s*\)\s*\.value\s*\(\s*'\.'\s*,\s*'NVARCHAR\(MAX\)'\s*\)/gi,
+        '$1)');
     return text;
 }
 
@@ -178,6 +183,51 @@ function sqliteOnly(statement) {
     return found ? `SQLite-only syntax: ${found[1]}` : null;
 }
 
+// Syntax of SQL Server 2016 and later: the editor and its scripts must work on
+// SQL Server 2012, which refuses these. Looked for in code only.
+const AFTER_2012 = [
+    [/\bCREATE\s+OR\s+ALTER\b/i, 'CREATE OR ALTER (SQL Server 2016 SP1; 2012: a stub, then ALTER)'],
+    [/\bDROP\s+\w+\s+IF\s+EXISTS\b/i, 'DROP ... IF EXISTS (SQL Server 2016; 2012: IF OBJECT_ID(..) IS NOT NULL)'],
+    [/\bSTRING_AGG\s*\(/i, 'STRING_AGG (SQL Server 2017; 2012: FOR XML PATH)'],
+    [/\bWITHIN\s+GROUP\b/i, 'WITHIN GROUP (SQL Server 2017)'],
+    [/\bSTRING_SPLIT\s*\(/i, 'STRING_SPLIT (SQL Server 2016)'],
+    [/\bSTRING_ESCAPE\s*\(/i, 'STRING_ESCAPE (SQL Server 2016)'],
+    [/\bCONCAT_WS\s*\(/i, 'CONCAT_WS (SQL Server 2017)'],
+    [/\bTRIM\s*\(/i, 'TRIM (SQL Server 2017; 2012: LTRIM(RTRIM(..)))'],
+    [/\bTRANSLATE\s*\(/i, 'TRANSLATE (SQL Server 2017)'],
+    [/\b(OPENJSON|JSON_VALUE|JSON_QUERY|JSON_MODIFY|ISJSON)\s*\(/i, 'JSON functions (SQL Server 2016)'],
+    [/\bFOR\s+JSON\b/i, 'FOR JSON (SQL Server 2016)'],
+    [/\bAT\s+TIME\s+ZONE\b/i, 'AT TIME ZONE (SQL Server 2016)'],
+    [/\b(DATEDIFF_BIG|DATETRUNC|DATE_BUCKET|GENERATE_SERIES|GREATEST|LEAST|APPROX_COUNT_DISTINCT|SESSION_CONTEXT|COMPRESS|DECOMPRESS)\s*\(/i,
+        'a function of SQL Server 2016 or later'],
+];
+function after2012(statement) {
+    const code = scan(statement).filter((p) => p.kind === 'code').map((p) => p.text).join(' ');
+    const found = AFTER_2012.find(([re]) => re.test(code));
+    return found ? `not in SQL Server 2012: ${found[1]}` : null;
+}
+
+// Period numbers (JAM1, JAM2, JAMKE), day codes (KODEHR) and class codes
+// (KODEKLS) are text in the schedule database; one old row that is not a
+// number makes CAST or CONVERT to a number fail the whole statement on the
+// server (error 245), where TRY_CAST gives NULL. SQLite never shows it.
+const NUMBER_TYPE = '(TINYINT|SMALLINT|INT|INTEGER|BIGINT|NUMERIC|DECIMAL|FLOAT|REAL)\\b';
+const TEXT_NUMBER_COLUMN = '(\\w+\\.)?(JAM1|JAM2|JAMKE|KODEHR|KODEKLS)\\b';
+const PLAIN_CAST = [
+    new RegExp(`(^|[^\\w])CAST\\s*\\(\\s*${TEXT_NUMBER_COLUMN}\\s+AS\\s+${NUMBER_TYPE}`, 'i'),
+    new RegExp(`(^|[^\\w])CONVERT\\s*\\(\\s*${NUMBER_TYPE}\\s*,\\s*${TEXT_NUMBER_COLUMN}`, 'i'),
+];
+function plainNumberCast(statement) {
+    const code = scan(statement).map((p) => (p.kind === 'code' ? p.text : ' ')).join('');
+    const found = PLAIN_CAST.map((re) => re.exec(code)).find((m) => m);
+    return found ? `CAST of period or code text to a number (use TRY_CAST): ${found[0].trim()}` : null;
+}
+
+// Every lint of server text, without parsing: "" when it passes, else the reason.
+function lint(statement) {
+    return sqliteOnly(statement) || after2012(statement) || plainNumberCast(statement) || null;
+}
+
 // A procedure call of a batch: EXEC [@status =] name [@p = value, ...], values
 // being literals, numbers or parameters. The grammar has no EXEC.
 const EXEC_RE = /^EXEC(UTE)?\s+(@\w+\s*=\s*)?[\w.]+(\s+@\w+\s*=\s*('[^']*'|N'[^']*'|[@:]\w+|-?\d+)(\s*,\s*@\w+\s*=\s*('[^']*'|N'[^']*'|[@:]\w+|-?\d+))*)?$/i;
@@ -185,9 +235,9 @@ const EXEC_RE = /^EXEC(UTE)?\s+(@\w+\s*=\s*)?[\w.]+(\s+@\w+\s*=\s*('[^']*'|N'[^'
 // Parses one statement, or each statement of a ";"-separated batch. Returns
 // null when it passes, else the reason.
 function check(parser, statement) {
-    const lint = sqliteOnly(statement);
-    if (lint)
-        return lint;
+    const refused = lint(statement);
+    if (refused)
+        return refused;
     const pieces = splitCode(statement, ';').map((p) => p.trim()).filter((p) => withoutComments(p));
     if (pieces.length > 1) {
         for (const piece of pieces) {
@@ -238,4 +288,4 @@ function bodyStatements(batch) {
     return statements;
 }
 
-module.exports = { sqliteOnly, loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };
+module.exports = { sqliteOnly, after2012, plainNumberCast, lint, loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };
