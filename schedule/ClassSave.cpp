@@ -148,9 +148,12 @@ bool ClassSave::CheckLecturerLoad(const ClassRow &row)
             Statement(QStringLiteral(
                           "SELECT TEACHERNAME, COUNT(KODEMK) MK, SUM(CREDITHOURS) SKS FROM KELAS "
                           "INNER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = "
-                          "SM31_TEACHER.TEACHERNUMBER INNER JOIN LATIHAN.dbo.SM17_COURSE ON "
-                          "KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = "
-                          "SM17_COURSE.THNKUR  WHERE KELAS.THNAJAR = :ThnAjar AND "
+                          "SM31_TEACHER.TEACHERNUMBER COLLATE DATABASE_DEFAULT INNER JOIN "
+                          "LATIHAN.dbo.SM17_COURSE ON "
+                          "KELAS.KODEMK = SM17_COURSE.COURSECODE COLLATE DATABASE_DEFAULT AND "
+                          "KELAS.THNKUR = "
+                          "SM17_COURSE.THNKUR COLLATE DATABASE_DEFAULT WHERE KELAS.THNAJAR = "
+                          ":ThnAjar AND "
                           "KELAS.SMTAJAR = :SmtAjar AND KELAS.KODEDSN = :KODEDSN AND "
                           "KELAS.KODEFAK = :KodeFak GROUP BY SM31_TEACHER.TEACHERNAME"))
                 .bind(QStringLiteral("ThnAjar"), c.ThnAjar)

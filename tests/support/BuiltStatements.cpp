@@ -139,6 +139,12 @@ void addUnscoped(QVector<BuiltStatement> &out)
     add("students placed twice by <<", placement::clashingStudents(placed, term));
     add("students placed twice by <",
         placement::clashingStudents(placed, term, QStringLiteral("2401003")));
+    add("placement class list", placement::classList(fx::kFaculty, term));
+    add("placement participants", placement::participants(fx::kEnrolledClass));
+    add("placement free students", placement::freeStudents(placed, term));
+    add("placement assign", placement::assign(placed, term, QStringLiteral("2401003")));
+    add("placement release", placement::release(placed, term));
+    add("placement count", placement::placedCount(fx::kEnrolledClass));
     add("calendar term dates", calendarexport::termDatesStatement(year, semester));
     add("calendar holidays",
         calendarexport::holidaysStatement(QDate(2024, 8, 1), QDate(2025, 1, 31)));
