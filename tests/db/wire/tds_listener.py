@@ -408,9 +408,17 @@ class Session(socketserver.BaseRequestHandler):
             final_status = 0x02
         if "rows" in rule:
             r = rule["rows"]
-            # DONE_MORE: the answer goes on (inside a call: its status and end).
-            body += result_set(r["columns"], r["rows"]) + done(0xFF if in_proc else 0xFD, status=0x01,
-                                                              count=len(r["rows"]))
+            rows = result_set(r["columns"], r["rows"])
+            if in_proc:
+                # DONEINPROC with DONE_MORE: the call's status and end follow.
+                body += rows + done(0xFF, status=0x01, count=len(r["rows"]))
+            else:
+                # A batch whose last statement selects ends with that select's
+                # DONE, as a server answers; a DONE after it would stand for one
+                # more (empty) result, which the client cancels when it stops
+                # reading, costing a request no server would cause.
+                self.send(body + rows + tail + done(0xFD, status=final_status, count=len(r["rows"])))
+                return True
         self.send(body + tail + done(0xFE if in_proc else 0xFD, status=final_status))
         return True
 
