@@ -123,6 +123,10 @@ void addUnscoped(QVector<BuiltStatement> &out)
     for (ClassSave::Check check : { ClassSave::Check::Room, ClassSave::Check::Lecturer,
              ClassSave::Check::Lecturer2, ClassSave::Check::Group })
         add("clash function", ClassSave::clashStatement(check, row, term));
+    add("clash functions together",
+        ClassSave::clashesStatement({ ClassSave::Check::Room, ClassSave::Check::Lecturer,
+                                        ClassSave::Check::Lecturer2, ClassSave::Check::Group },
+            row, term));
     add("room days", roomtimetable::daysStatement());
     add("room periods", roomtimetable::periodsStatement());
     add("room classes", roomtimetable::roomClassesStatement(fx::kRoom, term));

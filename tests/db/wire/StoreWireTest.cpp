@@ -102,6 +102,19 @@ QJsonObject storedClassRule(const QString &match)
         { "rows", QJsonObject { { "columns", columns }, { "rows", QJsonArray { row } } } } };
 }
 
+// The clash checks' answer, one SELECT of up to four functions: the first
+// column (the room, when it is checked) says `first`, the others no clash.
+QJsonObject clashRule(const QString &first)
+{
+    QJsonArray columns, row;
+    for (int i = 1; i <= 4; ++i) {
+        columns.append(QJsonArray { QStringLiteral("ADA%1").arg(i), "text" });
+        row.append(i == 1 ? first : QStringLiteral("0="));
+    }
+    return QJsonObject { { "match", "fnCekKlsNew" },
+        { "rows", QJsonObject { { "columns", columns }, { "rows", QJsonArray { row } } } } };
+}
+
 // What one action cost.
 struct Cost
 {
@@ -158,7 +171,7 @@ protected:
     {
         QJsonArray all = extra;
         all.append(rowsRule(QStringLiteral("sp_getapplock"), "GRANTED", { 0 }));
-        all.append(rowsRule(QStringLiteral("fnCekKlsNew"), "ADA", { QStringLiteral("0=") }));
+        all.append(clashRule(QStringLiteral("0=")));
         all.append(rowsRule(QStringLiteral("SUBSTRING(KODEKLS,4,7)"), "KLS", { 27 }));
         all.append(rowsRule(QStringLiteral("GETDATE() AS TGLJAM"), "TGLJAM",
             { QStringLiteral("2024-09-02T10:00:00") }));
@@ -181,8 +194,7 @@ protected:
             for (const QJsonObject &r : listener.requests())
                 std::cout << "   " << r.value("kind").toString().toStdString() << " "
                           << r.value("proc").toString().toStdString() << " "
-                          << r.value("text").toString().simplified().left(90).toStdString()
-                          << "\n";
+                          << r.value("text").toString().simplified().left(90).toStdString() << "\n";
         bool locked = false;
         for (const QJsonObject &r : listener.requests()) {
             const QString kind = r.value("kind").toString();
@@ -191,7 +203,8 @@ protected:
             const QString text = r.value("text").toString();
             if (text.startsWith(QLatin1String("BEGIN TRAN"))) locked = true;
             if (locked) ++cost.underLock;
-            if (text.startsWith(QLatin1String("COMMIT")) || text.contains(QLatin1String("ROLLBACK")))
+            if (text.startsWith(QLatin1String("COMMIT"))
+                || text.contains(QLatin1String("ROLLBACK")))
                 locked = false;
         }
         return cost;
@@ -216,8 +229,8 @@ protected:
     {
         QueryDataSet &k = dm->qryKelas;
         ASSERT_TRUE(k.append());
-        for (const char *field :
-            { "TAHUNMSK", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG", "KODEHR", "JAM1", "JAM2" }) {
+        for (const char *field : { "TAHUNMSK", "NAMAKELAS", "KODEMK", "KODEDSN", "KODERUANG",
+                 "KODEHR", "JAM1", "JAM2" }) {
             for (const auto &c : kStoredClass)
                 if (QLatin1String(c.column) == QLatin1String(field))
                     k.setValue(QLatin1String(field), QString::fromLatin1(c.value));
@@ -240,8 +253,8 @@ protected:
 
 void report(const char *action, const Cost &cost)
 {
-    std::cout << "wire: " << action << ": " << cost.statements << " statements, "
-              << cost.roundTrips << " round trips, " << cost.underLock << " under the lock\n";
+    std::cout << "wire: " << action << ": " << cost.statements << " statements, " << cost.roundTrips
+              << " round trips, " << cost.underLock << " under the lock\n";
 }
 
 } // namespace
@@ -254,7 +267,8 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     ASSERT_TRUE(k.isEditing()) << prompter.texts().join("|").toStdString();
 
     QStringList sent;
-    const Cost stored = measure([&] { EXPECT_TRUE(k.post()) << prompter.texts().join("|").toStdString(); });
+    const Cost stored
+        = measure([&] { EXPECT_TRUE(k.post()) << prompter.texts().join("|").toStdString(); });
     sent << wireStatements();
     report("store a new class", stored);
     EXPECT_EQ(k.text(QStringLiteral("KODEKLS")), QStringLiteral("2410000027"));
@@ -271,8 +285,7 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     report("store an edit (another room)", edited);
 
     // Refused: the room clashes. The lock is released and nothing written.
-    listener.setRules(rules({ rowsRule(QStringLiteral("fnCekKlsNewRuang"), "ADA",
-        { QStringLiteral("1=2410000002") }) }));
+    listener.setRules(rules({ clashRule(QStringLiteral("1=2410000002")) }));
     prompter.messages.clear();
     const Cost refused = measure([&] {
         ASSERT_TRUE(k.edit());
@@ -290,8 +303,8 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
         << "the clashing class is read after the lock is released";
 
     // Failed: the server refuses the row; the transaction is rolled back.
-    listener.setRules(rules(
-        { errorRule(QStringLiteral("UPDATE KELAS"), 2628, QStringLiteral("String or binary data would be truncated.")) }));
+    listener.setRules(rules({ errorRule(QStringLiteral("UPDATE KELAS"), 2628,
+        QStringLiteral("String or binary data would be truncated.")) }));
     prompter.messages.clear();
     const Cost failed = measure([&] { EXPECT_FALSE(k.post()); });
     sent << wireStatements();
@@ -317,11 +330,12 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     k.setValue(QStringLiteral("NAMAKELAS"), QStringLiteral("C"));
     EXPECT_TRUE(k.post()) << "the link still serves" << prompter.texts().join("|").toStdString();
 
-    // What the store costs on the wire, kept from growing. The goals are 8
-    // round trips under the lock and 14 in all for a new class.
-    EXPECT_LE(stored.underLock, 12);
-    EXPECT_LE(stored.roundTrips, 15);
-    EXPECT_LE(edited.roundTrips, 13);
+    // What the store costs on the wire: a new class at most 8 round trips
+    // while the lock is held and 14 in all; no store above 12 round trips.
+    EXPECT_LE(stored.underLock, 8);
+    EXPECT_LE(stored.roundTrips, 14);
+    for (const Cost &cost : { edited, refused, failed })
+        EXPECT_LE(cost.roundTrips, 12);
 
     // No statement the lints refuse reached the wire.
     const QString missing = serverParserMissing();
