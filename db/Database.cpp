@@ -74,6 +74,7 @@ bool Database::open(QString *error)
     lostLinkText_.clear();
     QSqlDatabase db = connection();
     if (db.isOpen()) return true;
+    openRefusal_.clear();
     if (settings_.backend == Backend::SqlServer) {
         ConnectionSettings now = settings_;
         now.statementTimeoutSec = statementTimeoutSec();

@@ -45,6 +45,10 @@ public:
 
     // Opens the connection; on failure fills *error and returns false.
     bool open(QString *error = nullptr);
+    // Why the last open refused a server that answered (a SQL Server older
+    // than 2012, or one whose version could not be read), in the user's words;
+    // "" when the last open did not fail that way.
+    QString openRefusal() const { return openRefusal_; }
     void close();
     bool isOpen() const;
     QSqlDatabase connection() const;
@@ -145,6 +149,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_; // adapted text -> prepared query
     std::shared_ptr<QSqlQuery> lastKept_; // a query without parameters, alive while read
     QString lostLinkText_;
+    QString openRefusal_;
     bool serverDown_ = false;
     bool inTransaction_ = false;
     // A BEGIN was sent and no COMMIT or rollback has settled it since: the

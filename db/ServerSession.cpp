@@ -93,6 +93,7 @@ bool Database::startServerSession()
     if (problem.isEmpty()) return true;
     noteFailure(session, QSqlError(QString(), problem));
     lastFailure_.kind = FailureKind::Other;
+    openRefusal_ = problem;
     return false;
 }
 

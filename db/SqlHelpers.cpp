@@ -104,7 +104,15 @@ bool ConnectDatabase(Database &database)
 {
     if (database.isOpen()) return true;
     if (!database.open()) {
-        database.prompter()->error(QStringLiteral("Gagal koneksi ke Database."));
+        // A server the editor refuses (too old, version unreadable) is told in
+        // those words and logged; any other failure to connect stays general.
+        const QString refusal = database.openRefusal();
+        database.prompter()->error(
+            refusal.isEmpty() ? QStringLiteral("Gagal koneksi ke Database.") : refusal);
+        if (!refusal.isEmpty())
+            WriteLog(database.defaultErrorLog(),
+                describeForLog(database.lastFailure().statement) + QStringLiteral(" -> ")
+                    + refusal);
         return false;
     }
     return true;

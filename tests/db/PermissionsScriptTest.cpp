@@ -29,8 +29,8 @@ QHash<QString, QSet<QString>> grantsOf(const QString &script)
     QHash<QString, QSet<QString>> grants;
     QString database;
     static const QRegularExpression use(QStringLiteral("^USE\\s+(\\w+)"));
-    static const QRegularExpression grant(
-        QStringLiteral("^GRANT\\s+([A-Z, ]+?)\\s*(\\(([\\w, ]+)\\))?\\s+ON\\s+dbo\\.(\\w+)\\s+TO\\s+\\w+"));
+    static const QRegularExpression grant(QStringLiteral(
+        "^GRANT\\s+([A-Z, ]+?)\\s*(\\(([\\w, ]+)\\))?\\s+ON\\s+dbo\\.(\\w+)\\s+TO\\s+\\w+"));
     for (const QString &raw : script.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         const auto u = use.match(line);
@@ -56,8 +56,8 @@ QHash<QString, QSet<QString>> grantsOf(const QString &script)
 QStringList needsOf(const QString &text)
 {
     QStringList needs;
-    static const QRegularExpression table(
-        QStringLiteral("\\b(FROM|JOIN|INTO|UPDATE)\\s+(?:(LATIHAN|QELWALIKK)\\.)?(?:dbo\\.)?(\\w+)"));
+    static const QRegularExpression table(QStringLiteral(
+        "\\b(FROM|JOIN|INTO|UPDATE)\\s+(?:(LATIHAN|QELWALIKK)\\.)?(?:dbo\\.)?(\\w+)"));
     static const QRegularExpression function(
         QStringLiteral("\\b(?:(LATIHAN|QELWALIKK)\\.)?dbo\\.(fn\\w+)\\s*\\("));
     static const QRegularExpression set(QStringLiteral("\\bSET\\s+(.*?)(\\bWHERE\\b|$)"));
@@ -65,7 +65,8 @@ QStringList needsOf(const QString &text)
     auto it = table.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
-        const QString object = (m.captured(2).isEmpty() ? QStringLiteral("QELKIDORA") : m.captured(2))
+        const QString object
+            = (m.captured(2).isEmpty() ? QStringLiteral("QELKIDORA") : m.captured(2))
             + QLatin1Char('.') + m.captured(3);
         if (m.captured(3).startsWith(QLatin1String("fn"))) continue;
         const QString how = m.captured(1);

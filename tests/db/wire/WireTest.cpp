@@ -326,7 +326,13 @@ TEST_F(WireTest, SessionBatchSetsTheOptionsAndChecksTheVersion)
         QString error;
         EXPECT_EQ(db->open(&error), c.runs) << error.toStdString();
         EXPECT_EQ(db->isOpen(), c.runs);
+        EXPECT_EQ(db->openRefusal(), c.runs ? QString() : error);
         if (!c.runs) {
+            // The start-up's connect tells the user in these words and logs it.
+            prompter.messages.clear();
+            EXPECT_FALSE(ConnectDatabase(*db));
+            ASSERT_EQ(prompter.messages.size(), 1);
+            EXPECT_EQ(prompter.messages.first().text, error);
             EXPECT_TRUE(error.contains(QStringLiteral("SQL Server"))) << error.toStdString();
             EXPECT_TRUE(error.contains(QStringLiteral("2012"))
                 || error.contains(QStringLiteral("tidak dapat dibaca")))
