@@ -272,6 +272,19 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     sent << wireStatements();
     report("store a new class", stored);
     EXPECT_EQ(k.text(QStringLiteral("KODEKLS")), QStringLiteral("2410000027"));
+    // Its history row goes in the store's transaction, before the commit.
+    {
+        QStringList order;
+        for (const QJsonObject &r : listener.requests()) {
+            const QString text = r.value("text").toString();
+            for (const char *step : { "BEGIN TRANSACTION", "INSERT INTO KELAS (",
+                     "INSERT INTO KELASHIST", "COMMIT TRANSACTION" })
+                if (text.startsWith(QLatin1String(step))) order << QLatin1String(step);
+        }
+        EXPECT_EQ(order,
+            (QStringList { "BEGIN TRANSACTION", "INSERT INTO KELAS (", "INSERT INTO KELASHIST",
+                "COMMIT TRANSACTION" }));
+    }
 
     // An edit of the stored row: another room.
     ASSERT_TRUE(k.first());
@@ -330,12 +343,24 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     k.setValue(QStringLiteral("NAMAKELAS"), QStringLiteral("C"));
     EXPECT_TRUE(k.post()) << "the link still serves" << prompter.texts().join("|").toStdString();
 
+    // A delete of the stored class, confirmed.
+    k.cancel();
+    ASSERT_TRUE(k.first());
+    prompter.answers.enqueue(true);
+    const Cost deleted
+        = measure([&] { EXPECT_TRUE(k.remove()) << prompter.texts().join("|").toStdString(); });
+    sent << wireStatements();
+    report("delete a class", deleted);
+
     // What the store costs on the wire: a new class at most 8 round trips
     // while the lock is held and 14 in all; no store above 12 round trips.
     EXPECT_LE(stored.underLock, 8);
     EXPECT_LE(stored.roundTrips, 14);
     for (const Cost &cost : { edited, refused, failed })
         EXPECT_LE(cost.roundTrips, 12);
+    // The delete is one above: the driver cancels the answer of its DELETE
+    // (an attention request) before the history row goes out.
+    EXPECT_LE(deleted.roundTrips, 13);
 
     // No statement the lints refuse reached the wire.
     const QString missing = serverParserMissing();
