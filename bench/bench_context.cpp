@@ -1,4 +1,5 @@
 #include "bench/BenchDatabase.h"
+#include "bench/BenchRun.h"
 #include "core/AppGlobals.h"
 #include "db/SqlHelpers.h"
 #include "schedule/DataModule.h"
@@ -117,7 +118,9 @@ static void BM_TermAndCurriculumChange(benchmark::State &state)
     }
     state.counters["classes"] = dm.qryKelas.rowCount();
 }
-BENCHMARK(BM_TermAndCurriculumChange)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_TermAndCurriculumChange)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(6));
 
 // First paint of the class grid with the whole term's classes (about 9,000).
 static void BM_ClassGridFirstPaint(benchmark::State &state)
@@ -135,7 +138,7 @@ static void BM_ClassGridFirstPaint(benchmark::State &state)
     }
     state.counters["classes"] = dm.qryKelas.rowCount();
 }
-BENCHMARK(BM_ClassGridFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClassGridFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 // The term's classes and the Reports page list of a whole-institution user.
 static void BM_OpenClassAndReportLists(benchmark::State &state)

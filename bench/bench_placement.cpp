@@ -1,5 +1,5 @@
 #include "bench/BenchDatabase.h"
-#include "core/AppGlobals.h"
+#include "bench/BudgetSession.h"
 #include "schedule/DataModule.h"
 #include "schedule/StudentPlacement.h"
 
@@ -88,6 +88,8 @@ std::unique_ptr<Database> openPlacementDatabase()
     return db;
 }
 
+// The user answers Yes to the questions of a move (the class size, students
+// who would be in two places at once): the move itself is what is measured.
 struct PlacementBench
 {
     PlacementBench()
@@ -95,8 +97,9 @@ struct PlacementBench
         , dm(*db)
         , placement(dm)
     {
+        db->setPrompter(&prompter);
         const bench::BenchTerm term = bench::currentTerm(*db);
-        User().ActiveUserGroup = QStringLiteral("ZOB");
+        dm.session().group = QStringLiteral("ZOB");
         dm.context().ThnAjar = term.thnAjar;
         dm.context().SmtAjar = term.smtAjar;
         dm.context().KodePst = QStringLiteral("ZOB");
@@ -112,6 +115,7 @@ struct PlacementBench
             updates += s.text.startsWith(QLatin1String("UPDATE")) ? 1 : 0;
         });
     }
+    bench::AnsweringPrompter prompter;
     std::unique_ptr<Database> db;
     TdmData dm;
     StudentPlacement placement;

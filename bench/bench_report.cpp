@@ -1,4 +1,5 @@
 #include "bench/BenchDatabase.h"
+#include "bench/BenchRun.h"
 #include "core/AppGlobals.h"
 #include "db/SqlHelpers.h"
 #include "report/ReportEngine.h"
@@ -59,7 +60,9 @@ void BM_ReportPrepareWholeTerm(benchmark::State &state)
     state.counters["classes"] = t.dm->qryRptKelas.rowCount();
     state.counters["pages"] = t.engine.prepared().pageCount();
 }
-BENCHMARK(BM_ReportPrepareWholeTerm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportPrepareWholeTerm)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(3));
 
 void BM_ReportPdfWholeTerm(benchmark::State &state)
 {
@@ -71,6 +74,6 @@ void BM_ReportPdfWholeTerm(benchmark::State &state)
     }
     state.counters["pages"] = t.engine.prepared().pageCount();
 }
-BENCHMARK(BM_ReportPdfWholeTerm)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReportPdfWholeTerm)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "bench/BenchDatabase.h"
+#include "bench/BenchRun.h"
 #include "core/AppGlobals.h"
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
@@ -189,4 +190,4 @@ static void BM_RoomsBuildEveryGrid(benchmark::State &state)
     }
     report(state, 0, list.size(), classCount(weeks));
 }
-BENCHMARK(BM_RoomsBuildEveryGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RoomsBuildEveryGrid)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));

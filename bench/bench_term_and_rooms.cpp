@@ -1,4 +1,5 @@
 #include "bench/BenchDatabase.h"
+#include "bench/BenchRun.h"
 #include "core/AppGlobals.h"
 #include "db/SqlHelpers.h"
 #include "schedule/DataModule.h"
@@ -153,4 +154,4 @@ static void BM_TermChange(benchmark::State &state)
     }
     data.report(state, data.dm->qryKelas.rowCount());
 }
-BENCHMARK(BM_TermChange)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_TermChange)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(6));

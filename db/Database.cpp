@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "core/DatabaseFileGuard.h"
 #include "core/Paths.h"
 #include "db/Dialect.h"
 #include "db/ServerFunctions.h"
@@ -36,6 +37,8 @@ Database::Database(ConnectionSettings settings, const QString &connectionName)
         // moment: the wait for it is ours (registerServerSide), so that the
         // user sees that the editor waits.
         db.setDatabaseName(settings_.sqliteFile);
+        // No file the program writes may land on this database or its companions.
+        databasefiles::registerOpen(settings_.sqliteFile);
     } else {
         // User and password travel inside the string, braced: the driver
         // would append its own user and password fields unescaped. The string
@@ -58,6 +61,7 @@ Database::~Database()
         }
     }
     QSqlDatabase::removeDatabase(connectionName_);
+    if (settings_.backend == Backend::Sqlite) databasefiles::releaseOpen(settings_.sqliteFile);
 }
 
 QSqlDatabase Database::connection() const

@@ -116,13 +116,72 @@ QString moveTopToLimit(QVector<Segment> &segments)
     return QString();
 }
 
+// The index just past the parenthesis that closes the one at `open`, string
+// literals skipped; -1 when it is never closed.
+int closingParenthesis(const QString &text, int open)
+{
+    int depth = 0;
+    bool inLiteral = false;
+    for (int i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'')) {
+            inLiteral = !inLiteral; // a doubled quote toggles twice
+        } else if (!inLiteral && c == QLatin1Char('(')) {
+            ++depth;
+        } else if (!inLiteral && c == QLatin1Char(')')) {
+            if (--depth == 0) return i + 1;
+        }
+    }
+    return -1;
+}
+
+// "CAST(x AS DECIMAL(p,s))" (or NUMERIC) becomes "ROUND(x, s)". The server
+// rounds a value to s decimals when it converts it to a fixed-point type;
+// SQLite keeps the number as it was (DECIMAL is only an affinity there), so a
+// teaching load shared by three lecturers would read 0.6666666667 instead of
+// the server's 0.67 and totals would differ by a cent.
+QString roundFixedPointCasts(const QString &text)
+{
+    static const QRegularExpression castStart(
+        QStringLiteral("\\bCAST\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fixedPoint(
+        QStringLiteral(
+            "^(.*)\\s+AS\\s+(?:DECIMAL|NUMERIC)\\s*\\(\\s*\\d+\\s*,\\s*(\\d+)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (!text.contains(QLatin1String("DECIMAL"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("NUMERIC"), Qt::CaseInsensitive))
+        return text;
+    QString out;
+    int from = 0;
+    for (;;) {
+        // Only a CAST outside string literals counts.
+        QRegularExpressionMatch match = castStart.match(text, from);
+        while (match.hasMatch() && text.left(match.capturedStart()).count(QLatin1Char('\'')) % 2)
+            match = castStart.match(text, match.capturedEnd());
+        if (!match.hasMatch()) break;
+        const int open = match.capturedEnd() - 1;
+        const int close = closingParenthesis(text, open);
+        if (close < 0) break;
+        // Casts inside the argument are rewritten first.
+        const QString inner = roundFixedPointCasts(text.mid(open + 1, close - open - 2));
+        const QRegularExpressionMatch type = fixedPoint.match(inner);
+        out += text.mid(from, match.capturedStart() - from);
+        out += type.hasMatch()
+            ? QStringLiteral("ROUND(%1, %2)").arg(type.captured(1).trimmed(), type.captured(2))
+            : text.mid(match.capturedStart(), open + 1 - match.capturedStart()) + inner
+                + QLatin1Char(')');
+        from = close;
+    }
+    return out + text.mid(from);
+}
+
 } // namespace
 
 QString adaptStatement(const QString &text, Backend backend)
 {
     if (backend == Backend::SqlServer) return text;
 
-    QVector<Segment> segments = splitLiterals(text);
+    QVector<Segment> segments = splitLiterals(roundFixedPointCasts(text));
     // N'..' literals: drop the N that stands right before the quote.
     for (int i = 0; i + 1 < segments.size(); ++i) {
         QString &code = segments[i].text;

@@ -14,6 +14,8 @@ namespace kidora {
 //  - "SELECT TOP n ..." becomes "SELECT ... LIMIT n";
 //  - "+" next to a string literal becomes "||" (text concatenation);
 //  - "CAST(x AS SMALLINT)" casts AS INTEGER; "TRY_CAST(" becomes "CAST(";
+//  - "CAST(x AS DECIMAL(p,s))" (or NUMERIC) becomes "ROUND(x, s)": the server
+//    rounds to the type's decimals, SQLite would keep every digit;
 //  - ISNULL( becomes IFNULL(, LEN( becomes LENGTH(, N'..' loses its N;
 //  - "WITH (NOLOCK)" table hints go, and so does "COLLATE DATABASE_DEFAULT"
 //    (which reconciles the collations of two server databases in a join).

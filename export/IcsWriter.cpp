@@ -1,6 +1,6 @@
 #include "export/IcsWriter.h"
 
-#include <QSaveFile>
+#include "core/SafeFileWriter.h"
 
 #include <libical/ical.h>
 
@@ -44,6 +44,61 @@ icalproperty *withZone(icalproperty *property, const QByteArray &tzid)
     icalproperty_add_parameter(property, icalparameter_new_tzid(tzid.constData()));
     return property;
 }
+
+// Text as the standard lets a TEXT value hold it: line breaks (CR LF, CR or
+// LF) become one LF, which libical writes as "\\n"; tab stays; every other
+// control character (U+0000..U+001F, U+007F) is dropped.
+QString calendarText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == u'\r') {
+            out += QLatin1Char('\n');
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else if (u == u'\n' || u == u'\t' || (u >= 0x20 && u != 0x7F)) {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+// The calendar's name as a TEXT value: libical escapes the backslash and the
+// line break of an X- property but leaves ";" and "," as they are, which
+// calendar programs then read as separators. The line is escaped here and
+// folded at 75 octets (never inside a UTF-8 sequence), as libical folds its own.
+QByteArray calendarNameLine(const QString &name)
+{
+    QString escaped;
+    for (const QChar c : calendarText(name)) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
+            escaped += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            escaped += QStringLiteral("\\n");
+        else
+            escaped += c;
+    }
+    const QByteArray line = "X-WR-CALNAME:" + escaped.toUtf8();
+    QByteArray folded;
+    int used = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        qsizetype length = 1; // the octets of this character
+        while (i + length < line.size() && (uchar(line.at(i + length)) & 0xC0) == 0x80)
+            ++length;
+        if (used + length > 75) {
+            folded += "\r\n ";
+            used = 1;
+        }
+        folded += line.mid(i, length);
+        used += int(length);
+        i += length;
+    }
+    return folded + "\r\n";
+}
+
+// Stands for the calendar's name while libical writes the calendar.
+constexpr char kNamePlaceholder[] = "KIDORA-CALENDAR-NAME";
 
 icalproperty *xProperty(const char *name, const QString &value)
 {
@@ -91,13 +146,15 @@ icalcomponent *eventComponent(
         icalcomponent_add_property(
             event, withZone(icalproperty_new_exdate(localTime(day, e.start)), tzid));
 
-    icalcomponent_add_property(event, icalproperty_new_summary(e.summary.toUtf8().constData()));
-    if (!e.location.isEmpty())
+    icalcomponent_add_property(
+        event, icalproperty_new_summary(calendarText(e.summary).toUtf8().constData()));
+    const QString location = calendarText(e.location);
+    if (!location.isEmpty())
+        icalcomponent_add_property(event, icalproperty_new_location(location.toUtf8().constData()));
+    const QString description = calendarText(e.description);
+    if (!description.isEmpty())
         icalcomponent_add_property(
-            event, icalproperty_new_location(e.location.toUtf8().constData()));
-    if (!e.description.isEmpty())
-        icalcomponent_add_property(
-            event, icalproperty_new_description(e.description.toUtf8().constData()));
+            event, icalproperty_new_description(description.toUtf8().constData()));
     return event;
 }
 
@@ -129,7 +186,8 @@ QByteArray IcsWriter::toIcs(const CalendarDocument &calendar, QString *error)
     icalcomponent_add_property(cal, icalproperty_new_calscale("GREGORIAN"));
     icalcomponent_add_property(cal, icalproperty_new_method(ICAL_METHOD_PUBLISH));
     if (!calendar.name.isEmpty())
-        icalcomponent_add_property(cal, xProperty("X-WR-CALNAME", calendar.name));
+        icalcomponent_add_property(
+            cal, xProperty("X-WR-CALNAME", QString::fromLatin1(kNamePlaceholder)));
     icalcomponent_add_property(cal, xProperty("X-WR-TIMEZONE", calendar.timeZone.trimmed()));
     // The zone comes first and always: an empty calendar stays valid, since
     // the standard asks for at least one component.
@@ -146,6 +204,9 @@ QByteArray IcsWriter::toIcs(const CalendarDocument &calendar, QString *error)
     }
     QByteArray out(text);
     std::free(text);
+    if (!calendar.name.isEmpty())
+        out.replace(QByteArray("X-WR-CALNAME:") + kNamePlaceholder + "\r\n",
+            calendarNameLine(calendar.name));
     return out;
 }
 
@@ -153,14 +214,9 @@ bool IcsWriter::writeFile(const CalendarDocument &calendar, const QString &path,
 {
     const QByteArray text = toIcs(calendar, error);
     if (text.isEmpty()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error
-                = QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const FileWriteResult written = SafeFileWriter::write(path, text);
+    if (!written.ok() && error) *error = written.message;
+    return written.ok();
 }
 
 } // namespace kidora

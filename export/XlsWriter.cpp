@@ -1,5 +1,6 @@
 #include "export/XlsWriter.h"
 
+#include "core/SafeFileWriter.h"
 #include "export/BiffGlobals.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -38,6 +38,24 @@ bool isNumber(const QVariant &v)
     case QMetaType::Long:
     case QMetaType::ULong:
         return true;
+    default:
+        return false;
+    }
+}
+
+// A whole number of more than 15 digits (an 18-digit staff number held as an
+// integer) cannot be shown exactly by a spreadsheet, which keeps 15: it is
+// written as text, digit for digit.
+bool isLongWholeNumber(const QVariant &v)
+{
+    constexpr qulonglong kLargestExact = 999999999999999ULL;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        return qulonglong(qAbs(v.toLongLong())) > kLargestExact;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return v.toULongLong() > kLargestExact;
     default:
         return false;
     }
@@ -84,7 +102,7 @@ public:
         BiffBuffer b;
         b.u16(uint16_t(row));
         b.u16(uint16_t(column));
-        if (isNumber(v)) {
+        if (isNumber(v) && !isLongWholeNumber(v)) {
             if (!std::isfinite(v.toDouble())) return; // no cell holds an infinity or NaN
             b.u16(bold ? kXfBold : kXfDefault);
             b.f64(v.toDouble());
@@ -299,20 +317,22 @@ bool XlsWriter::writeFile(const XlsSheet &sheet, const QString &path, QString *e
                                "spreadsheet. Tutup file itu lalu ulangi eksport.")
                     .arg(shown));
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    const FileWriteResult written = SafeFileWriter::write(path, file);
+    switch (written.step) {
+    case FileWriteResult::Step::Written:
+        break;
+    case FileWriteResult::Step::Open:
         return fail(
             QStringLiteral("Folder program %1 tidak dapat ditulis; file %2 tidak dapat dibuat.")
                 .arg(folder, QFileInfo(path).fileName()));
-    if (out.write(file) != file.size()) {
-        out.cancelWriting();
-        return fail(
-            QStringLiteral("File %1 tidak dapat ditulis: %2").arg(shown, out.errorString()));
-    }
-    if (!out.commit())
+    case FileWriteResult::Step::Commit:
         return fail(QStringLiteral("File %1 tidak dapat diganti: mungkin masih terbuka di program "
                                    "spreadsheet. Tutup file itu lalu ulangi eksport.")
                         .arg(shown));
+    case FileWriteResult::Step::Refused:
+    case FileWriteResult::Step::Write:
+        return fail(written.message);
+    }
     return true;
 }
 

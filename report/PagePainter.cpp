@@ -73,17 +73,20 @@ bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int fir
     if (!painter.begin(&device)) return false;
     // The device's page rectangle starts at its own margins; report margins
     // are already part of the page model, so the device should have none.
-    const double scale = device.logicalDpiX() / kUnitsPerInch;
+    // A page that cannot be started, or an end that cannot be written (the
+    // printer or the PDF's file refused), is a failure of the whole print.
+    bool painted = true;
     for (int p = first; p <= last; ++p) {
-        if (p > first) device.newPage();
+        if (p > first && !device.newPage()) {
+            painted = false;
+            break;
+        }
         painter.save();
-        painter.scale(scale, device.logicalDpiY() / kUnitsPerInch);
+        painter.scale(device.logicalDpiX() / kUnitsPerInch, device.logicalDpiY() / kUnitsPerInch);
         paintPage(painter, report.pages.at(p - 1));
         painter.restore();
     }
-    painter.end();
-    (void)scale;
-    return true;
+    return painter.end() && painted;
 }
 
 } // namespace kidora::report

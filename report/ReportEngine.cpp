@@ -9,8 +9,38 @@ namespace kidora::report {
 
 ReportEngine::ReportEngine() = default;
 
+namespace {
+
+QString busyText()
+{
+    return QStringLiteral("Laporan lain sedang disiapkan.");
+}
+
+// Marks the engine busy for the length of one preparation.
+class PreparingFlag
+{
+public:
+    explicit PreparingFlag(bool &flag)
+        : flag_(flag)
+    {
+        flag_ = true;
+    }
+    ~PreparingFlag() { flag_ = false; }
+    PreparingFlag(const PreparingFlag &) = delete;
+    PreparingFlag &operator=(const PreparingFlag &) = delete;
+
+private:
+    bool &flag_;
+};
+
+} // namespace
+
 bool ReportEngine::loadFromFile(const QString &fileName)
 {
+    if (preparing_) {
+        lastError_ = busyText();
+        return false;
+    }
     lastError_.clear();
     if (!QFileInfo::exists(fileName)) return true;
     ReportTemplate loaded;
@@ -44,6 +74,11 @@ const ReportRows *ReportEngine::masterRows()
 
 bool ReportEngine::prepare(const ProgressCallback &progress)
 {
+    if (preparing_) {
+        lastError_ = busyText();
+        return false;
+    }
+    const PreparingFlag flag(preparing_);
     prepared_ = PreparedReport();
     const QDate today = today_.isValid() ? today_ : QDate::currentDate();
     if (design_.bands.isEmpty()) {

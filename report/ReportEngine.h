@@ -42,7 +42,11 @@ public:
 
     // Prepares the report, clearing the previous one. False when cancelled
     // through the progress callback (the previous pages are dropped then too).
+    // One preparation at a time: while one runs (its progress callback may
+    // let events through) another prepare() or loadFromFile() is refused with
+    // false and lastError() set, so the design and rows it reads stay put.
     bool prepare(const ProgressCallback &progress = {});
+    bool isPreparing() const { return preparing_; }
     const PreparedReport &prepared() const { return prepared_; }
 
 private:
@@ -56,6 +60,7 @@ private:
     QDate today_;
     QHash<QString, QVariant> variables_;
     PreparedReport prepared_;
+    bool preparing_ = false;
 };
 
 } // namespace kidora::report

@@ -1,13 +1,14 @@
 #include "report/ReportExport.h"
 
+#include "core/SafeFileWriter.h"
 #include "report/PagePainter.h"
 #include "report/ReportModel.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QMap>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,17 +19,34 @@ namespace {
 
 bool save(const QString &fileName, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    const FileWriteResult written = SafeFileWriter::write(fileName, bytes);
+    if (!written.ok() && error) *error = written.message;
+    return written.ok();
+}
+
+// A character that XML 1.0 (and so HTML and the spreadsheet XML) can hold:
+// tab, line feed, carriage return, and none of the other control characters,
+// unpaired surrogate halves or the non-characters U+FFFE and U+FFFF.
+bool xmlCanHold(const QString &text, qsizetype i)
+{
+    const char16_t u = text.at(i).unicode();
+    if (u == u'\t' || u == u'\n' || u == u'\r') return true;
+    if (u < 0x20 || u == 0xFFFE || u == 0xFFFF) return false;
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode());
+    if (QChar::isLowSurrogate(u)) return i > 0 && QChar::isHighSurrogate(text.at(i - 1).unicode());
     return true;
 }
 
+// The text without what the XML-based outputs cannot hold, escaped for
+// element content and attribute values.
 QString xmlEscape(const QString &text)
 {
-    return text.toHtmlEscaped();
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (xmlCanHold(text, i)) kept += text.at(i);
+    return kept.toHtmlEscaped();
 }
 
 QByteArray html(const PreparedReport &report)
@@ -64,6 +82,10 @@ QString rtfEscape(const QString &text)
             out += QLatin1Char('\\') + c;
         else if (c == QLatin1Char('\n'))
             out += QStringLiteral("\\line ");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\tab ");
+        else if (u < 0x20 || u == 0x7F)
+            continue; // a control character has no place in the document's text
         else if (u < 0x80)
             out += c;
         else
@@ -89,6 +111,15 @@ QByteArray rtf(const PreparedReport &report)
     return out.toLatin1();
 }
 
+// A number the spreadsheet keeps exactly as written: no leading zero (a code
+// such as "0712" stays text) and at most 15 digits (an 18-digit staff number
+// would be rounded). Everything else is text.
+bool isPlainNumber(const QString &cell)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})$"));
+    return number.match(cell).hasMatch();
+}
+
 QByteArray spreadsheetXml(const PreparedReport &report)
 {
     QString out;
@@ -101,10 +132,8 @@ QByteArray spreadsheetXml(const PreparedReport &report)
         for (const QStringList &line : pageLines(page)) {
             s << "<Row>";
             for (const QString &cell : line) {
-                bool number = false;
-                cell.toLongLong(&number);
-                s << "<Cell><Data ss:Type=\"" << (number ? "Number" : "String") << "\">"
-                  << xmlEscape(cell) << "</Data></Cell>";
+                s << "<Cell><Data ss:Type=\"" << (isPlainNumber(cell) ? "Number" : "String")
+                  << "\">" << xmlEscape(cell) << "</Data></Cell>";
             }
             s << "</Row>\n";
         }
@@ -170,25 +199,33 @@ QVector<QStringList> pageLines(const ReportPage &page)
     return lines;
 }
 
-bool writePdf(const PreparedReport &report, const QString &fileName, QString *error)
+bool writePdf(
+    const PreparedReport &report, const QString &fileName, QString *error, int first, int last)
 {
     if (report.isEmpty()) {
         if (error) *error = QStringLiteral("Laporan kosong.");
         return false;
     }
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Kidora"));
-    writer.setTitle(QStringLiteral("kidora"));
-    writer.setResolution(int(kUnitsPerInch));
-    const QSizeF size = report.pages.first().size;
-    const QPageSize pageSize(
-        QSizeF(size.width() / kUnitsPerMm, size.height() / kUnitsPerMm), QPageSize::Millimeter);
-    writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    if (!paintPages(writer, report)) {
-        if (error) *error = QStringLiteral("Berkas %1 tidak dapat ditulis.").arg(fileName);
-        return false;
-    }
-    return QFile::exists(fileName);
+    // The PDF is painted onto the safe writer's temporary file: a page or the
+    // end that fails leaves the old file in place.
+    const FileWriteResult written
+        = SafeFileWriter::write(fileName, [&](QIODevice &device, QString *reason) {
+              QPdfWriter writer(&device);
+              writer.setCreator(QStringLiteral("Kidora"));
+              writer.setTitle(QStringLiteral("kidora"));
+              writer.setResolution(int(kUnitsPerInch));
+              const QSizeF size = report.pages.first().size;
+              const QPageSize pageSize(
+                  QSizeF(size.width() / kUnitsPerMm, size.height() / kUnitsPerMm),
+                  QPageSize::Millimeter);
+              writer.setPageLayout(
+                  QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+              if (paintPages(writer, report, first, last)) return true;
+              *reason = QStringLiteral("painting the PDF pages failed");
+              return false;
+          });
+    if (!written.ok() && error) *error = written.message;
+    return written.ok();
 }
 
 bool exportReport(

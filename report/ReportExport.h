@@ -14,10 +14,13 @@ enum class ExportFormat { Pdf, Html, Rtf, SpreadsheetXml };
 QString exportSuffix(ExportFormat format); // "pdf", "html", "rtf", "xml"
 QString exportFilter(ExportFormat format); // for a file dialog
 
-// Writes the prepared report; false with the reason in *error.
+// Writes the prepared report through the safe file writer (the old file stays
+// when anything fails); false with words for the user in *error.
 bool exportReport(const PreparedReport &report, ExportFormat format, const QString &fileName,
     QString *error = nullptr);
-bool writePdf(const PreparedReport &report, const QString &fileName, QString *error = nullptr);
+// Pages first..last (1-based; 0 for all) as a PDF of the report's own page size.
+bool writePdf(const PreparedReport &report, const QString &fileName, QString *error = nullptr,
+    int first = 0, int last = 0);
 
 // The texts of one page as lines read top to bottom, each line's cells left to
 // right: what the table-like outputs (HTML, RTF, spreadsheet XML) are made of.

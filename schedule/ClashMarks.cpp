@@ -55,7 +55,8 @@ bool readClashMarks(Database &db, const QString &thnAjar, const QString &smtAjar
     const QSet<QString> &scope, ClashMarks *marks)
 {
     bool ok = false;
-    const QVector<TermClash> clashes = findTermClashes(db, thnAjar, smtAjar, &scope, &ok);
+    const QVector<TermClash> clashes
+        = findTermClashesOfKinds(db, thnAjar, smtAjar, hardTermClashKinds(), &scope, &ok);
     if (!ok) return false;
     *marks = ClashMarks::fromClashes(clashes);
     return true;

@@ -48,10 +48,14 @@ private:
     QHash<QString, QVector<ClashMark>> byClass_;
 };
 
-// Reads the marks of a term: the three whole-term clash statements, pairs
-// kept to the scope (the classes of the user's list; empty keeps all). A
-// failing statement is reported and logged by the statement helpers; then
-// false and *marks left as it was, so a failed read never clears the marks.
+// Reads the marks of a term: the whole-term clash statements of the three
+// kinds a store refuses (placed students sharing two classes are a question
+// at the store, listed on the clash page only, and the costliest statement of
+// the four, which the marks read after every store cannot carry), pairs
+// kept to the scope (the classes of the user's list; an empty one marks
+// nothing). A failing statement is reported and logged by the statement
+// helpers; then false and *marks left as it was, so a failed read never
+// clears the marks.
 bool readClashMarks(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QSet<QString> &scope, ClashMarks *marks);
 

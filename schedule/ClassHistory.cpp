@@ -191,10 +191,26 @@ QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QS
     return read ? readEntries(ds) : QVector<HistoryEntry>();
 }
 
+namespace {
+
+// Opens a read of the background check: a failure is logged, never shown.
+bool openInBackground(QueryDataSet &ds, const Statement &statement)
+{
+    Database &db = *ds.database();
+    EnsureConnected(db);
+    ds.close();
+    ds.setStatement(statement);
+    if (ds.open()) return true;
+    ReportFailure(db, QString(), FailureNotice::LogOnly);
+    return false;
+}
+
+} // namespace
+
 qint64 newestHistoryId(Database &db, const QString &thnAjar, const QString &smtAjar)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistAkhir"));
-    if (!OpenSQL(ds,
+    if (!openInBackground(ds,
             Statement(
                 QStringLiteral("SELECT MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"
                                " AND SMTAJAR = :SmtAjar"))
@@ -209,7 +225,7 @@ int classesChangedElsewhere(
     Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId, qint64 *newestId)
 {
     QueryDataSet ds(&db, QStringLiteral("qryKelasHistBaru"));
-    if (!OpenSQL(ds,
+    if (!openInBackground(ds,
             Statement(QStringLiteral(
                           "SELECT COUNT(DISTINCT CASE WHEN SESI <> :Sesi THEN KODEKLS END) AS JML,"
                           " MAX(ID) AS IDAKHIR FROM KELASHIST WHERE THNAJAR = :ThnAjar"

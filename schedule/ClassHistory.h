@@ -70,14 +70,18 @@ QVector<HistoryEntry> classHistory(Database &db, const QString &kodeKls, bool *o
 QVector<HistoryEntry> termHistory(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QString &user, const QDate &day, int limit, bool *ok = nullptr);
 
+// The two reads of the background check for other workstations' changes. The
+// user never asked for them, so a failure opens no box: it is logged (with the
+// statement and its values) and the caller answers with a quiet note.
+
 // The newest history row of the term (0 when none), read when the lists are
-// read; -1 when the read failed (reported and logged).
+// read; -1 when the read failed (logged only).
 qint64 newestHistoryId(Database &db, const QString &thnAjar, const QString &smtAjar);
 
 // Distinct classes of the term changed by other sessions after history row
 // `sinceId`, and the newest row id seen (to remember for the next check).
 // One statement, a seek on the term and the row id. -1 when the read failed
-// (reported and logged).
+// (logged only).
 int classesChangedElsewhere(
     Database &db, const QString &thnAjar, const QString &smtAjar, qint64 sinceId, qint64 *newestId);
 

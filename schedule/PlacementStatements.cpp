@@ -33,11 +33,14 @@ Statement freeCondition(const PlacementClass &k, const TermContext &c)
     return s;
 }
 
-Statement oneStudent(const QString &nim)
+// The students of the list, by number; nobody when the list is empty.
+Statement listedStudents(const QStringList &nims)
 {
-    if (nim.isEmpty()) return Statement();
-    return Statement(QStringLiteral(" AND SM06_STUDENT_COURSE.STUDENTID = :NIM"))
-        .bind(QStringLiteral("NIM"), nim);
+    if (nims.isEmpty()) return Statement(QStringLiteral(" AND 1 = 0"));
+    Statement s;
+    s.text = QStringLiteral(" AND SM06_STUDENT_COURSE.STUDENTID IN (")
+        + s.bindList(QStringLiteral("NIM"), nims) + QLatin1Char(')');
+    return s;
 }
 
 } // namespace
@@ -82,17 +85,17 @@ Statement freeStudents(const PlacementClass &k, const TermContext &c)
     return s;
 }
 
-Statement assign(const PlacementClass &k, const TermContext &c, const QString &nim)
+Statement assign(const PlacementClass &k, const TermContext &c, const QStringList &nims)
 {
     Statement s(
         QStringLiteral("UPDATE LATIHAN.dbo.SM06_STUDENT_COURSE SET KODEKLS = :NewKODEKLS WHERE "));
     s.bind(QStringLiteral("NewKODEKLS"), k.kodeKls);
     s.append(freeCondition(k, c));
-    s.append(oneStudent(nim));
+    s.append(listedStudents(nims));
     return s;
 }
 
-Statement release(const PlacementClass &k, const TermContext &c, const QString &nim)
+Statement release(const PlacementClass &k, const TermContext &c, const QStringList &nims)
 {
     Statement s(QStringLiteral(
         "UPDATE LATIHAN.dbo.SM06_STUDENT_COURSE SET KODEKLS = NULL"
@@ -102,11 +105,20 @@ Statement release(const PlacementClass &k, const TermContext &c, const QString &
         .bind(QStringLiteral("SmtAjar"), c.SmtAjar)
         .bind(QStringLiteral("KODEMK"), k.kodeMk)
         .bind(QStringLiteral("KODEKLS"), k.kodeKls);
-    s.append(oneStudent(nim));
+    s.append(listedStudents(nims));
     return s;
 }
 
-Statement clashingStudents(const PlacementClass &k, const TermContext &c, const QString &nim)
+Statement movableCount(const PlacementClass &k, const TermContext &c, const QStringList &nims)
+{
+    Statement s(
+        QStringLiteral("SELECT COUNT(*) AS JML FROM LATIHAN.dbo.SM06_STUDENT_COURSE WHERE "));
+    s.append(freeCondition(k, c));
+    s.append(listedStudents(nims));
+    return s;
+}
+
+Statement clashingStudents(const PlacementClass &k, const TermContext &c, const QStringList &nims)
 {
     // o: the same student's other enrolments; p: the classes they name (the
     // enrolments are in LATIHAN, compared in this database's collation); t:
@@ -125,7 +137,7 @@ Statement clashingStudents(const PlacementClass &k, const TermContext &c, const 
         " WHERE t.KODEKLS = :Target AND "));
     s.bind(QStringLiteral("Target"), k.kodeKls);
     s.append(freeCondition(k, c));
-    s.append(oneStudent(nim));
+    s.append(listedStudents(nims));
     return s;
 }
 

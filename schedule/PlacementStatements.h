@@ -4,6 +4,7 @@
 #include "schedule/TermContext.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kidora {
 
@@ -37,22 +38,30 @@ Statement participants(const QString &kodeKls);
 // of ThnAjar, SmtAjar and ThnKur. Same order as the participants.
 Statement freeStudents(const PlacementClass &k, const TermContext &c);
 
-// Puts the free enrolments of the course into the class; with a student
-// number only that student's. The condition of the free list is part of the
-// update, so a student placed meanwhile by another workstation stays where
-// he is.
-Statement assign(const PlacementClass &k, const TermContext &c, const QString &nim = QString());
+// The moves name the students they move: the numbers of the list as the
+// user saw it, bound one by one. No more than this many go into one statement
+// (the server takes at most 2,100 values in one request); a longer list is
+// moved in several statements inside one transaction.
+constexpr int kStudentsPerStatement = 1000;
 
-// Takes the class's enrolments of the term and course out of it; with a
-// student number only that student's. Only rows still in this class change.
-Statement release(const PlacementClass &k, const TermContext &c, const QString &nim = QString());
+// Puts the listed students' free enrolments of the course into the class. The
+// condition of the free list is part of the update, so a student placed
+// meanwhile by another workstation stays where he is, and one freed meanwhile
+// but never shown is not taken. An empty list matches nobody.
+Statement assign(const PlacementClass &k, const TermContext &c, const QStringList &nims);
 
-// How many of the students "<" or "<<" would put into the class (the free
-// list's condition; with a student number only that student) are placed in
-// another class of the term that meets on the class's day with overlapping
-// periods (column JML).
-Statement clashingStudents(
-    const PlacementClass &k, const TermContext &c, const QString &nim = QString());
+// Takes the listed students' enrolments of the term and course out of the
+// class. Only rows still in this class change; an empty list matches nobody.
+Statement release(const PlacementClass &k, const TermContext &c, const QStringList &nims);
+
+// How many of the listed students "<" or "<<" would put into the class are
+// still free (the rows assign() changes, column JML).
+Statement movableCount(const PlacementClass &k, const TermContext &c, const QStringList &nims);
+
+// How many of the listed students "<" or "<<" would put into the class (the
+// free list's condition) are placed in another class of the term that meets
+// on the class's day with overlapping periods (column JML).
+Statement clashingStudents(const PlacementClass &k, const TermContext &c, const QStringList &nims);
 
 // How many enrolments name the class now (column JML).
 Statement placedCount(const QString &kodeKls);

@@ -182,6 +182,11 @@ bool StudentPlacement::releaseAll()
     return move(Direction::Release, true);
 }
 
+QString StudentPlacement::noNumberMessage()
+{
+    return QStringLiteral("Mahasiswa ini tidak mempunyai NIM: tidak ada yang dipindahkan.");
+}
+
 bool StudentPlacement::move(Direction direction, bool wholeList)
 {
     const PlacementClass k = currentClass();
@@ -194,16 +199,28 @@ bool StudentPlacement::move(Direction direction, bool wholeList)
         prompter.warning(refusalMessage());
         return false;
     }
-    const int shown = wholeList ? from.rowCount() : 1;
-    const QString nim = wholeList ? QString() : from.text(QStringLiteral("NIM"));
-    if (direction == Direction::Assign
-        && (!confirmSize(k, shown) || !confirmStudentClashes(k, nim)))
+    // The move names the students the list shows (or the one selected) by
+    // number, never a condition that could take in students the list never
+    // showed. A row without a number is no student to move.
+    QStringList nims;
+    if (wholeList) {
+        for (int row = 0; row < from.rowCount(); ++row)
+            nims << from.valueAt(row, QStringLiteral("NIM")).toString().trimmed();
+    } else {
+        nims << from.text(QStringLiteral("NIM")).trimmed();
+    }
+    nims.removeAll(QString());
+    nims.removeDuplicates();
+    if (nims.isEmpty()) {
+        prompter.warning(noNumberMessage());
         return false;
-    const Statement update = direction == Direction::Assign
-        ? placement::assign(k, dm_.context(), nim)
-        : placement::release(k, dm_.context(), nim);
+    }
+    const int shown = nims.size();
+    if (direction == Direction::Assign
+        && (!confirmSize(k, nims) || !confirmStudentClashes(k, nims)))
+        return false;
     int moved = 0;
-    const bool ok = runMove(k.kodeKls, update, direction, &moved);
+    const bool ok = runMove(k, nims, direction, &moved);
     // Both lists show what the database holds now, after a failure too.
     reloadLists();
     if (!ok) {
@@ -214,19 +231,50 @@ bool StudentPlacement::move(Direction direction, bool wholeList)
     return true;
 }
 
-bool StudentPlacement::confirmSize(const PlacementClass &k, int incoming)
+QVector<QStringList> StudentPlacement::batches(const QStringList &nims)
+{
+    QVector<QStringList> out;
+    for (int i = 0; i < nims.size(); i += placement::kStudentsPerStatement)
+        out << nims.mid(i, placement::kStudentsPerStatement);
+    return out;
+}
+
+bool StudentPlacement::sumCounts(const std::function<Statement(const QStringList &)> &statement,
+    const QStringList &nims, int *total)
+{
+    *total = 0;
+    for (const QStringList &batch : batches(nims)) {
+        if (!OpenSQL(count_, statement(batch))) return false;
+        *total += count_.integer(QStringLiteral("JML"));
+    }
+    return true;
+}
+
+bool StudentPlacement::confirmSize(const PlacementClass &k, const QStringList &nims)
 {
     if (k.maxStudents <= 0) return true;
-    int placed = 0;
+    // The question counts the listed students still free: those the move takes.
+    int placed = 0, incoming = 0;
     if (!countPlaced(k.kodeKls, &placed)) return false;
+    if (!sumCounts(
+            [&](const QStringList &batch) {
+                return placement::movableCount(k, dm_.context(), batch);
+            },
+            nims, &incoming))
+        return false;
     if (placed + incoming <= k.maxStudents) return true;
     return dm_.database().prompter()->ask(sizeQuestion(k, placed + incoming));
 }
 
-bool StudentPlacement::confirmStudentClashes(const PlacementClass &k, const QString &nim)
+bool StudentPlacement::confirmStudentClashes(const PlacementClass &k, const QStringList &nims)
 {
-    if (!OpenSQL(count_, placement::clashingStudents(k, dm_.context(), nim))) return false;
-    const int count = count_.integer(QStringLiteral("JML"));
+    int count = 0;
+    if (!sumCounts(
+            [&](const QStringList &batch) {
+                return placement::clashingStudents(k, dm_.context(), batch);
+            },
+            nims, &count))
+        return false;
     return count == 0 || dm_.database().prompter()->ask(studentClashQuestion(k, count));
 }
 
@@ -241,13 +289,19 @@ bool StudentPlacement::countPlaced(const QString &kodeKls, int *count)
 // student of the list moves or none does. The counts tell how many moved
 // (the server's own row count is switched off by NOCOUNT).
 bool StudentPlacement::runMove(
-    const QString &kodeKls, const Statement &update, Direction direction, int *moved)
+    const PlacementClass &k, const QStringList &nims, Direction direction, int *moved)
 {
     // Messages raised while the lock is held wait until it is released.
     int before = 0, after = 0;
     const bool ok = runUnderStoreLock(dm_.database(), [&] {
-        return countPlaced(kodeKls, &before) && ExecSQL(dm_.SQLGen, update)
-            && countPlaced(kodeKls, &after);
+        if (!countPlaced(k.kodeKls, &before)) return false;
+        for (const QStringList &batch : batches(nims)) {
+            const Statement update = direction == Direction::Assign
+                ? placement::assign(k, dm_.context(), batch)
+                : placement::release(k, dm_.context(), batch);
+            if (!ExecSQL(dm_.SQLGen, update)) return false;
+        }
+        return countPlaced(k.kodeKls, &after);
     });
     if (!ok) return false;
     *moved = direction == Direction::Assign ? after - before : before - after;

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -24,10 +26,12 @@ bool placementPageShown(TdmData &dm);
 //
 // A move of a whole list is one set-based update inside one transaction,
 // never one statement per student, so a failure leaves nothing half-moved.
-// The update carries the list's own condition: a student whom another
-// workstation placed or released meanwhile is not taken, and the page says
-// how many moved when that differs from what the list showed. Moves obey the
-// edit rule of the classes (a read-only user moves nobody).
+// The update names the students the list showed, by number, and carries the
+// list's own condition too: a student whom another workstation placed or
+// released meanwhile is not taken, nor one freed meanwhile that the list
+// never showed; the page says how many moved when that differs from what the
+// list showed. Moves obey the edit rule of the classes (a read-only user
+// moves nobody).
 class StudentPlacement : public QObject
 {
     Q_OBJECT
@@ -63,6 +67,7 @@ public:
     bool releaseAll(); // ">>"
 
     static QString refusalMessage();
+    static QString noNumberMessage();
     static QString failedMessage();
     static QString movedDiffersMessage(int moved, int shown);
     static QString sizeQuestion(const placement::PlacementClass &k, int count);
@@ -75,11 +80,16 @@ signals:
 private:
     enum class Direction { Assign, Release };
     bool move(Direction direction, bool wholeList);
-    bool runMove(const QString &kodeKls, const Statement &update, Direction direction, int *moved);
+    bool runMove(const placement::PlacementClass &k, const QStringList &nims, Direction direction,
+        int *moved);
     bool countPlaced(const QString &kodeKls, int *count);
-    bool confirmSize(const placement::PlacementClass &k, int incoming);
+    // The listed students in groups small enough for one statement each.
+    static QVector<QStringList> batches(const QStringList &nims);
+    bool sumCounts(const std::function<Statement(const QStringList &)> &statement,
+        const QStringList &nims, int *total);
+    bool confirmSize(const placement::PlacementClass &k, const QStringList &nims);
     // Students who would be in two places at once ask first.
-    bool confirmStudentClashes(const placement::PlacementClass &k, const QString &nim);
+    bool confirmStudentClashes(const placement::PlacementClass &k, const QStringList &nims);
     void reloadLists();
     void listsRead();
     void classRowChanged();

@@ -147,14 +147,26 @@ Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const Q
         .bind(QStringLiteral("SmtAjar"), smtAjar);
 }
 
+QVector<TermClashKind> hardTermClashKinds()
+{
+    return { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group };
+}
+
 QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QSet<QString> *scope, bool *ok)
+{
+    return findTermClashesOfKinds(
+        db, thnAjar, smtAjar, hardTermClashKinds() << TermClashKind::Student, scope, ok);
+}
+
+QVector<TermClash> findTermClashesOfKinds(Database &db, const QString &thnAjar,
+    const QString &smtAjar, const QVector<TermClashKind> &kinds, const QSet<QString> *scope,
+    bool *ok)
 {
     QVector<TermClash> clashes;
     bool allRead = true;
     QueryDataSet ds(&db, QStringLiteral("qryTermClashes"));
-    for (TermClashKind kind : { TermClashKind::Room, TermClashKind::Lecturer, TermClashKind::Group,
-             TermClashKind::Student }) {
+    for (TermClashKind kind : kinds) {
         if (!OpenSQL(ds, termClashStatement(kind, thnAjar, smtAjar))) {
             allRead = false;
             break;
@@ -164,9 +176,8 @@ QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const Q
             c.kind = kind;
             c.codeA = ds.valueAt(row, QStringLiteral("KODEKLS1")).toString();
             c.codeB = ds.valueAt(row, QStringLiteral("KODEKLS2")).toString();
-            if (scope && !scope->isEmpty() && !scope->contains(c.codeA)
-                && !scope->contains(c.codeB))
-                continue;
+            // A scope keeps the pairs with a class in it; an empty one keeps none.
+            if (scope && !scope->contains(c.codeA) && !scope->contains(c.codeB)) continue;
             c.what = ds.valueAt(row, QStringLiteral("APA")).toString().simplified();
             if (kind == TermClashKind::Student) {
                 c.students = c.what.toInt();

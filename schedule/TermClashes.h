@@ -39,11 +39,20 @@ QString studentCountText(int students);
 // The statement of one kind for a term, in the server's form.
 Statement termClashStatement(TermClashKind kind, const QString &thnAjar, const QString &smtAjar);
 
-// Runs the four statements. Only pairs with at least one class in scope are
-// kept when a scope is given (the classes the user's list shows); an empty
-// scope keeps every pair. A failing statement is reported through the
+// Runs the four statements. Without a scope every pair of the term is kept;
+// with one, only pairs with at least one class in it, so an empty scope keeps
+// none. A failing statement is reported through the
 // database's prompter and logged; then *ok is false and the list incomplete.
 QVector<TermClash> findTermClashes(Database &db, const QString &thnAjar, const QString &smtAjar,
     const QSet<QString> *scope = nullptr, bool *ok = nullptr);
+
+// The same for the kinds given only, one statement each.
+QVector<TermClash> findTermClashesOfKinds(Database &db, const QString &thnAjar,
+    const QString &smtAjar, const QVector<TermClashKind> &kinds, const QSet<QString> *scope,
+    bool *ok);
+
+// The kinds a store refuses (room, lecturer, student group); placed students
+// sharing two classes are a question, not a refusal.
+QVector<TermClashKind> hardTermClashKinds();
 
 } // namespace kidora

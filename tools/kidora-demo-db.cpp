@@ -5,6 +5,7 @@
 // Refuses to overwrite an existing file unless --force is given. Prints a short
 // summary (row counts and the build time) when done.
 
+#include "core/DatabaseFileGuard.h"
 #include "db/Database.h"
 #include "db/demo/DemoInstitution.h"
 #include "tools/ConsoleStreams.h"
@@ -28,7 +29,7 @@ namespace {
 bool removeDatabaseFiles(const QString &path)
 {
     bool ok = true;
-    for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+    for (const QString &suffix : databasefiles::companionSuffixes()) {
         if (QFileInfo::exists(path + suffix)) ok = QFile::remove(path + suffix) && ok;
     }
     return ok;
@@ -83,6 +84,15 @@ Request readRequest(const QCoreApplication &app)
     if (!seedOk) {
         err() << "kidora-demo-db: --seed needs a whole number\n";
         r.exitCode = 2;
+        return r;
+    }
+    // A name SQLite uses beside another database (its log, index or journal):
+    // replacing it would destroy that database's latest changes.
+    const QString owner = databasefiles::databaseOfCompanion(r.file);
+    if (!owner.isEmpty()) {
+        err() << "kidora-demo-db: " << r.file << " belongs to the database " << owner
+              << "; choose another name\n";
+        r.exitCode = 1;
         return r;
     }
     if (QFileInfo::exists(r.file)) {

@@ -9,8 +9,10 @@
 // program. The database password comes only from the settings file or from
 // KIDORA_DB_PASSWORD; it is never taken from the command line nor printed.
 
+#include "core/DatabaseFileGuard.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
+#include "core/SafeFileWriter.h"
 #include "db/Database.h"
 #include "export/IcsWriter.h"
 #include "schedule/CalendarSelection.h"
@@ -140,6 +142,15 @@ int main(int argc, char **argv)
     if (!tools::connectionSettings(
             QStringLiteral("kidora-ics"), request.dbFile, request.settingsFile, &settings))
         return 1;
+    // The calendar must never land on the database it is read from (the
+    // writer refuses it too; here it is refused before anything is read).
+    if (settings.backend == Backend::Sqlite
+        && databasefiles::isDatabaseOrCompanion(request.outFile, settings.sqliteFile)) {
+        err() << "kidora-ics: "
+              << SafeFileWriter::messageFor(FileWriteResult::Step::Refused, request.outFile)
+              << "\n";
+        return 1;
+    }
 
     tools::StderrPrompter prompter(QStringLiteral("kidora-ics"));
     Database database(settings, QStringLiteral("kidora-ics"));

@@ -25,12 +25,12 @@ bool ClassClashMarks::read()
         emit changed();
         return true;
     }
-    // The classes the user's list shows, as "Cek Bentrok" keeps them.
+    // The classes the user's list shows: their pairs are marked.
     QSet<QString> scope;
     const int code = kelas.fieldIndex(QStringLiteral("KODEKLS"));
     for (int row = 0; row < kelas.rowCount(); ++row)
         scope.insert(kelas.valueAt(row, code).toString());
-    // An empty scope would keep every pair of the term: an empty list marks nothing.
+    // An empty list marks nothing.
     if (scope.isEmpty()) {
         marks_ = ClashMarks();
         emit changed();

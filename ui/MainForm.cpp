@@ -16,6 +16,7 @@
 #include "ui/RollForwardDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/grid/GroupedTableView.h"
+#include "ui/pages/ChangeNotice.h"
 #include "ui/pages/ClashPage.h"
 #include "ui/pages/ClassPage.h"
 #include "ui/pages/GridPage.h"
@@ -141,6 +142,12 @@ QString TMainForm::exportFile() const
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A report being prepared reads this window's data sets: the window stays
+    // until the report is done or cancelled.
+    if (reportActions_ && reportActions_->isPreparing()) {
+        event->ignore();
+        return;
+    }
     // Nothing typed is lost silently: store it, drop it, or stay on it.
     if (!settlePendingClassEdit(dm_.qryKelas, *dm_.database().prompter())) {
         event->ignore();
@@ -243,6 +250,8 @@ void TMainForm::buildPageButtons(const QString &tab)
 void TMainForm::buildPrintAndExit(const QString &tab)
 {
     auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuLaporan"));
+    menu->setAccessibleName(QStringLiteral("Laporan"));
     reportActions_->addTo(menu);
     auto *laporan = new QAction(QStringLiteral("Laporan"), this);
     RibbonGroup *print = ribbon_->addGroup(tab, QStringLiteral("Print"));
@@ -273,6 +282,14 @@ void TMainForm::buildPages()
     classPage_->setRules(std::move(lifeCycle), std::move(save));
     classPage_->setSelectors(cxBarEditItem1, cmbKur);
     classPage_->setActivePage([this] { return currentPage() == PageKelas; });
+    // The background check of other workstations' changes never opens a box:
+    // while it fails, the status bar says so quietly.
+    connect(classPage_->changeNotice(), &ChangeNotice::note, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            status_->showMessage(text);
+        else if (status_->currentMessage() == ChangeNotice::failedNote())
+            status_->clearMessage();
+    });
     reportsPage_ = new ReportsPage(dm_, cxPageControl1);
     reportsPage_->setExportFile(exportFile());
     clashPage_ = new ClashPage(dm_, cxPageControl1);

@@ -7,7 +7,10 @@ database, logs in through the login dialog's fields and buttons, presses every
 ribbon page button through its accessible action and checks on each page:
 every control has a name, every label's text can be read, every button offers
 an action; the counts read with their values and the filter boxes are found by
-their column's name. Exit 0 when all holds, 1 with the problems listed.
+their column's name. Then opens the "Laporan" drop-down, finds its items and
+presses "Beban mengajar Dosen di Fakultas"; in the preview that opens, the
+"Ekspor" menu's formats are found and pressable. Exit 0 when all holds, 1 with
+the problems listed.
 """
 import os
 import re
@@ -123,6 +126,54 @@ def ribbon_button(app, caption):
         if button is not None:
             return button
     return None
+
+
+def menu_button(root, caption):
+    """A drop-down button by its name (its open menu carries the same name)."""
+    for node in walk(root):
+        if node.name == caption and node.getRole() not in (pyatspi.ROLE_MENU,
+                                                            pyatspi.ROLE_POPUP_MENU):
+            return node
+    return None
+
+
+def action_names(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def press(node):
+    """Runs the node's "Press" (its first action when it has none by that name)."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == "press":
+            action.doAction(i)
+            return
+    act(node)
+
+
+def open_menu(app, caption, item_names):
+    """Opens a drop-down through its accessible action and finds its items, as a
+    screen reader does; a list of problems, and the items found by name."""
+    problems, items = [], {}
+    button = menu_button(app, caption)
+    if button is None:
+        return ["menu button '%s' not found" % caption], items
+    press(button)
+    for name in item_names:
+        try:
+            item = wait_for("menu item '%s'" % name,
+                            lambda: find(app, role=pyatspi.ROLE_MENU_ITEM, name=name), timeout=20)
+        except SystemExit as e:
+            problems.append("item '%s' of '%s' not in the tree (%s)" % (name, caption, e))
+            continue
+        if not action_names(item):
+            problems.append("item '%s' of '%s' cannot be pressed" % (name, caption))
+        items[name] = item
+    return problems, items
 
 
 def problems_on(root):
@@ -245,6 +296,26 @@ def main():
         versi = find(app, role=pyatspi.ROLE_LABEL, pattern=r"^v\d")
         if versi is None:
             problems.append("status panel 'versi' does not read its version")
+
+        # The "Laporan" drop-down: its items are in the tree while it is open and
+        # one is pressed; the report's preview opens, and its "Ekspor" menu
+        # offers the formats, each pressable.
+        report = "Beban mengajar Dosen di Fakultas"
+        found, items = open_menu(app, "Laporan", ["Kidora per-Kelas Fakultas", report, "Kidora..."])
+        problems += found
+        if report in items:
+            press(items[report])
+            try:
+                preview = wait_for("the preview of '%s'" % report,
+                                   lambda: find(app, name=report + " - Preview"), timeout=60)
+                print("report pressed through its menu item:", preview.name)
+                found, _ = open_menu(preview, "Ekspor",
+                                     ["PDF...", "HTML...", "RTF...", "Spreadsheet XML..."])
+                problems += found
+                if not found:
+                    print("preview's 'Ekspor' menu offers its formats")
+            except SystemExit as e:
+                problems.append("pressing '%s' showed no preview (%s)" % (report, e))
 
         if problems:
             print("\n".join(problems))

@@ -29,6 +29,16 @@ TEST(Dialect, RewritesServerStatementsForSqlite)
         { "JOIN KELAS k ON k.KODEKLS = e.KODEKLS COLLATE DATABASE_DEFAULT WHERE",
             "JOIN KELAS k ON k.KODEKLS = e.KODEKLS WHERE" },
         { "SELECT GETDATE() AS TGLJAM", "SELECT GETDATE() AS TGLJAM" },
+        // A fixed-point cast rounds to its decimals, as the server does.
+        { "SUM(CAST(JMLJAM/CAST(JML1+JML2 AS FLOAT) AS DECIMAL(18,2))) AS JMLSKS",
+            "SUM(ROUND(JMLJAM/CAST(JML1+JML2 AS FLOAT), 2)) AS JMLSKS" },
+        { "SELECT cast(X AS numeric(10, 0)), CAST(Y AS DECIMAL( 9 ,3 )) FROM T",
+            "SELECT ROUND(X, 0), ROUND(Y, 3) FROM T" },
+        { "SELECT CAST(CAST(A AS DECIMAL(9,1)) / 3 AS DECIMAL(9,2))",
+            "SELECT ROUND(ROUND(A, 1) / 3, 2)" },
+        { "SELECT CAST(A AS DECIMAL) FROM T", "SELECT CAST(A AS DECIMAL) FROM T" },
+        { "SELECT CAST(A AS FLOAT), 'CAST(B AS DECIMAL(9,2))' FROM T",
+            "SELECT CAST(A AS FLOAT), 'CAST(B AS DECIMAL(9,2))' FROM T" },
         // Text inside literals is left alone, doubled quotes included.
         { "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T",
             "SELECT 'LATIHAN.dbo.X + TOP 5 it''s' AS T" },

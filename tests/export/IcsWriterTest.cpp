@@ -83,32 +83,62 @@ TEST(IcsWriterTest, WeeklyEventReadsBackWithZoneRuleAndHoliday)
     EXPECT_EQ(last.day, 18);
 }
 
-// Texts are escaped on the way out and read back unchanged.
-TEST(IcsWriterTest, TextsWithQuotesCommasAndSemicolonsAreEscaped)
+// Texts are escaped on the way out and read back unchanged, but for the
+// control characters a calendar text cannot hold (tab aside), which are
+// dropped, and line breaks of any form, which become one escaped LF.
+TEST(IcsWriterTest, TextsAreEscapedAndControlCharactersDropped)
 {
     struct Case
     {
         QString text;
         const char *escaped;
+        QString readBack; // empty: the text itself
     };
     const Case cases[] = {
         { QStringLiteral("Kalkulus \"Lanjut\", Bagian 1; Teori"),
-            "Kalkulus \"Lanjut\"\\, Bagian 1\\; Teori" },
-        { QStringLiteral("Ruang A\\B"), "Ruang A\\\\B" },
-        { QStringLiteral("Baris 1\nBaris 2"), "Baris 1\\nBaris 2" },
+            "Kalkulus \"Lanjut\"\\, Bagian 1\\; Teori", {} },
+        { QStringLiteral("Ruang A\\B"), "Ruang A\\\\B", {} },
+        { QStringLiteral("Baris 1\nBaris 2"), "Baris 1\\nBaris 2", {} },
+        { QStringLiteral("Baris 1\r\nBaris 2\rBaris 3"), "Baris 1\\nBaris 2\\nBaris 3",
+            QStringLiteral("Baris 1\nBaris 2\nBaris 3") },
+        { QStringLiteral("Kalkulus\u0001 I\u001b\u007f - Kelas\u0000 A"), "Kalkulus I - Kelas A",
+            QStringLiteral("Kalkulus I - Kelas A") },
+        { QStringLiteral("Teori\tPraktikum"), "Teori\tPraktikum", {} },
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.escaped);
         CalendarEvent e = wednesdayClass();
         e.summary = e.location = e.description = c.text;
         const QByteArray ics = IcsWriter::toIcs(calendarOf({ e }));
-        EXPECT_TRUE(ics.contains(QByteArray("SUMMARY:") + c.escaped)) << ics.constData();
-        EXPECT_TRUE(ics.contains(QByteArray("LOCATION:") + c.escaped)) << ics.constData();
+        EXPECT_TRUE(ics.contains(QByteArray("SUMMARY:") + c.escaped + "\r\n")) << ics.constData();
+        EXPECT_TRUE(ics.contains(QByteArray("LOCATION:") + c.escaped + "\r\n")) << ics.constData();
+        for (const char byte : ics)
+            EXPECT_TRUE(uchar(byte) >= 0x20 || byte == '\r' || byte == '\n' || byte == '\t')
+                << "control character " << int(byte);
         ParsedCalendar cal(ics);
         ASSERT_TRUE(cal.ok());
-        EXPECT_EQ(QString::fromUtf8(icalcomponent_get_summary(cal.event())), c.text);
-        EXPECT_EQ(QString::fromUtf8(icalcomponent_get_location(cal.event())), c.text);
-        EXPECT_EQ(QString::fromUtf8(icalcomponent_get_description(cal.event())), c.text);
+        const QString expected = c.readBack.isEmpty() ? c.text : c.readBack;
+        EXPECT_EQ(QString::fromUtf8(icalcomponent_get_summary(cal.event())), expected);
+        EXPECT_EQ(QString::fromUtf8(icalcomponent_get_location(cal.event())), expected);
+        EXPECT_EQ(QString::fromUtf8(icalcomponent_get_description(cal.event())), expected);
     }
+}
+
+// The calendar's name is a text too: ";" and "," are escaped (libical leaves
+// them raw in an X- property), control characters dropped.
+TEST(IcsWriterTest, CalendarNameIsEscapedAsText)
+{
+    CalendarDocument calendar = calendarOf({ wednesdayClass() });
+    calendar.name = QStringLiteral("Jadwal Dosen 1001; Dr. Siti, M.Pd.\u0002 A\\B\nRuang");
+    const QByteArray ics = IcsWriter::toIcs(calendar);
+    EXPECT_TRUE(
+        ics.contains("\r\nX-WR-CALNAME:Jadwal Dosen 1001\\; Dr. Siti\\, M.Pd. A\\\\B\\nRuang\r\n"))
+        << ics.constData();
+    EXPECT_EQ(ics.count("X-WR-CALNAME"), 1);
+    EXPECT_FALSE(ics.contains("KIDORA-CALENDAR-NAME"));
+    ParsedCalendar cal(ics);
+    ASSERT_TRUE(cal.ok()) << ics.constData();
+    EXPECT_EQ(cal.count(ICAL_VEVENT_COMPONENT), 1);
 }
 
 // Long texts with multi-byte letters fold at 75 octets; every line ends in CR LF.

@@ -1,5 +1,7 @@
 #include "export/XlsWriter.h"
 #include "XlsTestSupport.h"
+#include "core/Paths.h"
+#include "core/SafeFileWriter.h"
 
 #include <QDate>
 #include <QFile>
@@ -47,6 +49,12 @@ QVector<ValueCase> valueCases()
             QStringLiteral("2025-01-31 07:30:00"), 3, 45688.3125 },
         { "number as text", QStringLiteral("007"), FREEXL_CELL_SST_TEXT, QStringLiteral("007"), 1,
             "007" },
+        { "staff number as text", QStringLiteral("198503152010121001"), FREEXL_CELL_SST_TEXT,
+            QStringLiteral("198503152010121001"), 1, "198503152010121001" },
+        { "staff number as integer", qlonglong(198503152010121001LL), FREEXL_CELL_SST_TEXT,
+            QStringLiteral("198503152010121001"), 1, "198503152010121001" },
+        { "15 digits", qlonglong(999999999999999LL), FREEXL_CELL_DOUBLE,
+            QStringLiteral("999999999999999"), 2, 999999999999999.0 },
         { "date before March 1900", QDate(1899, 12, 1), FREEXL_CELL_SST_TEXT,
             QStringLiteral("01/12/1899"), 1, "01/12/1899" },
         { "not a number", qQNaN(), FREEXL_CELL_NULL, QString(), 0, QString() },
@@ -269,4 +277,35 @@ TEST_F(XlsWriterFile, AFailedWriteLeavesTheOldFileWithAMessage)
             .arg(QDir::toNativeSeparators(dir.path())));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("lama"));
+}
+
+// A disk that fills while the workbook is written: the old file stays, the
+// user reads why, the log holds the system's words.
+TEST_F(XlsWriterFile, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    XlsSheet sheet = caseSheet();
+    const QString path = dir.filePath(QStringLiteral("kidora.xls"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("lama");
+    old.close();
+    overrideProgramDir(dir.path());
+    SafeFileWriter::setFaultHook([](FileWriteResult::Step step) {
+        return step == FileWriteResult::Step::Write ? QStringLiteral("No space left on device")
+                                                    : QString();
+    });
+    QString error;
+    const bool written = XlsWriter::writeFile(sheet, path, &error);
+    SafeFileWriter::setFaultHook({});
+    overrideProgramDir(QString());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error,
+        QStringLiteral("File %1 tidak dapat ditulis sampai selesai; disk mungkin penuh. File yang "
+                       "lama tidak diubah.")
+            .arg(QDir::toNativeSeparators(path)));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("lama"));
+    QFile log(dir.filePath(QStringLiteral("ErrorSQL.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("No space left on device"));
 }

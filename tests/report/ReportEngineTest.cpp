@@ -156,6 +156,38 @@ TEST_F(EngineFixture, CancelledPreparationKeepsNoPages)
     EXPECT_TRUE(engine.prepared().isEmpty());
 }
 
+// A preparation started or a template loaded from inside a running
+// preparation (its progress callback lets events through) is refused; the
+// running one keeps its design and finishes whole.
+TEST_F(EngineFixture, OnePreparationAtATime)
+{
+    QFile other(dir.filePath("other.fr3"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(QByteArray(kGroupedTemplate).replace("Dosen [KODEDSN]", "Lain [KODEDSN]"));
+    other.close();
+    int calls = 0;
+    bool nestedPrepared = true, nestedLoaded = true;
+    ASSERT_TRUE(engine.prepare([&](int, int) {
+        if (calls++ == 0) {
+            EXPECT_TRUE(engine.isPreparing());
+            nestedPrepared = engine.prepare();
+            nestedLoaded = engine.loadFromFile(other.fileName());
+        }
+        return true;
+    }));
+    EXPECT_GT(calls, 0);
+    EXPECT_FALSE(nestedPrepared);
+    EXPECT_FALSE(nestedLoaded);
+    EXPECT_FALSE(engine.lastError().isEmpty());
+    EXPECT_FALSE(engine.isPreparing());
+    EXPECT_EQ(engine.prepared().pageCount(), 3);
+    EXPECT_TRUE(pageTexts(0).contains("Dosen 1001"));
+    // Afterwards the other template loads as usual.
+    EXPECT_TRUE(engine.loadFromFile(other.fileName()));
+    ASSERT_TRUE(engine.prepare());
+    EXPECT_TRUE(pageTexts(0).contains("Lain 1001"));
+}
+
 TEST_F(EngineFixture, NamedObjectsCanBeChanged)
 {
     ReportObject *head = engine.findObject("head");

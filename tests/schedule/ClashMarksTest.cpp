@@ -11,15 +11,22 @@ namespace kidora::test {
 TEST_F(ContextFixture, ClashMarksFollowTheWholeTermClashStatements)
 {
     become(Kind::Institution);
+    QueryDataSet all(&db.db(), "all");
+    ASSERT_TRUE(OpenSQL(all,
+        Statement("SELECT KODEKLS FROM KELAS WHERE THNAJAR = '2024/2025'"
+                  " AND SMTAJAR = '1'")));
+    const QStringList termClasses = column(all, "KODEKLS");
     int statements = 0;
     db.db().setStatementObserver([&statements](const Statement &) { ++statements; });
     ClashMarks marks;
-    ASSERT_TRUE(readClashMarks(db.db(), fx::kThnAjar, fx::kSmtAjar, {}, &marks));
-    EXPECT_EQ(statements, 3);
+    // Every class of the term in scope: every pair is marked.
+    const QSet<QString> term(termClasses.begin(), termClasses.end());
+    ASSERT_TRUE(readClashMarks(db.db(), fx::kThnAjar, fx::kSmtAjar, term, &marks));
+    EXPECT_EQ(statements, 3); // one per kind a store refuses
 
     bool ok = false;
-    const QVector<TermClash> clashes
-        = findTermClashes(db.db(), fx::kThnAjar, fx::kSmtAjar, nullptr, &ok);
+    const QVector<TermClash> clashes = findTermClashesOfKinds(
+        db.db(), fx::kThnAjar, fx::kSmtAjar, hardTermClashKinds(), nullptr, &ok);
     ASSERT_TRUE(ok);
     QSet<QString> paired;
     for (const TermClash &c : clashes)

@@ -123,6 +123,9 @@ TEST_F(ReportStatementsTest, TeachingLoadSharesCreditHours)
         "'T2', 'D', 'D0101', '1005', NULL, NULL, NULL, 3, 'MT101'", // one lecturer
         "'T3', 'D', 'D0101', '1006', '1006', NULL, NULL, 2, 'MT102'", // one lecturer in two slots
         "'T4', 'D', 'D0101', '9999', NULL, NULL, NULL, 3, 'MT102'", // no teacher row
+        // Two hours shared by three: 0.67 each, rounded per class before adding up.
+        "'T5', 'D', 'D0101', '1002', '1003', '1006', NULL, 2, 'MT102'",
+        "'T6', 'D', 'D0101', '1002', '1003', '1006', NULL, 2, 'MT102'",
     };
     for (const char *values : classes)
         db.exec(QStringLiteral(
@@ -141,10 +144,8 @@ TEST_F(ReportStatementsTest, TeachingLoadSharesCreditHours)
         int classes;
         int courses;
     } expected[] = {
-        { "1001", 0.75, 1, 1 },
-        { "1004", 0.75, 1, 1 },
-        { "1005", 3.0, 1, 1 },
-        { "1006", 2.0, 2, 2 },
+        { "1001", 0.75, 1, 1 }, { "1002", 2.09, 3, 2 }, // 0.75 + 0.67 + 0.67, not 2.0833...
+        { "1004", 0.75, 1, 1 }, { "1005", 3.0, 1, 1 }, { "1006", 3.34, 4, 3 }, // 2 + 0.67 + 0.67
     };
     for (const auto &e : expected) {
         const int row = load.findRow({ "KODEDSN" }, { e.lecturer });

@@ -203,6 +203,119 @@ TEST_F(StudentPlacementTest, StudentPlacedByAnotherWorkstationIsNotTaken)
     EXPECT_EQ(db.prompter().texts(), QStringList { StudentPlacement::movedDiffersMessage(0, 1) });
 }
 
+// A student freed at another workstation after the list was read was never
+// shown: "<<" leaves him free, and the class-size question counts only the
+// listed students that will move.
+TEST_F(StudentPlacementTest, WholeListMovesOnlyTheStudentsItShowed)
+{
+    db.exec(QString("UPDATE SM06_STUDENT_COURSE SET KODEKLS = '%1' WHERE STUDENTID = '2401003'"
+                    " AND COURSE = 'MT102'")
+                .arg(kOtherClassOfCourse));
+    db.exec(QString("UPDATE KELAS SET JMLMHS = 3 WHERE KODEKLS = '%1'").arg(fx::kEnrolledClass));
+    placement.loadClasses();
+    ASSERT_EQ(right(), (QStringList { "2401004", "2401005", "2419001" }));
+    const placement::PlacementClass k = placement.currentClass();
+
+    ConnectionSettings settings;
+    settings.sqliteFile = db.file();
+    Database other(settings, QStringLiteral("workstation2"));
+    ASSERT_TRUE(other.open());
+    {
+        // There: 2401003 is freed (never shown here), 2401004 (shown) is placed elsewhere.
+        QSqlQuery q = other.makeQuery();
+        ASSERT_TRUE(q.exec("UPDATE SM06_STUDENT_COURSE SET KODEKLS = NULL"
+                           " WHERE STUDENTID = '2401003' AND COURSE = 'MT102'"));
+        ASSERT_TRUE(q.exec(QString("UPDATE SM06_STUDENT_COURSE SET KODEKLS = '%1'"
+                                   " WHERE STUDENTID = '2401004' AND COURSE = 'MT102'")
+                               .arg(kOtherClassOfCourse)));
+    }
+    // Two placed and two of the three listed still free: 4 against the maximum of 3.
+    db.prompter().clear();
+    db.statements.clear();
+    db.prompter().answers.enqueue(false);
+    EXPECT_FALSE(placement.assignAll());
+    EXPECT_EQ(db.prompter().texts(), QStringList { StudentPlacement::sizeQuestion(k, 4) });
+    EXPECT_EQ(updates(), 0);
+
+    db.prompter().clear();
+    db.prompter().answers.enqueue(true);
+    ASSERT_TRUE(placement.assignAll());
+    EXPECT_EQ(db.prompter().texts(),
+        (QStringList {
+            StudentPlacement::sizeQuestion(k, 4), StudentPlacement::movedDiffersMessage(2, 3) }));
+    EXPECT_EQ(classOf("2401003"), "");
+    EXPECT_EQ(classOf("2401004"), kOtherClassOfCourse);
+    EXPECT_EQ(left(), (QStringList { "2401001", "2401002", "2401005", "2419001" }));
+    EXPECT_EQ(right(), QStringList { "2401003" });
+}
+
+// A list longer than one statement takes moves in batches, all of them in the
+// one transaction: every listed student moves, there and back.
+TEST_F(StudentPlacementTest, ALongListMovesInBatchesOfOneTransaction)
+{
+    const int extra = placement::kStudentsPerStatement + 200;
+    db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                    " INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR)"
+                    " SELECT '25' || substr('0000' || i, -5), 'Mahasiswa ' || i, '2024' FROM n")
+                .arg(extra));
+    db.exec("INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL], COURSE, PROGRAM)"
+            " SELECT STUDENTID, '2024/2025', '1', 'MT102', 'D0101' FROM SM01_STUDENT"
+            " WHERE STUDENTID LIKE '25%'");
+    placement.loadStudentLists();
+    const int free = right().size();
+    ASSERT_EQ(free, extra + 4);
+    db.statements.clear();
+    ASSERT_TRUE(placement.assignAll());
+    EXPECT_EQ(updates(), 2);
+    EXPECT_EQ(left().size(), free + 2);
+    EXPECT_TRUE(right().isEmpty());
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM SM06_STUDENT_COURSE WHERE KODEKLS = '%1'")
+                        .arg(fx::kEnrolledClass)),
+        free + 2);
+    db.statements.clear();
+    ASSERT_TRUE(placement.releaseAll());
+    EXPECT_EQ(updates(), 2);
+    EXPECT_TRUE(left().isEmpty());
+    EXPECT_TRUE(db.prompter().messages.isEmpty()) << db.prompter().texts().join('|').toStdString();
+}
+
+// A selected row without a student number moves nobody, in either direction.
+TEST_F(StudentPlacementTest, SingleMoveOfARowWithoutANumberMovesNobody)
+{
+    // An empty number on the free list, a blank one among the participants.
+    db.exec("INSERT INTO SM01_STUDENT (STUDENTID, STUDENTNAME, ADMISSIONYEAR)"
+            " VALUES ('', 'Tanpa NIM', '2000'), (' ', 'NIM kosong', '2000')");
+    db.exec(QString("INSERT INTO SM06_STUDENT_COURSE (STUDENTID, ACADYEAR, [LEVEL], COURSE,"
+                    " PROGRAM, KODEKLS) VALUES ('', '2024/2025', '1', 'MT102', 'D0101', NULL),"
+                    " (' ', '2024/2025', '1', 'MT102', 'D0101', '%1')")
+                .arg(fx::kEnrolledClass));
+    placement.loadStudentLists();
+    const auto before = enrolments();
+    struct Case
+    {
+        const char *what;
+        QueryDataSet *list;
+        bool (StudentPlacement::*move)();
+    } cases[] = {
+        { "<", &placement.freeStudents(), &StudentPlacement::assignSelected },
+        { ">", &placement.participants(), &StudentPlacement::releaseSelected },
+    };
+    for (const Case &c : cases) {
+        db.prompter().clear();
+        db.statements.clear();
+        int row = -1;
+        for (int r = 0; r < c.list->rowCount() && row < 0; ++r)
+            if (c.list->valueAt(r, "NIM").toString().trimmed().isEmpty()) row = r;
+        ASSERT_GE(row, 0) << c.what;
+        ASSERT_TRUE(c.list->moveTo(row)) << c.what;
+        EXPECT_FALSE((placement.*c.move)()) << c.what;
+        EXPECT_EQ(updates(), 0) << c.what;
+        EXPECT_EQ(enrolments(), before) << c.what;
+        EXPECT_EQ(db.prompter().texts(), QStringList { StudentPlacement::noNumberMessage() })
+            << c.what;
+    }
+}
+
 TEST_F(StudentPlacementTest, FailingUpdateLeavesNothingHalfMoved)
 {
     // The third student of the list is refused by the database.
@@ -274,8 +387,8 @@ TEST_F(StudentPlacementTest, StatementsParseAsTransactSql)
     const TermContext &c = dm.context();
     const QStringList texts { placement::classList("D", c).text,
         placement::participants(k.kodeKls).text, placement::freeStudents(k, c).text,
-        placement::assign(k, c).text, placement::assign(k, c, "1").text,
-        placement::release(k, c).text, placement::release(k, c, "1").text,
+        placement::assign(k, c, { "1", "2" }).text, placement::assign(k, c, {}).text,
+        placement::release(k, c, { "1" }).text, placement::movableCount(k, c, { "1" }).text,
         placement::placedCount(k.kodeKls).text };
     const ParseRun run = parseServerStatements(texts);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

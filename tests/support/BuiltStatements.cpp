@@ -2,6 +2,7 @@
 
 #include "db/demo/DemoFixture.h"
 #include "schedule/CalendarSelection.h"
+#include "schedule/ClashScope.h"
 #include "schedule/ClassCode.h"
 #include "schedule/ClassLists.h"
 #include "schedule/ClassSave.h"
@@ -94,6 +95,7 @@ void addScoped(QVector<BuiltStatement> &out, const Scope &s)
     }
     add("room list", roomtimetable::roomListStatement(group, s.context));
     add("listed rooms' classes", roomtimetable::listedRoomsClassesStatement(group, s.context));
+    add("clash list scope", clashScopeStatement(s.session, s.context));
 }
 
 void addUnscoped(QVector<BuiltStatement> &out)
@@ -140,14 +142,17 @@ void addUnscoped(QVector<BuiltStatement> &out)
             { fx::kEnrolledClass, year, semester, QStringLiteral("4"), "1", "2" }));
     placement::PlacementClass placed { fx::kEnrolledClass, QStringLiteral("D0101"),
         QStringLiteral("MT102"), QStringLiteral("A"), 0 };
-    add("students placed twice by <<", placement::clashingStudents(placed, term));
+    const QStringList listed { QStringLiteral("2401003"), QStringLiteral("2401004") };
+    add("students placed twice by <<", placement::clashingStudents(placed, term, listed));
     add("students placed twice by <",
-        placement::clashingStudents(placed, term, QStringLiteral("2401003")));
+        placement::clashingStudents(placed, term, { QStringLiteral("2401003") }));
+    add("listed students still free", placement::movableCount(placed, term, listed));
+    add("move of listed students into a class", placement::assign(placed, term, listed));
+    add("move of listed students out of a class", placement::release(placed, term, listed));
+    add("move of nobody", placement::assign(placed, term, {}));
     add("placement class list", placement::classList(fx::kFaculty, term));
     add("placement participants", placement::participants(fx::kEnrolledClass));
     add("placement free students", placement::freeStudents(placed, term));
-    add("placement assign", placement::assign(placed, term, QStringLiteral("2401003")));
-    add("placement release", placement::release(placed, term));
     add("placement count", placement::placedCount(fx::kEnrolledClass));
     add("calendar term dates", calendarexport::termDatesStatement(year, semester));
     add("calendar holidays",

@@ -12,6 +12,7 @@
 #include "ui/widgets/LookupCombo.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,31 @@ TEST_F(CalendarExportDialogTest, ExportWritesTheFileAndSaysHowManyClasses)
     EXPECT_FALSE(writeCalendarFile(dm, c, fx::kTermText, dir.filePath("lain.ics"), db.prompter()));
     EXPECT_EQ(db.prompter().texts(), QStringList { "Zona waktu \"Asia/Atlantis\" tidak dikenal." });
     EXPECT_FALSE(QFile::exists(dir.filePath("lain.ics")));
+}
+
+// The file chosen in the save dialog is the open timetable database or one
+// of its companions: refused, the database left as it was.
+TEST_F(CalendarExportDialogTest, TheOpenDatabaseIsNeverChosenAsTheCalendarFile)
+{
+    CalendarChoice c;
+    c.scope = CalendarScope::Room;
+    c.code = fx::kRoom;
+    QFile database(db.file());
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    const QByteArray before = database.readAll();
+    database.close();
+    for (const QString &path : { db.file(), db.file() + QStringLiteral("-wal") }) {
+        db.prompter().clear();
+        EXPECT_FALSE(writeCalendarFile(dm, c, fx::kTermText, path, db.prompter()));
+        ASSERT_EQ(db.prompter().messages.size(), 1);
+        EXPECT_EQ(db.prompter().messages[0].kind, "error");
+        EXPECT_EQ(db.prompter().messages[0].text,
+            QStringLiteral("File %1 tidak boleh ditimpa: file itu adalah database jadwal yang "
+                           "sedang dipakai atau file pendampingnya. Pilih nama file lain.")
+                .arg(QDir::toNativeSeparators(path)));
+    }
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    EXPECT_EQ(database.readAll(), before);
 }
 
 } // namespace

@@ -57,6 +57,37 @@ TEST_F(MainWindowFixture, ClashPageListsTheTermsClashesAndOpensAClass)
     EXPECT_EQ(dm.qryKelas.text("KODEKLS"), fx::kRoomClashOther);
 }
 
+// A faculty's list covers the whole term, every curriculum, whatever the
+// class list shows; the summary says so. A login whose scope holds no class
+// of the term sees no clash at all, never the whole institution's.
+TEST_F(MainWindowFixture, ClashPageCoversTheUsersScopeOverEveryCurriculum)
+{
+    // Two curriculum-2018 classes of faculty D in one room at once.
+    db.exec(QString("UPDATE KELAS SET KODEHR = '4', JAM1 = '9', JAM2 = '10' WHERE KODEKLS = '%1'")
+                .arg(fx::kNotGeneralClass));
+    open(fx::kFaculty, fx::kFaculty, "");
+    pickCurriculum("2024");
+    window->pageAction("Cek Bentrok")->trigger();
+    ClashPage *page = window->clashPage();
+    EXPECT_NE(pairOf(page->tree(), fx::kNotGeneralClass, fx::kLateClass), nullptr);
+    EXPECT_NE(pairOf(page->tree(), fx::kRoomClashClass, fx::kRoomClashOther), nullptr);
+    EXPECT_EQ(page->summary(),
+        QString("Bentrok Tahun-Smt 2024/2025-1 (Fakultas %1, semua kurikulum): %2")
+            .arg(fx::kFacultyShort)
+            .arg(page->clashes().size()));
+
+    // A programme with no class in the term.
+    window.reset();
+    lookup.reset();
+    open(fx::kOldProgrammeGroup, fx::kFaculty, fx::kOldProgrammeGroup);
+    window->pageAction("Cek Bentrok")->trigger();
+    page = window->clashPage();
+    EXPECT_TRUE(page->clashes().isEmpty());
+    EXPECT_EQ(page->summary(),
+        QString("Bentrok Tahun-Smt 2024/2025-1 (Program Studi %1, semua kurikulum): 0")
+            .arg(fx::kOldProgrammeGroup));
+}
+
 // "Eksport ke Excel" writes the list grouped by kind into kidora.xls and hands
 // the file to the desktop; the sheet holds every pair under its kind.
 TEST_F(MainWindowFixture, ClashListExportsToTheSpreadsheetFile)

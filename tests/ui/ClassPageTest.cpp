@@ -7,6 +7,7 @@
 #include "ui/pages/ClassForm.h"
 #include "ui/pages/ConflictPanel.h"
 #include "ui/pages/HistoryPanel.h"
+#include "ui/ribbon/StatusPanels.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
 #include "ui/widgets/LookupCombo.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -375,4 +377,43 @@ TEST_F(ClassPageTest, OtherWorkstationsChangesShowAsABarAndRefreshKeepsTheRow)
     notice->refreshButton()->click();
     EXPECT_TRUE(notice->isHidden());
     EXPECT_EQ(dm.qryKelas.text("KODEKLS"), fx::kRoomClashOther);
+}
+
+// With the history table gone the background check opens no box: it logs the
+// statement, says so quietly in the status bar, and the next check tries
+// again; once the table is back the note goes and changes show again.
+TEST_F(ClassPageTest, AFailingBackgroundCheckOpensNoBoxAndTriesAgain)
+{
+    ChangeNotice *notice = page->changeNotice();
+    StatusPanels *status = window->statusPanels();
+    ASSERT_TRUE(dm.qryKelas.refresh());
+    db.prompter().clear();
+    db.exec("ALTER TABLE KELASHIST RENAME TO KELASHIST_HILANG");
+    notice->check(); // the count of changes fails
+    EXPECT_EQ(status->currentMessage(), ChangeNotice::failedNote());
+    ASSERT_TRUE(dm.qryKelas.refresh()); // the baseline of the list fails
+    for (int i = 0; i < 3; ++i)
+        notice->check(); // and again at every check
+    EXPECT_TRUE(db.prompter().messages.isEmpty()) << db.prompter().texts().join('|').toStdString();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(status->currentMessage(), ChangeNotice::failedNote());
+    QFile log(db.errorLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("FROM KELASHIST")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(fx::kThnAjar)) << logged.toStdString();
+
+    db.exec("ALTER TABLE KELASHIST_HILANG RENAME TO KELASHIST");
+    notice->check(); // reads the baseline again
+    EXPECT_TRUE(status->currentMessage().isEmpty());
+    ASSERT_TRUE(ExecSQL(dm.SQLGenU,
+        Statement("INSERT INTO KELASHIST (KODEKLS, THNAJAR, SMTAJAR, WAKTU, USERID, KOMPUTER, "
+                  "SESI, JENIS, PERUBAHAN) VALUES (?, ?, ?, GETDATE(), 'ADMIN', 'lain', "
+                  "'sesi-lain', 'UBAH', '[]')")
+            .add(fx::kRoomClashClass)
+            .add(fx::kThnAjar)
+            .add(fx::kSmtAjar)));
+    notice->check();
+    EXPECT_EQ(notice->text(), "1 kelas diubah di komputer lain");
+    EXPECT_TRUE(db.prompter().messages.isEmpty()) << db.prompter().texts().join('|').toStdString();
 }

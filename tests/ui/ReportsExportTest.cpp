@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Paths.h"
+#include "core/SafeFileWriter.h"
 #include "tests/export/XlrdReader.h"
 #include "ui/grid/GroupProxyModel.h"
 #include "ui/grid/GroupedTableView.h"
@@ -154,4 +155,30 @@ TEST_F(ReportsExport, ATargetThatCannotBeReplacedKeepsItsContentAndShowsTheMessa
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QFileInfo(file() + QStringLiteral("/terkunci")).isDir());
     QDir(file()).removeRecursively();
+}
+
+// A disk that fills while "kidora.xls" is written: the old file stays, the
+// user reads why, and nothing is handed to the desktop to open.
+TEST_F(ReportsExport, AFullDiskKeepsTheOldFileAndOpensNothing)
+{
+    QFile old(file());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("lama");
+    old.close();
+    SafeFileWriter::setFaultHook([](FileWriteResult::Step step) {
+        return step == FileWriteResult::Step::Write ? QStringLiteral("No space left on device")
+                                                    : QString();
+    });
+    const bool exported = page->exportToExcel();
+    SafeFileWriter::setFaultHook({});
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(db.prompter().messages.size(), 1);
+    EXPECT_EQ(db.prompter().messages[0].kind, "error");
+    EXPECT_EQ(db.prompter().messages[0].text,
+        QStringLiteral("File %1 tidak dapat ditulis sampai selesai; disk mungkin penuh. File yang "
+                       "lama tidak diubah.")
+            .arg(QDir::toNativeSeparators(file())));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("lama"));
 }

@@ -2,6 +2,7 @@
 #include "ui/ribbon/RibbonGroup.h"
 #include "ui/ribbon/StatusPanels.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -66,8 +67,14 @@ TEST(Ribbon, TabsGroupsButtonsAndEditItemsFoundByName)
     EXPECT_EQ(small->toolTip(), "Simpan (F2)");
     QToolButton *drop = ribbon.button("actLaporan");
     ASSERT_NE(drop, nullptr);
-    EXPECT_EQ(drop->popupMode(), QToolButton::DelayedPopup);
-    EXPECT_EQ(drop->defaultAction()->menu(), &menu);
+    EXPECT_EQ(drop->menu(), &menu);
+    // The drop-down's menu is its child in the accessibility tree, so a screen
+    // reader reaches the items of the open menu and can press them.
+    QAccessibleInterface *dropAccess = QAccessible::queryAccessibleInterface(drop);
+    ASSERT_NE(dropAccess, nullptr);
+    ASSERT_EQ(dropAccess->childCount(), 1);
+    ASSERT_NE(dropAccess->child(0), nullptr);
+    EXPECT_EQ(dropAccess->child(0)->object(), &menu);
 
     // A hidden action hides its button.
     ribbon.show();

@@ -46,22 +46,61 @@ QString ChangeNotice::text() const
     return label_->text();
 }
 
+QString ChangeNotice::failedNote()
+{
+    return QStringLiteral("Perubahan dari komputer lain belum dapat diperiksa; dicoba lagi nanti.");
+}
+
+void ChangeNotice::checkFailed()
+{
+    failing_ = true;
+    emit note(failedNote());
+}
+
+void ChangeNotice::checkWorked()
+{
+    if (!failing_) return;
+    failing_ = false;
+    emit note(QString());
+}
+
 void ChangeNotice::listRead()
 {
     // What the list now shows is the baseline: later changes of others count.
+    // When it cannot be read, the next check reads it again.
     const TermContext &c = dm_.context();
-    seen_ = newestHistoryId(dm_.database(), c.ThnAjar, c.SmtAjar);
+    seen_ = -1;
     changed_ = 0;
     hide();
+    if (!dm_.qryKelas.isOpen()) return;
+    seen_ = newestHistoryId(dm_.database(), c.ThnAjar, c.SmtAjar);
+    if (seen_ < 0)
+        checkFailed();
+    else
+        checkWorked();
 }
 
 void ChangeNotice::check()
 {
-    if (seen_ < 0 || !dm_.qryKelas.isOpen()) return;
+    if (!dm_.qryKelas.isOpen()) return;
     const TermContext &c = dm_.context();
+    if (seen_ < 0) {
+        // The baseline of the list could not be read: this check reads it.
+        seen_ = newestHistoryId(dm_.database(), c.ThnAjar, c.SmtAjar);
+        if (seen_ < 0)
+            checkFailed();
+        else
+            checkWorked();
+        return;
+    }
     const int changed
         = classesChangedElsewhere(dm_.database(), c.ThnAjar, c.SmtAjar, seen_, &seen_);
-    if (changed <= 0) return;
+    if (changed < 0) {
+        checkFailed();
+        return;
+    }
+    checkWorked();
+    if (changed == 0) return;
     changed_ += changed;
     label_->setText(QStringLiteral("%1 kelas diubah di komputer lain").arg(changed_));
     label_->setAccessibleName(label_->text());

@@ -14,7 +14,9 @@ class TdmData;
 // at other workstations since the list was read: "n kelas diubah di komputer
 // lain" with "Refresh". One small statement every 30 seconds and when the
 // window comes to the front; never a box, and never a refresh under a row
-// being typed (Refresh waits until the row is stored or dropped).
+// being typed (Refresh waits until the row is stored or dropped). A check
+// that fails (history table gone, link dropped, database busy) is logged and
+// told as a quiet note in the status bar; the next check tries again.
 class ChangeNotice : public QFrame
 {
     Q_OBJECT
@@ -27,10 +29,18 @@ public:
     void refreshList();
     QPushButton *refreshButton() const { return refresh_; }
     QString text() const;
+    // The note shown while checks fail.
+    static QString failedNote();
+
+signals:
+    // A quiet note for the status bar; empty when the checks work again.
+    void note(const QString &text);
 
 private:
     void listRead();
     void updateButton();
+    void checkFailed();
+    void checkWorked();
 
     TdmData &dm_;
     QLabel *label_;
@@ -38,6 +48,7 @@ private:
     QTimer *timer_;
     qint64 seen_ = -1;
     int changed_ = 0;
+    bool failing_ = false;
 };
 
 } // namespace kidora

@@ -8,6 +8,7 @@
 #include "export/XlsWriter.h"
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
+#include "schedule/ClashScope.h"
 #include "schedule/DataModule.h"
 #include "schedule/StudentClashes.h"
 #include "ui/report/ReportPreview.h"
@@ -131,12 +132,12 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
 void ClashPage::refresh()
 {
     const TermContext &c = dm_.context();
-    QSet<QString> scope;
-    for (int row = 0; row < dm_.qryKelas.rowCount(); ++row)
-        scope.insert(dm_.qryKelas.valueAt(row, QStringLiteral("KODEKLS")).toString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
-    clashes_ = findTermClashes(dm_.database(), c.ThnAjar, c.SmtAjar, &scope, &ok);
+    // The user's scope over the whole term, every curriculum; a scope that
+    // cannot be read lists nothing rather than everything.
+    ClashScope scope;
+    bool ok = readClashScope(dm_.database(), dm_.session(), c, &scope);
+    clashes_ = ok ? findScopedClashes(dm_.database(), c, scope, &ok) : QVector<TermClash>();
     QApplication::restoreOverrideCursor();
 
     tree_->clear();
@@ -172,11 +173,18 @@ void ClashPage::refresh()
     for (int i = 0; i < tree_->topLevelItemCount(); ++i)
         tree_->topLevelItem(i)->setExpanded(true);
     const QString term = c.ThnAjar + QLatin1Char('-') + c.SmtAjar;
-    summary_->setText(ok
-            ? QStringLiteral("Bentrok Tahun-Smt %1: %2").arg(term).arg(clashes_.size())
-            : QStringLiteral("Bentrok Tahun-Smt %1: daftar tidak lengkap, lihat pesan kesalahan.")
-                  .arg(term));
+    const QString covered = clashScopeDescription(dm_.session(), c);
+    summary_->setText(
+        ok ? QStringLiteral("Bentrok Tahun-Smt %1 (%2): %3").arg(term, covered).arg(clashes_.size())
+           : QStringLiteral(
+               "Bentrok Tahun-Smt %1 (%2): daftar tidak lengkap, lihat pesan kesalahan.")
+                 .arg(term, covered));
     summary_->setAccessibleName(summary_->text());
+}
+
+QString ClashPage::summary() const
+{
+    return summary_->text();
 }
 
 bool ClashPage::exportToExcel()

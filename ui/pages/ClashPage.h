@@ -35,10 +35,12 @@ class ClashPage : public QWidget
 public:
     explicit ClashPage(TdmData &dm, QWidget *parent = nullptr);
 
-    // Reads the pairs of the current term, kept to the classes of the user's
-    // class list (the pairs with at least one of them).
+    // Reads the pairs of the current term within the user's scope (faculty or
+    // programme by the login's rights, every curriculum: the pairs with at
+    // least one class in it); the summary says what it covers.
     void refresh();
     QTreeWidget *tree() const { return tree_; }
+    QString summary() const;
     QPushButton *exportButton() const { return export_; }
     QPushButton *printButton() const { return print_; }
     // Writes the list, grouped by kind, to "kidora.xls" in the program's folder

@@ -50,7 +50,12 @@ void ReportActions::addTo(QMenu *menu)
         }
         QAction *a = menu->addAction(QString::fromUtf8(report.caption));
         a->setObjectName(QLatin1String(report.objectName));
-        connect(a, &QAction::triggered, this, [this, a] { run(a); });
+        // A press through the accessibility interface triggers the item but
+        // leaves the menu open: close it before the report starts.
+        connect(a, &QAction::triggered, this, [this, a, menu] {
+            menu->hide();
+            run(a);
+        });
         actions_ << a;
     }
     menu->addSeparator();
@@ -58,7 +63,10 @@ void ReportActions::addTo(QMenu *menu)
     reportsPage->setObjectName(QStringLiteral("actRptKido"));
     reportsPage->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     window_->addAction(reportsPage);
-    connect(reportsPage, &QAction::triggered, this, [this, reportsPage] { run(reportsPage); });
+    connect(reportsPage, &QAction::triggered, this, [this, reportsPage, menu] {
+        menu->hide();
+        run(reportsPage);
+    });
     actions_ << reportsPage;
 }
 
@@ -71,6 +79,9 @@ QAction *ReportActions::action(const QString &objectName) const
 
 bool ReportActions::run(QAction *action)
 {
+    // While a report is being prepared nothing else starts from here: the
+    // preparer reads the context, the report data set and the engine's design.
+    if (engine_.isPreparing()) return true;
     dm_.context().takeTermText(term_->currentText());
     const QString caption = action->text();
     const int page = navigationPage(caption);
@@ -93,10 +104,26 @@ bool ReportActions::run(QAction *action)
     return false;
 }
 
+QList<QAction *> ReportActions::turnOffReportActions()
+{
+    QList<QAction *> off;
+    for (QAction *a : qAsConst(actions_)) {
+        if (!a->isEnabled()) continue;
+        a->setEnabled(false);
+        off << a;
+    }
+    return off;
+}
+
 bool ReportActions::prepareWithProgress()
 {
     // A whole term's report takes a moment: show how far it got and let the
-    // user stop it; the window keeps answering meanwhile.
+    // user stop it; the window keeps painting meanwhile. The report actions
+    // are off until it is done, and the user's input waits until the
+    // window-modal progress box is up (from then on only the box, with its
+    // "Batal", takes input), so no second report or term change can start
+    // under this one.
+    const QList<QAction *> off = turnOffReportActions();
     QProgressDialog progress(
         QStringLiteral("Menyiapkan laporan..."), QStringLiteral("Batal"), 0, 100, window_);
     progress.setWindowTitle(QStringLiteral("Laporan"));
@@ -105,10 +132,14 @@ bool ReportActions::prepareWithProgress()
     const bool done = engine_.prepare([&progress](int doneRows, int total) {
         progress.setMaximum(qMax(1, total));
         progress.setValue(doneRows);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QApplication::processEvents();
+        const QEventLoop::ProcessEventsFlags events = progress.isVisible()
+            ? QEventLoop::ProcessEventsFlags(QEventLoop::AllEvents)
+            : QEventLoop::ProcessEventsFlags(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(events);
         return !progress.wasCanceled();
     });
+    for (QAction *a : off)
+        a->setEnabled(true);
     return done;
 }
 
@@ -119,6 +150,7 @@ void ReportActions::runReport(const reports::ReportAction &report)
         curriculum_->setFocus();
         return;
     case ReportJob::Outcome::TemplateError:
+    case ReportJob::Outcome::Busy:
         return;
     case ReportJob::Outcome::Ready:
         break;

@@ -42,8 +42,10 @@ public:
     void addTo(QMenu *menu);
     QAction *action(const QString &objectName) const;
 
-    // The handler. True when the action was one it knows.
+    // The handler. True when the action was one it knows. While a report is
+    // being prepared every action is refused (answered true, nothing done).
     bool run(QAction *action);
+    bool isPreparing() const { return engine_.isPreparing(); }
 
     report::ReportEngine &engine() { return engine_; }
     ReportPreview *lastPreview() const { return preview_; }
@@ -51,6 +53,8 @@ public:
 private:
     void runReport(const reports::ReportAction &report);
     bool prepareWithProgress();
+    // Turns the enabled report actions off; answers them, to be turned on again.
+    QList<QAction *> turnOffReportActions();
 
     TdmData &dm_;
     QComboBox *term_;

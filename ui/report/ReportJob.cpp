@@ -32,6 +32,7 @@ void ReportJob::bindCommon(report::ReportEngine &engine)
 ReportJob::Outcome ReportJob::build(
     const reports::ReportAction &action, const QString &curriculum, report::ReportEngine &engine)
 {
+    if (engine.isPreparing()) return Outcome::Busy;
     Prompter *prompter = dm_.database().prompter();
     if (curriculum.isEmpty()) {
         if (prompter) prompter->info(QStringLiteral("Pilih Kurikulum"));

@@ -20,14 +20,15 @@ class TdmData;
 class ReportJob
 {
 public:
-    enum class Outcome { Ready, NoCurriculum, TemplateError };
+    enum class Outcome { Ready, NoCurriculum, TemplateError, Busy };
 
     ReportJob(TdmData &dm, const QString &templateDir);
     ~ReportJob();
 
     // "Pilih Kurikulum" when the curriculum is empty (the caller then puts the
     // focus on the curriculum selector); a template that cannot be read is
-    // told through the prompter too.
+    // told through the prompter too. Busy, with nothing touched, while the
+    // engine is still preparing a report: its rows and design stay as they are.
     Outcome build(const reports::ReportAction &action, const QString &curriculum,
         report::ReportEngine &engine);
 

@@ -2,6 +2,7 @@
 
 #include "report/PagePainter.h"
 #include "ui/report/PageView.h"
+#include "ui/ribbon/DropDownButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -124,23 +125,32 @@ void ReportPreview::buildToolBar()
 
 void ReportPreview::addExportButton(QToolBar *bar)
 {
-    auto *exportButton = new QToolButton(bar);
+    // A split button whose press pops the menu up (see DropDownButton): a
+    // screen reader reaches the formats through it and presses them.
+    auto *exportButton = new DropDownButton(bar);
+    exportButton->setObjectName(QStringLiteral("btnEkspor"));
     exportButton->setText(QStringLiteral("Ekspor"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
     exportButton->setAccessibleName(QStringLiteral("Ekspor"));
     auto *exportMenu = new QMenu(exportButton);
+    exportMenu->setObjectName(QStringLiteral("mnuEkspor"));
+    exportMenu->setAccessibleName(QStringLiteral("Ekspor"));
     const std::pair<const char *, report::ExportFormat> formats[]
         = { { "PDF...", report::ExportFormat::Pdf }, { "HTML...", report::ExportFormat::Html },
               { "RTF...", report::ExportFormat::Rtf },
               { "Spreadsheet XML...", report::ExportFormat::SpreadsheetXml } };
     for (const auto &f : formats) {
         const report::ExportFormat format = f.second;
-        QAction *a = exportMenu->addAction(
-            QString::fromLatin1(f.first), this, [this, format] { exportAs(format); });
+        // A press through the accessibility interface leaves the menu open and
+        // waits for its answer: close the menu, answer, then ask for the file.
+        QAction *a
+            = exportMenu->addAction(QString::fromLatin1(f.first), this, [this, format, exportMenu] {
+                  exportMenu->hide();
+                  QTimer::singleShot(0, this, [this, format] { exportAs(format); });
+              });
         if (format == report::ExportFormat::Pdf) a->setShortcut(QKeySequence::Save);
         addAction(a);
     }
-    exportButton->setMenu(exportMenu);
+    exportButton->setDropDownMenu(exportMenu);
     bar->addWidget(exportButton);
 }
 
@@ -288,9 +298,26 @@ void ReportPreview::print()
     } else if (printer_.printRange() == QPrinter::CurrentPage) {
         first = last = page_ + 1;
     }
-    if (!report::paintPages(printer_, report_, first, last))
-        QMessageBox::warning(
-            this, QStringLiteral("Warning"), QStringLiteral("Laporan tidak dapat dicetak."));
+    QString error;
+    if (!printPages(first, last, &error))
+        QMessageBox::warning(this, QStringLiteral("Warning"), error);
+}
+
+bool ReportPreview::printPages(int first, int last, QString *error)
+{
+    // Printing to a PDF file takes the safe path of the exports: painted onto
+    // a temporary file that replaces the old one only when complete.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+        QString reason;
+        if (report::writePdf(report_, printer_.outputFileName(), &reason, first, last)) return true;
+        if (error)
+            *error = QStringLiteral("Laporan tidak dapat dicetak ke %1.\r\n%2")
+                         .arg(QDir::toNativeSeparators(printer_.outputFileName()), reason);
+        return false;
+    }
+    if (report::paintPages(printer_, report_, first, last)) return true;
+    if (error) *error = QStringLiteral("Laporan tidak dapat dicetak.");
+    return false;
 }
 
 void ReportPreview::pageSetup()

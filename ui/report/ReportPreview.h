@@ -36,6 +36,11 @@ public:
     bool findNext(const QString &text);
     // Writes the report without asking where (the caller chose the file).
     bool exportTo(report::ExportFormat format, const QString &fileName, QString *error = nullptr);
+    // Prints pages first..last (1-based; 0 for all) on the preview's printer as
+    // the print dialog left it; a printer set to a PDF file writes it through
+    // the safe file writer. False with words for the user in *error.
+    bool printPages(int first, int last, QString *error = nullptr);
+    QPrinter &printer() { return printer_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,6 @@
 #include "ui/ribbon/RibbonGroup.h"
 
+#include "ui/ribbon/DropDownButton.h"
 #include "ui/ribbon/RibbonButton.h"
 
 #include <QAction>
@@ -52,9 +53,9 @@ QString RibbonGroup::caption() const
     return caption_->text();
 }
 
-QToolButton *RibbonGroup::makeButton(QAction *action, bool large)
+QToolButton *RibbonGroup::makeButton(QAction *action, bool large, QToolButton *button)
 {
-    auto *button = new RibbonButton(this);
+    if (!button) button = new RibbonButton(this);
     button->setDefaultAction(action);
     button->setObjectName(action->objectName());
     button->setAutoRaise(true);
@@ -87,14 +88,20 @@ void RibbonGroup::addToRow(QWidget *widget)
 
 QToolButton *RibbonGroup::addLargeButton(QAction *action)
 {
-    QToolButton *button = makeButton(action, true);
-    addToRow(button);
-    return button;
+    return placeButton(makeButton(action, true), true);
 }
 
 QToolButton *RibbonGroup::addSmallButton(QAction *action)
 {
-    QToolButton *button = makeButton(action, false);
+    return placeButton(makeButton(action, false), false);
+}
+
+QToolButton *RibbonGroup::placeButton(QToolButton *button, bool large)
+{
+    if (large) {
+        addToRow(button);
+        return button;
+    }
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!smallColumn_ || smallInColumn_ >= 3) {
         smallColumn_ = new QVBoxLayout;
@@ -111,14 +118,12 @@ QToolButton *RibbonGroup::addSmallButton(QAction *action)
 
 QToolButton *RibbonGroup::addDropDownButton(QAction *action, QMenu *menu, bool large)
 {
-    action->setMenu(menu);
-    QToolButton *button = large ? addLargeButton(action) : addSmallButton(action);
-    // Not an instant pop-up: Qt offers a screen reader no action on such a
-    // button. The button's action opens the menu instead, so a click, Space
-    // and a screen reader's press all show it.
-    button->setPopupMode(QToolButton::DelayedPopup);
-    connect(action, &QAction::triggered, button, &QToolButton::showMenu);
-    return button;
+    // A split button whose press pops the menu up (see DropDownButton): a
+    // screen reader reaches the open menu's items through it and presses them.
+    auto *button = new DropDownButton(this);
+    makeButton(action, large, button);
+    button->setDropDownMenu(menu);
+    return placeButton(button, large);
 }
 
 QComboBox *RibbonGroup::addEditItem(const QString &name, const QString &caption, int width)

@@ -26,7 +26,8 @@ public:
 
     QToolButton *addLargeButton(QAction *action);
     QToolButton *addSmallButton(QAction *action);
-    // A button that opens a menu of actions (the report list).
+    // A button that opens a menu of actions (the report list); the menu
+    // becomes the button's child.
     QToolButton *addDropDownButton(QAction *action, QMenu *menu, bool large = true);
     // A caption and a fixed-list combo box of the given width. The caption label
     // is the combo's buddy; without a caption the group's caption names it.
@@ -37,7 +38,8 @@ public:
     static constexpr int kSmallIcon = 16;
 
 private:
-    QToolButton *makeButton(QAction *action, bool large);
+    QToolButton *makeButton(QAction *action, bool large, QToolButton *button = nullptr);
+    QToolButton *placeButton(QToolButton *button, bool large);
     void addToRow(QWidget *widget);
 
     QHBoxLayout *row_;
