@@ -23,8 +23,8 @@
 -- the clash checks and the lists join KELAS's codes with LATIHAN's, and text
 -- of two collations cannot be compared. That covers the database defaults
 -- only; a LATIHAN column with a collation of its own is met by COLLATE
--- DATABASE_DEFAULT on the LATIHAN side of every join across the databases. The collation name comes from the
--- server itself, never from input.
+-- DATABASE_DEFAULT on the LATIHAN side of every join across the databases.
+-- The collation name comes from the server itself, never from input.
 IF DB_ID(N'QELKIDORA') IS NULL
 BEGIN
     DECLARE @collation NVARCHAR(128) = CONVERT(NVARCHAR(128), DATABASEPROPERTYEX(N'LATIHAN', 'Collation'));
@@ -96,13 +96,15 @@ CREATE TABLE dbo.KELAS (
     JMLACC      SMALLINT NOT NULL DEFAULT 0,
     JMLSEL      SMALLINT NOT NULL DEFAULT 0,
     -- The next class code of a term is the largest number after the term
-    -- prefix (characters 4 to 10 of the code, compared as text) plus one. This
-    -- column holds that expression so that an index can: the server matches the
-    -- editor's MAX(SUBSTRING(KODEKLS,4,7)) to it and takes the largest with one
-    -- seek, however many classes the term holds (the embedded database indexes
-    -- the expression itself). Indexing it needs the options ODBC sets by
-    -- default (ANSI_NULLS, QUOTED_IDENTIFIER, ANSI_WARNINGS, ANSI_PADDING and
-    -- CONCAT_NULL_YIELDS_NULL ON).
+    -- prefix (characters 4 to 10 of the code, compared as text, those of
+    -- digits only) plus one. This column holds that expression so that an
+    -- index can: the server matches the editor's MAX(SUBSTRING(KODEKLS,4,7))
+    -- to it and reads the largest from the end of the index, however many
+    -- classes the term holds (the embedded database indexes the expression
+    -- itself). Writing a table with an indexed computed column needs ANSI_NULLS,
+    -- ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL and
+    -- QUOTED_IDENTIFIER ON and NUMERIC_ROUNDABORT OFF (error 1934 otherwise):
+    -- the editor sets them after every connect; other writers must too.
     KODEKLS_NOMOR AS SUBSTRING(KODEKLS, 4, 7),
     CONSTRAINT PK_KELAS PRIMARY KEY (KODEKLS)
 )
