@@ -11,6 +11,7 @@
 #include "schedule/ClassSave.h"
 #include "schedule/DataModule.h"
 #include "schedule/LookupModule.h"
+#include "schedule/StudentPlacement.h"
 #include "tests/db/wire/WireListener.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ServerParser.h"
@@ -363,6 +364,59 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     EXPECT_LE(deleted.roundTrips, 13);
 
     // No statement the lints refuse reached the wire.
+    const QString missing = serverParserMissing();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const ParseRun run = parseServerStatements(sent);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+}
+
+// A table answer of text and number columns, for the rules below.
+QJsonObject tableRule(const QString &match, const QJsonArray &columns, const QJsonArray &rows)
+{
+    return QJsonObject { { "match", match },
+        { "rows", QJsonObject { { "columns", columns }, { "rows", rows } } } };
+}
+
+// "Peserta": one student placed in a class through the listener, the move
+// under the store lock as one update, its round trips counted.
+TEST_F(StoreWire, PlacementMoveOnTheWire)
+{
+    const QJsonArray student { QJsonArray { "NIM", "text" }, QJsonArray { "NAMAMHS", "text" },
+        QJsonArray { "THNMASUK", "text" } };
+    listener.setRules(rules({
+        tableRule(QStringLiteral("AS JMLTEMPAT"),
+            QJsonArray { QJsonArray { "KODEKLS", "text" }, QJsonArray { "JMLMHS", "int" },
+                QJsonArray { "JMLTEMPAT", "int" }, QJsonArray { "KODEPST", "text" },
+                QJsonArray { "KODEMK", "text" }, QJsonArray { "NAMAKELAS", "text" } },
+            QJsonArray { QJsonArray { "2410000001", 40, 0, "D0101", "MT101", "A" } }),
+        tableRule(QStringLiteral("ZOB_FJP.KODEPSTB"), student,
+            QJsonArray { QJsonArray { "2401003", "Siti", "2024" } }),
+        tableRule(QStringLiteral("SM01_STUDENT.STUDENTNAME NAMAMHS"), student, QJsonArray {}),
+    }));
+    StudentPlacement placement(*dm);
+    ASSERT_TRUE(placement.loadClasses()) << prompter.texts().join("|").toStdString();
+    ASSERT_EQ(placement.freeStudents().rowCount(), 1);
+    prompter.answers.enqueue(true);
+    QStringList sent;
+    const Cost moved = measure([&] { EXPECT_TRUE(placement.assignSelected()); });
+    sent << wireStatements();
+    report("place one student (Peserta)", moved);
+    QStringList order;
+    for (const QJsonObject &r : listener.requests()) {
+        const QString text = r.value("text").toString();
+        for (const char *step :
+            { "BEGIN TRANSACTION", "UPDATE LATIHAN.dbo.SM06_STUDENT_COURSE", "COMMIT TRANSACTION" })
+            if (text.startsWith(QLatin1String(step))) order << QLatin1String(step);
+    }
+    EXPECT_EQ(order,
+        (QStringList {
+            "BEGIN TRANSACTION", "UPDATE LATIHAN.dbo.SM06_STUDENT_COURSE", "COMMIT TRANSACTION" }));
+    // Above the goal of 12: the size and student-clash questions read three
+    // counts before the lock, the placed count is read under the lock before
+    // and after the update, and both lists are read again. Kept from growing.
+    EXPECT_LE(moved.roundTrips, 17);
+    EXPECT_LE(moved.underLock, 10);
+
     const QString missing = serverParserMissing();
     if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     const ParseRun run = parseServerStatements(sent);
