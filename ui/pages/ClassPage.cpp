@@ -113,13 +113,12 @@ void ClassPage::layOut()
     buttonBar->addWidget(chkClashOnly_);
     buttonBar->addStretch();
     views_->addAboveViews(notice_);
-    auto *formPane = new QWidget;
-    auto *formLayout = new QVBoxLayout(formPane);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addLayout(topBar);
-    formLayout->addWidget(form_);
-    formLayout->addLayout(buttonBar);
-    formLayout->addStretch();
+    auto *topPane = new QWidget;
+    topBar->setContentsMargins(0, 0, 0, 0);
+    topPane->setLayout(topBar);
+    auto *buttonPane = new QWidget;
+    buttonBar->setContentsMargins(0, 0, 0, 0);
+    buttonPane->setLayout(buttonBar);
     auto *listPane = new QWidget;
     auto *listLayout = new QVBoxLayout(listPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +126,10 @@ void ClassPage::layOut()
     listLayout->addWidget(navigator_);
     // The form above the class list: the list keeps at least twelve rows in
     // sight (the form scrolls when the screen is too low for both).
-    auto *left = new FormListSplitter(formPane, listPane, this);
+    auto *left = new FormListSplitter(form_, listPane, this);
     left->setObjectName(QStringLiteral("formListSplit"));
+    left->addAboveForm(topPane);
+    left->addBelowForm(buttonPane);
     left->setListLeast([this, listPane] {
         const QTreeView *rows = table_->treeView();
         const int rowHeight = rows->model() && rows->model()->rowCount() > 0
