@@ -5,8 +5,8 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/grid/CardView.h"
 #include "ui/grid/ColumnFit.h"
-#include "ui/grid/GroupTreeView.h"
 #include "ui/grid/GroupProxyModel.h"
+#include "ui/grid/GroupTreeView.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/MultiViewPanel.h"
 #include "ui/pages/ClashPage.h"
@@ -122,7 +122,8 @@ TEST(ColumnSharing, AListsColumnsFollowTheirTextsAndItsWidth)
         total += tree.header()->sectionSize(c);
     }
     EXPECT_LE(total, tree.viewport()->width());
-    EXPECT_LT(tree.header()->sectionSize(4), static_cast<QAbstractItemView &>(tree).sizeHintForColumn(4));
+    EXPECT_LT(
+        tree.header()->sectionSize(4), static_cast<QAbstractItemView &>(tree).sizeHintForColumn(4));
 }
 
 // A small form above a list in a low window: the list keeps the height it asks
