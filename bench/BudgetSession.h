@@ -20,8 +20,8 @@ class TMainForm;
 
 namespace kidora::bench {
 
-// What one user action cost: the statements it sent (each one a round trip to
-// the server in production) and its wall time.
+// What one user action cost: the statements it sent (each at least one round
+// trip to the server in production) and its wall time.
 struct ActionCost
 {
     QString action;

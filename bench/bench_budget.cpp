@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 
-// The round trips of each user action: a whole-institution user's session on
+// The statements of each user action: a whole-institution user's session on
 // the full demo database (bench/BudgetSession), run several times; the table
 // gives each action's statements and its median wall time. In production each
-// statement is a round trip to the server, so the statement count is what a
-// slow network multiplies. KIDORA_BUDGET_TRACE=1 also lists every action's
-// statements.
+// statement costs at least one round trip to the server (a statement with
+// parameters two: FreeTDS's sp_prepexec and its sp_unprepare), so the
+// statement count is the least a slow network multiplies; the round trips
+// themselves are counted on the wire by the StoreWire test (tests/db/wire).
+// KIDORA_BUDGET_TRACE=1 also lists every action's statements.
 
 using namespace kidora::bench;
 

@@ -78,6 +78,7 @@ bool Database::open(QString *error)
     lostLinkText_.clear();
     QSqlDatabase db = connection();
     if (db.isOpen()) return true;
+    openRefusal_.clear();
     if (settings_.backend == Backend::SqlServer) {
         ConnectionSettings now = settings_;
         now.statementTimeoutSec = statementTimeoutSec();
@@ -195,7 +196,12 @@ bool Database::admit(const Statement &statement, QString *text, QString *error)
     *text = adapted(statement.text);
     // A placeholder without a value or a value of no type is a fault of the
     // program: it is refused here rather than sent as a NULL of the wrong type.
-    const QString problem = statementProblem(*text, statement);
+    QString problem = statementProblem(*text, statement);
+    // Text the server connection cannot carry is refused here, before it is
+    // sent: FreeTDS would refuse it on the client and leave the link unusable.
+    // The embedded database stores any text.
+    if (problem.isEmpty() && settings_.backend == Backend::SqlServer)
+        problem = serverTextProblem(statement);
     if (!problem.isEmpty()) {
         noteFailure(statement, QSqlError(QString(), problem));
         if (error) *error = problem;

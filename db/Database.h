@@ -23,6 +23,13 @@ namespace kidora {
 // settings, adapts every statement to that back end's dialect, binds the values
 // and runs it. Every statement, read or write, is final at once (auto-commit);
 // only the class store takes an explicit write transaction.
+// SQL Server 2012 is the oldest server the editor runs on (major version 11).
+constexpr int kMinimumServerMajorVersion = 11;
+// The major number of SERVERPROPERTY('ProductVersion') ("11.0.2100.60"), or -1.
+int serverMajorVersion(const QString &productVersion);
+// Why the editor must not run on a server of this product version, or "".
+QString serverVersionProblem(const QString &productVersion);
+
 class Database
 {
 public:
@@ -38,6 +45,10 @@ public:
 
     // Opens the connection; on failure fills *error and returns false.
     bool open(QString *error = nullptr);
+    // Why the last open refused a server that answered (a SQL Server older
+    // than 2012, or one whose version could not be read), in the user's words;
+    // "" when the last open did not fail that way.
+    QString openRefusal() const { return openRefusal_; }
     void close();
     bool isOpen() const;
     QSqlDatabase connection() const;
@@ -66,6 +77,9 @@ public:
     bool inTransaction() const { return inTransaction_; }
     // The SQL Server batch that asks for the store lock and selects its result.
     static QString serverStoreLockText();
+    // The SQL Server batch sent after every connect: the session settings and
+    // a select of the server's product version.
+    static QString serverSessionText();
 
     // The last statement that failed, its driver text and what kind of failure
     // it was; the statement helpers report it (SqlHelpers' ReportFailure).
@@ -135,6 +149,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_; // adapted text -> prepared query
     std::shared_ptr<QSqlQuery> lastKept_; // a query without parameters, alive while read
     QString lostLinkText_;
+    QString openRefusal_;
     bool serverDown_ = false;
     bool inTransaction_ = false;
     // A BEGIN was sent and no COMMIT or rollback has settled it since: the

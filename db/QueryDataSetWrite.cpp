@@ -2,8 +2,10 @@
 
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
+#include "db/StatementCheck.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 // The writing half of a data set: new rows, editing, posting through the
@@ -144,8 +146,21 @@ void QueryDataSet::reportWriteError(const QString &error)
 bool QueryDataSet::post()
 {
     if (!isEditing()) return true;
-    if (events.beforePost && !events.beforePost(*this)) return false;
     const QString writeSql = state_ == State::Insert ? insertSql_ : updateSql_;
+    // A text the server connection cannot carry stops the store before any
+    // statement of it is sent (the checks before the write included), named by
+    // its field; the embedded database stores any text.
+    if (database_->backend() == Backend::SqlServer && !writeSql.isEmpty()) {
+        const Statement row = withRowParameters(writeSql);
+        const QString problem = serverTextProblem(row);
+        if (!problem.isEmpty()) {
+            database_->noteFailure(row, QSqlError(QString(), problem));
+            lastError_ = problem;
+            ReportFailure(*database_);
+            return false;
+        }
+    }
+    if (events.beforePost && !events.beforePost(*this)) return false;
     // Required values are checked right before the statement, after whatever
     // the write wrapper filled in (a new class takes its code there).
     const auto write = [this, &writeSql] {

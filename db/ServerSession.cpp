@@ -41,13 +41,60 @@ QString Database::serverStoreLockText()
         "SELECT @granted AS GRANTED");
 }
 
-// NOCOUNT keeps row counts of inner statements from standing in for results;
-// XACT_ABORT makes the server roll back the whole transaction on any error,
-// so that no half-written store stays open behind a failed statement.
+// One batch after every connect: the session settings, then the server's
+// version. NOCOUNT keeps row counts of inner statements from standing in for
+// results; XACT_ABORT makes the server roll back the whole transaction on any
+// error, so that no half-written store stays open behind a failed statement.
+// The ANSI group, ARITHABORT, QUOTED_IDENTIFIER on and NUMERIC_ROUNDABORT off
+// are what a write to a table with an indexed computed column needs (KELAS's
+// KODEKLS_NOMOR; error 1934 otherwise), set here rather than trusted to the
+// driver's defaults.
+QString Database::serverSessionText()
+{
+    return QStringLiteral(
+        "SET NOCOUNT ON; SET XACT_ABORT ON; "
+        "SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL, "
+        "QUOTED_IDENTIFIER ON; SET NUMERIC_ROUNDABORT OFF; "
+        "SELECT CONVERT(NVARCHAR(128), SERVERPROPERTY('ProductVersion')) AS VERSI");
+}
+
+int serverMajorVersion(const QString &productVersion)
+{
+    bool ok = false;
+    const int major = productVersion.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+    return ok ? major : -1;
+}
+
+QString serverVersionProblem(const QString &productVersion)
+{
+    const int major = serverMajorVersion(productVersion);
+    if (major < 0)
+        return QStringLiteral(
+            "Versi SQL Server tidak dapat dibaca (\"%1\"): Kidora tidak dijalankan.")
+            .arg(productVersion.left(40));
+    if (major < kMinimumServerMajorVersion)
+        return QStringLiteral("SQL Server versi %1 terlalu lama: Kidora memerlukan SQL Server 2012 "
+                              "(versi 11) atau yang lebih baru. Hubungi pengelola server.")
+            .arg(productVersion.left(40));
+    return QString();
+}
+
+// The settings and the version in one round trip. A server older than 2012
+// (no TRY_CAST, no FOR XML list the clash functions rely on) is refused here,
+// before anything else is read or written.
 bool Database::startServerSession()
 {
     QSqlQuery query = makeQuery();
-    return run(query, Statement(QStringLiteral("SET NOCOUNT ON; SET XACT_ABORT ON")), nullptr);
+    const Statement session(serverSessionText());
+    if (!run(query, session, nullptr)) return false;
+    bool found = false;
+    const QString version = firstValue(query, &found).toString();
+    const QString problem = serverVersionProblem(found ? version : QString());
+    if (problem.isEmpty()) return true;
+    noteFailure(session, QSqlError(QString(), problem));
+    lastFailure_.kind = FailureKind::Other;
+    openRefusal_ = problem;
+    return false;
 }
 
 // The application lock of the class store: asked for at once, and when another

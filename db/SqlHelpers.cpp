@@ -79,8 +79,12 @@ bool ReportFailure(Database &database, const QString &logFile, FailureNotice not
 bool IsLostConnection(const QString &errorText)
 {
     // The first three are the texts of the classic SQL Server client; the
-    // others are what FreeTDS reports on the first statement after the link
-    // dropped (it says "Communication link failure" only from the second on).
+    // next three are what FreeTDS reports on the first statement after the
+    // link dropped (it says "Communication link failure" only from the second
+    // on). The last two leave a FreeTDS link unusable though it looks open:
+    // after a parameter it could not convert to the server's code page, every
+    // later statement on that link fails with "Invalid cursor state" until it
+    // is opened again.
     static const char *const fragments[] = {
         "No process is on the other",
         "Communication link failure",
@@ -88,6 +92,8 @@ bool IsLostConnection(const QString &errorText)
         "Unexpected EOF from the server",
         "Read from the server failed",
         "Write to the server failed",
+        "Invalid cursor state",
+        "Error converting characters into server's character set",
     };
     for (const char *fragment : fragments)
         if (errorText.contains(QLatin1String(fragment))) return true;
@@ -98,7 +104,15 @@ bool ConnectDatabase(Database &database)
 {
     if (database.isOpen()) return true;
     if (!database.open()) {
-        database.prompter()->error(QStringLiteral("Gagal koneksi ke Database."));
+        // A server the editor refuses (too old, version unreadable) is told in
+        // those words and logged; any other failure to connect stays general.
+        const QString refusal = database.openRefusal();
+        database.prompter()->error(
+            refusal.isEmpty() ? QStringLiteral("Gagal koneksi ke Database.") : refusal);
+        if (!refusal.isEmpty())
+            WriteLog(database.defaultErrorLog(),
+                describeForLog(database.lastFailure().statement) + QStringLiteral(" -> ")
+                    + refusal);
         return false;
     }
     return true;

@@ -23,4 +23,12 @@ Placeholders placeholdersOf(const QString &text);
 // the server refuses for a date or number column (or stores unnoticed).
 QString statementProblem(const QString &text, const Statement &statement);
 
+// Text parameters reach SQL Server through FreeTDS as VARCHAR in the code page
+// of the server's collation (Windows-1252). The index of the first character
+// of text that code page cannot hold, or -1.
+int firstCharOutsideCodePage1252(const QString &text);
+// Why a value of the statement cannot be sent to SQL Server, in the user's
+// words and naming the field and the character, or "" when every text fits.
+QString serverTextProblem(const Statement &statement);
+
 } // namespace kidora

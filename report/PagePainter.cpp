@@ -64,7 +64,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
     painter.restore();
 }
 
-bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last)
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last,
+    const ProgressCallback &progress)
 {
     if (report.isEmpty()) return false;
     first = first <= 0 ? 1 : first;
@@ -85,6 +86,10 @@ bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int fir
         painter.scale(device.logicalDpiX() / kUnitsPerInch, device.logicalDpiY() / kUnitsPerInch);
         paintPage(painter, report.pages.at(p - 1));
         painter.restore();
+        if (progress && !progress(p - first + 1, last - first + 1)) {
+            painted = false;
+            break;
+        }
     }
     return painter.end() && painted;
 }

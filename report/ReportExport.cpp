@@ -49,7 +49,7 @@ QString xmlEscape(const QString &text)
     return kept.toHtmlEscaped();
 }
 
-QByteArray html(const PreparedReport &report)
+bool html(const PreparedReport &report, QByteArray &bytes, const ProgressCallback &progress)
 {
     QString out;
     QTextStream s(&out);
@@ -68,9 +68,12 @@ QByteArray html(const PreparedReport &report)
             s << "</tr>\n";
         }
         s << "</table>\n</section>\n";
+        if (progress && !progress(p + 1, report.pageCount())) return false;
     }
     s << "</body>\n</html>\n";
-    return out.toUtf8();
+    s.flush();
+    bytes = out.toUtf8();
+    return true;
 }
 
 QString rtfEscape(const QString &text)
@@ -94,7 +97,7 @@ QString rtfEscape(const QString &text)
     return out;
 }
 
-QByteArray rtf(const PreparedReport &report)
+bool rtf(const PreparedReport &report, QByteArray &bytes, const ProgressCallback &progress)
 {
     QString out
         = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n");
@@ -106,9 +109,11 @@ QByteArray rtf(const PreparedReport &report)
                 cells << rtfEscape(cell);
             out += cells.join(QStringLiteral("\\tab ")) + QStringLiteral("\\par\n");
         }
+        if (progress && !progress(p + 1, report.pageCount())) return false;
     }
     out += QStringLiteral("}\n");
-    return out.toLatin1();
+    bytes = out.toLatin1();
+    return true;
 }
 
 // A number the spreadsheet keeps exactly as written: no leading zero (a code
@@ -120,7 +125,8 @@ bool isPlainNumber(const QString &cell)
     return number.match(cell).hasMatch();
 }
 
-QByteArray spreadsheetXml(const PreparedReport &report)
+bool spreadsheetXml(
+    const PreparedReport &report, QByteArray &bytes, const ProgressCallback &progress)
 {
     QString out;
     QTextStream s(&out);
@@ -128,8 +134,8 @@ QByteArray spreadsheetXml(const PreparedReport &report)
       << "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
       << " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
       << "<Worksheet ss:Name=\"kidora\">\n<Table>\n";
-    for (const ReportPage &page : report.pages) {
-        for (const QStringList &line : pageLines(page)) {
+    for (int p = 0; p < report.pageCount(); ++p) {
+        for (const QStringList &line : pageLines(report.pages.at(p))) {
             s << "<Row>";
             for (const QString &cell : line) {
                 s << "<Cell><Data ss:Type=\"" << (isPlainNumber(cell) ? "Number" : "String")
@@ -137,9 +143,12 @@ QByteArray spreadsheetXml(const PreparedReport &report)
             }
             s << "</Row>\n";
         }
+        if (progress && !progress(p + 1, report.pageCount())) return false;
     }
     s << "</Table>\n</Worksheet>\n</Workbook>\n";
-    return out.toUtf8();
+    s.flush();
+    bytes = out.toUtf8();
+    return true;
 }
 
 } // namespace
@@ -199,8 +208,13 @@ QVector<QStringList> pageLines(const ReportPage &page)
     return lines;
 }
 
-bool writePdf(
-    const PreparedReport &report, const QString &fileName, QString *error, int first, int last)
+QString exportCancelledText()
+{
+    return QStringLiteral("Ekspor dibatalkan; file yang lama tidak diubah.");
+}
+
+bool writePdf(const PreparedReport &report, const QString &fileName, QString *error, int first,
+    int last, const ProgressCallback &progress)
 {
     if (report.isEmpty()) {
         if (error) *error = QStringLiteral("Laporan kosong.");
@@ -208,6 +222,11 @@ bool writePdf(
     }
     // The PDF is painted onto the safe writer's temporary file: a page or the
     // end that fails leaves the old file in place.
+    bool cancelled = false;
+    const ProgressCallback painted = [&](int done, int total) {
+        cancelled = progress && !progress(done, total);
+        return !cancelled;
+    };
     const FileWriteResult written
         = SafeFileWriter::write(fileName, [&](QIODevice &device, QString *reason) {
               QPdfWriter writer(&device);
@@ -220,28 +239,40 @@ bool writePdf(
                   QPageSize::Millimeter);
               writer.setPageLayout(
                   QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-              if (paintPages(writer, report, first, last)) return true;
-              *reason = QStringLiteral("painting the PDF pages failed");
+              if (paintPages(writer, report, first, last, painted)) return true;
+              *reason = cancelled ? QStringLiteral("export cancelled")
+                                  : QStringLiteral("painting the PDF pages failed");
               return false;
           });
-    if (!written.ok() && error) *error = written.message;
+    if (!written.ok() && error) *error = cancelled ? exportCancelledText() : written.message;
     return written.ok();
 }
 
-bool exportReport(
-    const PreparedReport &report, ExportFormat format, const QString &fileName, QString *error)
+bool exportReport(const PreparedReport &report, ExportFormat format, const QString &fileName,
+    QString *error, const ProgressCallback &progress)
 {
+    QByteArray bytes;
+    bool built = false;
     switch (format) {
     case ExportFormat::Pdf:
-        return writePdf(report, fileName, error);
+        return writePdf(report, fileName, error, 0, 0, progress);
     case ExportFormat::Html:
-        return save(fileName, html(report), error);
+        built = html(report, bytes, progress);
+        break;
     case ExportFormat::Rtf:
-        return save(fileName, rtf(report), error);
+        built = rtf(report, bytes, progress);
+        break;
     case ExportFormat::SpreadsheetXml:
-        return save(fileName, spreadsheetXml(report), error);
+        built = spreadsheetXml(report, bytes, progress);
+        break;
     }
-    return false;
+    // A text output is built whole before the file is touched: stopped, the
+    // old file was never opened.
+    if (!built) {
+        if (error) *error = exportCancelledText();
+        return false;
+    }
+    return save(fileName, bytes, error);
 }
 
 } // namespace kidora::report

@@ -196,8 +196,8 @@ ClassRow ClashReport::FindClashingClass(ClashCategory category, const ClassRow &
     }
     // Any overlap of the two period ranges, a class lying wholly inside the
     // new one included, so that the message always names a class that clashes.
-    s.text += QStringLiteral(" AND KODEHR = :KODEHR AND CAST(JAM1 AS SMALLINT) <= :Jam2 "
-                             "AND :Jam1 <= CAST(JAM2 AS SMALLINT) AND KODEKLS <> :KODEKLS ");
+    s.text += QStringLiteral(" AND KODEHR = :KODEHR AND TRY_CAST(JAM1 AS SMALLINT) <= :Jam2 "
+                             "AND :Jam1 <= TRY_CAST(JAM2 AS SMALLINT) AND KODEKLS <> :KODEKLS ");
     // A new class has no code yet: compare with an empty text, not NULL, or
     // "KODEKLS <> NULL" would leave out every class.
     const QString ownCode = row["KODEKLS"].isNull() ? QStringLiteral("") : row["KODEKLS"];

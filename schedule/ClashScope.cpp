@@ -27,7 +27,8 @@ Statement clashScopeStatement(const Session &session, const TermContext &context
     if (session.generalCoursesOnly)
         s.text += QStringLiteral(
             " AND EXISTS (SELECT 1 FROM LATIHAN.dbo.SM17_COURSE"
-            " WHERE SM17_COURSE.COURSECODE = KELAS.KODEMK AND SM17_COURSE.THNKUR = KELAS.THNKUR"
+            " WHERE SM17_COURSE.COURSECODE COLLATE DATABASE_DEFAULT = KELAS.KODEMK"
+            " AND SM17_COURSE.THNKUR COLLATE DATABASE_DEFAULT = KELAS.THNKUR"
             " AND SM17_COURSE.UMUM = 1)");
     return s;
 }

@@ -11,11 +11,13 @@ namespace kidora {
 // number of a term is the largest number after the prefix among the term's
 // codes plus one, whatever prefix those codes carry.
 
-// The statement that reads the next number as column KLS. The number's
-// expression is the one the term-number index holds, so the largest is one
-// index seek rather than a read of the whole term. TRY_CAST: a largest code
-// whose number part is not digits gives no number (then 1) rather than a
-// conversion error on every new class of the term.
+// The statement that reads the next number as column KLS: the largest of the
+// term's number parts that are digits only, plus one. The number part is the
+// expression the term-number index holds, so the largest is read from the end
+// of that index rather than from the whole term. A code whose number part is
+// not digits is left out: read as 0 it would make the second new class take a
+// code that exists; cast on the server it would fail every new class of the
+// term with a conversion error.
 Statement nextClassNumberStatement(const QString &thnAjar, const QString &smtAjar);
 
 // The code for a number of a term.

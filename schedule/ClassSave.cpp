@@ -51,20 +51,23 @@ QString ClassSave::angkatanMessage()
     return QStringLiteral("Angkatan harus 4 angka tahun, misalnya 2024");
 }
 
-Statement ClassSave::clashStatement(Check kind, const ClassRow &row, const TermContext &c)
+namespace {
+// The call of one clash function with its arguments bound under the prefix.
+QString clashCall(ClassSave::Check kind, const ClassRow &row, const TermContext &c,
+    const QString &prefix, Statement &s)
 {
     QStringList args;
     switch (kind) {
-    case Check::Room:
+    case ClassSave::Check::Room:
         args << row["KODERUANG"];
         break;
-    case Check::Lecturer:
+    case ClassSave::Check::Lecturer:
         args << row["KODEDSN"];
         break;
-    case Check::Lecturer2:
+    case ClassSave::Check::Lecturer2:
         args << row["KODEDSN2"];
         break;
-    case Check::Group:
+    case ClassSave::Check::Group:
         args << row["KODEPST"] << row["KODEPSTK"] << row["TAHUNMSK"] << row["NAMAKELAS"];
         break;
     }
@@ -73,18 +76,52 @@ Statement ClassSave::clashStatement(Check kind, const ClassRow &row, const TermC
     // Every argument is a text; an empty value goes as '' rather than NULL.
     for (QString &arg : args)
         if (arg.isNull()) arg = QStringLiteral("");
+    const QString params = s.bindList(prefix, args);
+    return QStringLiteral("dbo.") + QLatin1String(functionOf(kind)) + QLatin1Char('(') + params
+        + QLatin1Char(')');
+}
+
+// The bound names of each check's arguments in a SELECT of several checks.
+QString prefixOf(ClassSave::Check kind)
+{
+    switch (kind) {
+    case ClassSave::Check::Room:
+        return QStringLiteral("R");
+    case ClassSave::Check::Lecturer:
+        return QStringLiteral("D");
+    case ClassSave::Check::Lecturer2:
+        return QStringLiteral("E");
+    case ClassSave::Check::Group:
+        break;
+    }
+    return QStringLiteral("G");
+}
+} // namespace
+
+Statement ClassSave::clashStatement(Check kind, const ClassRow &row, const TermContext &c)
+{
     Statement s;
-    const QString params = s.bindList(QStringLiteral("A"), args);
-    s.text = QStringLiteral("SELECT dbo.") + QLatin1String(functionOf(kind)) + QLatin1Char('(')
-        + params + QStringLiteral(") AS ADA");
+    s.text = QStringLiteral("SELECT ") + clashCall(kind, row, c, QStringLiteral("A"), s)
+        + QStringLiteral(" AS ADA");
     return s;
 }
 
-bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
+Statement ClassSave::clashesStatement(
+    const QList<Check> &checks, const ClassRow &row, const TermContext &c)
 {
-    const Statement s = clashStatement(kind, row, dm_.context());
-    if (!OpenSQL(dm_.QueryGen, s)) return false;
-    const QString ada = dm_.QueryGen.text(QStringLiteral("ADA"));
+    Statement s;
+    QStringList columns;
+    for (Check kind : checks)
+        columns << clashCall(kind, row, c, prefixOf(kind), s)
+                + QStringLiteral(" AS ADA%1").arg(columns.size() + 1);
+    s.text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+    return s;
+}
+
+// The count before "=" of a clash function's answer; an answer that is no
+// count is told and refuses the store.
+bool ClassSave::readClashAnswer(const QString &ada, bool *clash)
+{
     bool ok = false;
     const int count = ada.section(QLatin1Char('='), 0, 0).trimmed().toInt(&ok);
     if (!ok) {
@@ -94,6 +131,13 @@ bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
     }
     *clash = count > 0;
     return true;
+}
+
+bool ClassSave::CallClashFunction(Check kind, const ClassRow &row, bool *clash)
+{
+    const Statement s = clashStatement(kind, row, dm_.context());
+    if (!OpenSQL(dm_.QueryGen, s)) return false;
+    return readClashAnswer(dm_.QueryGen.text(QStringLiteral("ADA")), clash);
 }
 
 bool ClassSave::CheckOneLecturerRule(const ClassRow &row)
@@ -148,9 +192,12 @@ bool ClassSave::CheckLecturerLoad(const ClassRow &row)
             Statement(QStringLiteral(
                           "SELECT TEACHERNAME, COUNT(KODEMK) MK, SUM(CREDITHOURS) SKS FROM KELAS "
                           "INNER JOIN LATIHAN.dbo.SM31_TEACHER ON KELAS.KODEDSN = "
-                          "SM31_TEACHER.TEACHERNUMBER INNER JOIN LATIHAN.dbo.SM17_COURSE ON "
-                          "KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = "
-                          "SM17_COURSE.THNKUR  WHERE KELAS.THNAJAR = :ThnAjar AND "
+                          "SM31_TEACHER.TEACHERNUMBER COLLATE DATABASE_DEFAULT INNER JOIN "
+                          "LATIHAN.dbo.SM17_COURSE ON "
+                          "KELAS.KODEMK = SM17_COURSE.COURSECODE COLLATE DATABASE_DEFAULT AND "
+                          "KELAS.THNKUR = "
+                          "SM17_COURSE.THNKUR COLLATE DATABASE_DEFAULT WHERE KELAS.THNAJAR = "
+                          ":ThnAjar AND "
                           "KELAS.SMTAJAR = :SmtAjar AND KELAS.KODEDSN = :KODEDSN AND "
                           "KELAS.KODEFAK = :KodeFak GROUP BY SM31_TEACHER.TEACHERNAME"))
                 .bind(QStringLiteral("ThnAjar"), c.ThnAjar)
@@ -171,22 +218,26 @@ bool ClassSave::CheckLecturerLoad(const ClassRow &row)
 
 bool ClassSave::findClashes(const QList<Check> &checks, const ClassRow &row, ClashFlags *flags)
 {
-    for (Check kind : checks) {
-        bool clash = false;
-        if (!CallClashFunction(kind, row, &clash)) return false;
-        switch (kind) {
-        case Check::Room:
-            flags->room = clash;
-            break;
-        case Check::Lecturer:
-            flags->lecturer = clash;
-            break;
-        case Check::Lecturer2:
-            flags->lecturer2 = clash;
-            break;
-        case Check::Group:
-            flags->group = clash;
-            break;
+    if (!checks.isEmpty()) {
+        if (!OpenSQL(dm_.QueryGen, clashesStatement(checks, row, dm_.context()))) return false;
+        for (int i = 0; i < checks.size(); ++i) {
+            bool clash = false;
+            if (!readClashAnswer(dm_.QueryGen.text(QStringLiteral("ADA%1").arg(i + 1)), &clash))
+                return false;
+            switch (checks.at(i)) {
+            case Check::Room:
+                flags->room = clash;
+                break;
+            case Check::Lecturer:
+                flags->lecturer = clash;
+                break;
+            case Check::Lecturer2:
+                flags->lecturer2 = clash;
+                break;
+            case Check::Group:
+                flags->group = clash;
+                break;
+            }
         }
     }
     // With "Cek Dosen 2" unticked a second lecturer's clash neither refuses

@@ -41,9 +41,15 @@ public:
 
     // The clash function's statement for the row in the term of the context.
     static Statement clashStatement(Check kind, const ClassRow &row, const TermContext &c);
+    // The clash functions of several checks in one SELECT, one column each
+    // (ADA1, ADA2, ... in the order given): one round trip under the store
+    // lock instead of one per check.
+    static Statement clashesStatement(
+        const QList<Check> &checks, const ClassRow &row, const TermContext &c);
     // Runs one clash function for the row; *clash tells whether it counted any.
     // False when the statement failed or its answer was not a count.
     bool CallClashFunction(Check kind, const ClassRow &row, bool *clash);
+    bool readClashAnswer(const QString &ada, bool *clash);
     bool CheckOneLecturerRule(const ClassRow &row);
     // The class code for a new row of the current term.
     QString NextClassCode();

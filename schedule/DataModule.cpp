@@ -100,7 +100,8 @@ void TdmData::setUpClassDataSet()
 {
     qryKelas.setSql(QStringLiteral(
         "SELECT TOP 10 KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
-        "ON KELAS.KODEPST = ZOB_FJP.KODEPST ORDER BY KELAS.KODEPST, KELAS.NAMAKELAS"));
+        "ON KELAS.KODEPST = ZOB_FJP.KODEPST COLLATE DATABASE_DEFAULT ORDER BY KELAS.KODEPST, "
+        "KELAS.NAMAKELAS"));
     qryKelas.setInsertStatement(kelasInsert());
     qryKelas.setUpdateStatement(kelasUpdate());
     qryKelas.setDeleteStatement(QStringLiteral("DELETE FROM KELAS WHERE KODEKLS = :Old_KODEKLS"));
@@ -125,7 +126,7 @@ void TdmData::setUpSharedProgrammes()
 {
     qryKelasPst.setStatement(Statement(QStringLiteral(
         "SELECT KELASPST.*, NAMAPST, JENJANG FROM KELASPST INNER JOIN LATIHAN.dbo.ZOB_FJP "
-        "ON KELASPST.KODEPST = ZOB_FJP.KODEPST WHERE ZOB_FJP.BARU = 1 "
+        "ON KELASPST.KODEPST = ZOB_FJP.KODEPST COLLATE DATABASE_DEFAULT WHERE ZOB_FJP.BARU = 1 "
         "AND KELASPST.KODEKLS = :KODEKLS ORDER BY KODEPSTB")));
     qryKelasPst.setInsertStatement(
         QStringLiteral("INSERT INTO KELASPST (KODEKLS, KODEPST) VALUES (:KODEKLS, :KODEPST)"));

@@ -19,7 +19,8 @@ Statement freeCondition(const PlacementClass &k, const TermContext &c)
         " AND SM06_STUDENT_COURSE.COURSE = :KODEMK"
         " AND SM06_STUDENT_COURSE.PROGRAM IN (SELECT ZOB_FJP.KODEPST FROM LATIHAN.dbo.ZOB_FJP"
         " WHERE ZOB_FJP.KODEPSTB = :KODEPST)"
-        " AND (SM06_STUDENT_COURSE.KODEKLS IS NULL OR NOT SM06_STUDENT_COURSE.KODEKLS IN"
+        " AND (SM06_STUDENT_COURSE.KODEKLS IS NULL OR NOT SM06_STUDENT_COURSE.KODEKLS COLLATE "
+        "DATABASE_DEFAULT IN"
         " (SELECT KELAS.KODEKLS FROM KELAS WHERE KELAS.THNAJAR = :KlsThnAjar"
         " AND KELAS.SMTAJAR = :KlsSmtAjar AND KELAS.THNKUR = :ThnKur))"));
     s.bind(QStringLiteral("ThnAjar"), c.ThnAjar)
@@ -52,7 +53,8 @@ Statement classList(const QString &group, const TermContext &c)
     Q_ASSERT(s.text.startsWith(select));
     s.text.insert(select.size(),
         QStringLiteral("KELAS.KODEKLS, KELAS.JMLMHS, (SELECT COUNT(*) FROM "
-                       "LATIHAN.dbo.SM06_STUDENT_COURSE WHERE SM06_STUDENT_COURSE.KODEKLS = "
+                       "LATIHAN.dbo.SM06_STUDENT_COURSE WHERE SM06_STUDENT_COURSE.KODEKLS COLLATE "
+                       "DATABASE_DEFAULT = "
                        "KELAS.KODEKLS) AS JMLTEMPAT, "));
     // The Reports page's extra filter has no place here.
     s.text.replace(QStringLiteral("&WHRAND1"), QString());

@@ -128,19 +128,19 @@ Statement timetableStatement(const ReportAction &action, const QString &group,
     switch (action.kind) {
     case ReportKind::ClassTimetable:
         s.text += QStringLiteral(
-            " ORDER BY KODEFAK, KODEPST, NAMAKELAS, KODEHR, CAST(JAM1 AS SMALLINT), "
-            " CAST(JAM2 AS SMALLINT), KODEMK, KODEDSN, KODELOKASI, KODERUANG");
+            " ORDER BY KODEFAK, KODEPST, NAMAKELAS, KODEHR, TRY_CAST(JAM1 AS SMALLINT), "
+            " TRY_CAST(JAM2 AS SMALLINT), KODEMK, KODEDSN, KODELOKASI, KODERUANG");
         break;
     case ReportKind::LecturerTimetable:
         s.text += QStringLiteral(
-            " ORDER BY KODEDSN, KODEHR, CAST(JAM1 AS SMALLINT), CAST(JAM2 AS SMALLINT), "
+            " ORDER BY KODEDSN, KODEHR, TRY_CAST(JAM1 AS SMALLINT), TRY_CAST(JAM2 AS SMALLINT), "
             " KODEMK, KODEPST, NAMAKELAS, KODELOKASI, KODERUANG");
         break;
     case ReportKind::RoomTimetable:
     case ReportKind::TeachingLoad:
-        s.text += QStringLiteral(
-            " ORDER BY KODEFAK, KODELOKASI, KODERUANG, KODEPST, KODEHR, CAST(JAM1 AS SMALLINT), "
-            " CAST(JAM2 AS SMALLINT), KODEMK, KODEDSN, NAMAKELAS");
+        s.text += QStringLiteral(" ORDER BY KODEFAK, KODELOKASI, KODERUANG, KODEPST, KODEHR, "
+                                 "TRY_CAST(JAM1 AS SMALLINT), "
+                                 " TRY_CAST(JAM2 AS SMALLINT), KODEMK, KODEDSN, NAMAKELAS");
         break;
     }
     return s;
@@ -167,8 +167,8 @@ Statement teachingLoadStatement(
                          "            CASE WHEN NOT KODEDSN3 IS NULL THEN 1 ELSE 0 END AS JML3, "
                          "            CASE WHEN NOT KODEDSN4 IS NULL THEN 1 ELSE 0 END AS JML4 "
                          "            FROM KELAS ");
-    const QString share = QStringLiteral(
-        "      SUM(CAST(JMLJAM/CAST(JML1+JML2+JML3+JML4 AS FLOAT) AS DECIMAL(18,2))) AS JMLSKS ");
+    const QString share = QStringLiteral("      SUM(CAST(JMLJAM/NULLIF(CAST(JML1+JML2+JML3+JML4 AS "
+                                         "FLOAT), 0) AS DECIMAL(18,2))) AS JMLSKS ");
 
     Statement s(
         QStringLiteral(
@@ -178,7 +178,8 @@ Statement teachingLoadStatement(
             "AS JMLSKS "
             "FROM (SELECT 1 AS DSNKE, THNAJAR, SMTAJAR, KODEDSN, COUNT(KODEKLS) AS JMLKLS, "
             "COUNT(DISTINCT KODEMK) AS JMLMK, "
-            "      SUM(CAST(JMLJAM/CAST(JML1+JML2+JML3+JML4 AS FLOAT) AS DECIMAL(18,2))) AS JMLSKS "
+            "      SUM(CAST(JMLJAM/NULLIF(CAST(JML1+JML2+JML3+JML4 AS FLOAT), 0) AS "
+            "DECIMAL(18,2))) AS JMLSKS "
             "      FROM (SELECT THNAJAR, SMTAJAR, KODEDSN, KODEKLS, KODEMK, JMLJAM, ")
         + counts);
     s.append(where("KODEDSN"));

@@ -14,13 +14,15 @@ const char *const kCopiedColumns = "s.KODEFAK, s.NAMAKELAS, s.KODEPST, s.KODEPST
 
 // A general course of the class's curriculum.
 const char *const kGeneralCourse
-    = "EXISTS (SELECT 1 FROM LATIHAN.dbo.SM17_COURSE u WHERE u.COURSECODE = s.KODEMK"
-      " AND u.THNKUR = s.THNKUR AND u.UMUM = 1)";
+    = "EXISTS (SELECT 1 FROM LATIHAN.dbo.SM17_COURSE u WHERE u.COURSECODE COLLATE DATABASE_DEFAULT "
+      "= s.KODEMK"
+      " AND u.THNKUR COLLATE DATABASE_DEFAULT = s.THNKUR AND u.UMUM = 1)";
 
 QString activeLecturer(const QString &column)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM LATIHAN.dbo.SM31_TEACHER d"
-                          " WHERE d.TEACHERNUMBER = %1 AND d.[STATUS] = 'A')")
+    return QStringLiteral(
+        "EXISTS (SELECT 1 FROM LATIHAN.dbo.SM31_TEACHER d"
+        " WHERE d.TEACHERNUMBER COLLATE DATABASE_DEFAULT = %1 AND d.[STATUS] = 'A')")
         .arg(column);
 }
 
@@ -184,10 +186,10 @@ Statement RollForwardStatements::inactiveLecturers() const
         " ELSE s.KODEDSN4 END AS KODEDSN"));
     s.append(copiedClasses(QStringLiteral(" FROM KELAS s CROSS JOIN (SELECT 1 AS DSNKE UNION ALL"
                                           " SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) n")));
-    s.text
-        += QStringLiteral(") l LEFT JOIN LATIHAN.dbo.SM31_TEACHER d ON d.TEACHERNUMBER = l.KODEDSN"
-                          " WHERE l.KODEDSN <> '' AND (d.[STATUS] IS NULL OR d.[STATUS] <> 'A')"
-                          " GROUP BY l.KODEDSN ORDER BY l.KODEDSN");
+    s.text += QStringLiteral(") l LEFT JOIN LATIHAN.dbo.SM31_TEACHER d ON d.TEACHERNUMBER COLLATE "
+                             "DATABASE_DEFAULT = l.KODEDSN"
+                             " WHERE l.KODEDSN <> '' AND (d.[STATUS] IS NULL OR d.[STATUS] <> 'A')"
+                             " GROUP BY l.KODEDSN ORDER BY l.KODEDSN");
     return withUsedValues(s);
 }
 

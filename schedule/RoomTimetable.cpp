@@ -28,14 +28,18 @@ QString classesHead(const QString &extraColumns)
                "CAST(SM17_COURSE.CREDITHOURS AS SMALLINT) SKS, SM31_TEACHER.TEACHERNAME NAMADSN, "
                "KELAS.KODEDSN2, SM31_TEACHER_2.TEACHERNAME NAMADSN2, KELAS.JMLMHS")
         + extraColumns
-        + QStringLiteral(
-            " FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = ZOB_FJP.KODEPST "
-            "INNER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = SM17_COURSE.COURSECODE "
-            "AND KELAS.THNKUR = SM17_COURSE.THNKUR INNER JOIN LATIHAN.dbo.SM31_TEACHER "
-            "ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER LEFT JOIN LATIHAN.dbo.SM31_TEACHER "
-            "AS SM31_TEACHER_2 ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
-            "INNER JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG "
-            "AND RUANGAN.TAHUN = :RoomSet WHERE KELAS.KODERUANG ");
+        + QStringLiteral(" FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP ON KELAS.KODEPST = "
+                         "ZOB_FJP.KODEPST COLLATE DATABASE_DEFAULT "
+                         "INNER JOIN LATIHAN.dbo.SM17_COURSE ON KELAS.KODEMK = "
+                         "SM17_COURSE.COURSECODE COLLATE DATABASE_DEFAULT "
+                         "AND KELAS.THNKUR = SM17_COURSE.THNKUR COLLATE DATABASE_DEFAULT INNER "
+                         "JOIN LATIHAN.dbo.SM31_TEACHER "
+                         "ON KELAS.KODEDSN = SM31_TEACHER.TEACHERNUMBER COLLATE DATABASE_DEFAULT "
+                         "LEFT JOIN LATIHAN.dbo.SM31_TEACHER "
+                         "AS SM31_TEACHER_2 ON KELAS.KODEDSN2 = SM31_TEACHER_2.TEACHERNUMBER "
+                         "COLLATE DATABASE_DEFAULT "
+                         "INNER JOIN RUANGAN ON KELAS.KODERUANG = RUANGAN.KODERUANG "
+                         "AND RUANGAN.TAHUN = :RoomSet WHERE KELAS.KODERUANG ");
 }
 
 // Day, periods and term: a class without them has no place in the grid.
@@ -199,8 +203,8 @@ Statement roomClassesStatement(const QString &kodeRuang, const TermContext &c)
     Statement s(classesHead(QStringLiteral(", KELAS.KODEKLS")) + QStringLiteral("= :KODERUANG"));
     s.bind(QStringLiteral("KODERUANG"), kodeRuang);
     s.append(slotAndTermConditions(c));
-    s.text
-        += QStringLiteral(" ORDER BY CAST(KELAS.KODEHR AS SMALLINT), CAST(KELAS.JAM1 AS SMALLINT)");
+    s.text += QStringLiteral(
+        " ORDER BY TRY_CAST(KELAS.KODEHR AS SMALLINT), TRY_CAST(KELAS.JAM1 AS SMALLINT)");
     return s;
 }
 

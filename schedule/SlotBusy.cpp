@@ -85,9 +85,9 @@ QString groupCondition(Statement &s, const ClassRow &row)
 
 void appendOverlap(Statement &s, int first, int last)
 {
-    s.text += QStringLiteral(" AND CAST(k.JAM1 AS SMALLINT) <= ") + param(s, last)
+    s.text += QStringLiteral(" AND TRY_CAST(k.JAM1 AS SMALLINT) <= ") + param(s, last)
         + QStringLiteral(" AND ") + param(s, first)
-        + QStringLiteral(" <= CAST(k.JAM2 AS SMALLINT)");
+        + QStringLiteral(" <= TRY_CAST(k.JAM2 AS SMALLINT)");
 }
 
 } // namespace kidora

@@ -8,8 +8,8 @@ namespace kidora {
 namespace {
 
 // The periods of two classes overlap: each starts no later than the other ends.
-const char *const kOverlap = " AND CAST(a.JAM1 AS SMALLINT) <= CAST(b.JAM2 AS SMALLINT)"
-                             " AND CAST(b.JAM1 AS SMALLINT) <= CAST(a.JAM2 AS SMALLINT)";
+const char *const kOverlap = " AND TRY_CAST(a.JAM1 AS SMALLINT) <= TRY_CAST(b.JAM2 AS SMALLINT)"
+                             " AND TRY_CAST(b.JAM1 AS SMALLINT) <= TRY_CAST(a.JAM2 AS SMALLINT)";
 
 // What each pair shows: codes, day, periods and a short description of both
 // classes, read through V_KELAS by key.

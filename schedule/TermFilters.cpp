@@ -93,8 +93,10 @@ Statement TermFilters::classStatement(const QString &curriculum) const
     return termClassesTail(
         Statement(QStringLiteral(
             "SELECT KELAS.*, ZOB_FJP.JENJANG FROM KELAS INNER JOIN LATIHAN.dbo.ZOB_FJP "
-            "ON KELAS.KODEPST = ZOB_FJP.KODEPST INNER JOIN LATIHAN.dbo.SM17_COURSE "
-            "ON KELAS.KODEMK = SM17_COURSE.COURSECODE AND KELAS.THNKUR = SM17_COURSE.THNKUR "
+            "ON KELAS.KODEPST = ZOB_FJP.KODEPST COLLATE DATABASE_DEFAULT INNER JOIN "
+            "LATIHAN.dbo.SM17_COURSE "
+            "ON KELAS.KODEMK = SM17_COURSE.COURSECODE COLLATE DATABASE_DEFAULT AND KELAS.THNKUR = "
+            "SM17_COURSE.THNKUR COLLATE DATABASE_DEFAULT "
             "WHERE KELAS.THNAJAR = ")),
         curriculum, QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS"));
 }
@@ -103,7 +105,7 @@ Statement TermFilters::reportStatement(const QString &curriculum) const
 {
     return termClassesTail(statements::reportClassesHead(true), curriculum,
         QStringLiteral("KELAS.KODEPST, KELAS.NAMAKELAS, KELAS.KODEHR, "
-                       "CAST(KELAS.JAM1 AS SMALLINT)"));
+                       "TRY_CAST(KELAS.JAM1 AS SMALLINT)"));
 }
 
 void TermFilters::reloadRooms()

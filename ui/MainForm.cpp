@@ -89,9 +89,11 @@ TMainForm::TMainForm(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     // 4. Window placement.
     resize(1280, 760);
     const QString placement = programDir() + QStringLiteral("KIDORA.ini");
-    if (QFile::exists(placement))
+    if (QFile::exists(placement)) {
         restoreWindowPlacement(this, placement);
-    else {
+        // Placed on a larger screen before: the whole window on this one.
+        if (!isMaximized()) keepOnScreen(this);
+    } else {
         // First start: the whole screen.
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());

@@ -70,6 +70,14 @@ TEST(FailureKinds, DriverCodesAndTextsGiveTheKind)
             FailureKind::Other }, // 5 is SQLite's busy only
         { Backend::SqlServer, "08S01", "[FreeTDS][SQL Server]Communication link failure",
             FailureKind::LostLink },
+        // After a parameter FreeTDS could not convert, the link looks open but
+        // serves nothing more: both texts call for a new connection.
+        { Backend::SqlServer, "24000", "[FreeTDS][SQL Server]Invalid cursor state",
+            FailureKind::LostLink },
+        { Backend::SqlServer, "22018",
+            "[FreeTDS][SQL Server]Error converting characters into server's character set. "
+            "Some character(s) could not be converted",
+            FailureKind::LostLink },
     };
     for (const auto &c : cases)
         EXPECT_EQ(classifyFailure(c.backend, c.code, c.text), c.kind) << c.text;

@@ -171,6 +171,47 @@ TEST(ReportExport, AFailedWriteKeepsTheOldFileInEveryFormat)
     overrideProgramDir(QString());
 }
 
+// Every format reports each page as it goes, and a stop asked for part way
+// leaves the old file as it was and leaves no temporary file behind.
+TEST(ReportExport, ProgressCountsThePagesAndAStopKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    overrideProgramDir(dir.path());
+    const PreparedReport report = reportOf({ QStringLiteral("Kelas A") }, 5);
+    for (const ExportFormat format : { ExportFormat::Pdf, ExportFormat::Html, ExportFormat::Rtf,
+             ExportFormat::SpreadsheetXml }) {
+        SCOPED_TRACE(exportSuffix(format).toStdString());
+        const QString name = dir.filePath(QStringLiteral("kidora.") + exportSuffix(format));
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("lama");
+        old.close();
+
+        QList<int> seen;
+        QString error;
+        EXPECT_FALSE(exportReport(report, format, name, &error, [&](int done, int total) {
+            EXPECT_EQ(total, 5);
+            seen << done;
+            return done < 2;
+        }));
+        EXPECT_EQ(seen, QList<int>({ 1, 2 }));
+        EXPECT_EQ(error, exportCancelledText());
+        EXPECT_EQ(contentOf(name), "lama");
+
+        seen.clear();
+        EXPECT_TRUE(exportReport(report, format, name, &error, [&](int done, int) {
+            seen << done;
+            return true;
+        })) << error.toStdString();
+        EXPECT_EQ(seen, QList<int>({ 1, 2, 3, 4, 5 }));
+        EXPECT_NE(contentOf(name), "lama");
+    }
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("ErrorSQL.txt"));
+    EXPECT_EQ(left.size(), 4) << left.join(QLatin1Char(' ')).toStdString();
+    overrideProgramDir(QString());
+}
+
 namespace {
 // A PDF device that cannot begin a second page, as a printer that fails does.
 class PageRefusingWriter : public QPdfWriter

@@ -54,8 +54,8 @@ QString queryPlan(Database &db, const Statement &statement)
 } // namespace
 
 // Codes that do not follow the term's prefix count by the seven characters
-// after their third, compared as text, exactly as the number has always been
-// taken: a short code "241999" makes "999" the largest.
+// after their third, read as a number: a short code "241999" makes 999 the
+// largest. A code whose number part is not digits is left out.
 TEST(ClassCodeTest, CodesOfAnotherFormCountAsTheyAlwaysHave)
 {
     SmallFixture fx;
@@ -67,6 +67,7 @@ TEST(ClassCodeTest, CodesOfAnotherFormCountAsTheyAlwaysHave)
         { nullptr, 27 }, // the fixture's classes 2410000001..26
         { "9990000500", 501 }, // another prefix, a larger number
         { "241999", 1000 }, // a short code: "999" sorts after "0000500"
+        { "241ABCDEFG", 1000 }, // not a number: left out, not read as 0
     };
     for (const auto &c : cases) {
         if (c.before) insertClass(fx.db(), c.before, "2024/2025", "1");
@@ -93,8 +94,8 @@ TEST(ClassCodeTest, AnOlderDatabaseGetsTheIndexOnUpgrade)
         queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1")).contains("IX_KELAS_NOMOR"));
     QString error;
     ASSERT_TRUE(upgradeSchema(fx.db(), &error)) << error.toStdString();
-    EXPECT_TRUE(
-        queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1")).contains("IX_KELAS_NOMOR"));
+    const QString plan = queryPlan(fx.db(), nextClassNumberStatement("2024/2025", "1"));
+    EXPECT_TRUE(plan.contains("IX_KELAS_NOMOR")) << plan.toStdString();
     EXPECT_TRUE(upgradeSchema(fx.db(), &error)) << "a second run changes nothing";
 }
 

@@ -12,6 +12,7 @@
 #include "schedule/TermFilters.h"
 #include "tests/support/SmallFixture.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -260,14 +261,20 @@ struct ClassRulesFixture : ::testing::Test
     // "Ruang", "Dosen(<lecturer code>)" and "Rombel".
     QStringList clashCalls() const
     {
+        // One statement may call several functions, each with its own
+        // argument names (":A1" alone, ":D1"/":E1" for the lecturers together).
+        static const QRegularExpression call(QStringLiteral("fnCekKlsNew(\\w+)\\(:([A-Z])1\\b"));
         QStringList calls;
         for (const Statement &s : seen) {
-            if (s.text.contains(QLatin1String("fnCekKlsNewRuang")))
-                calls << QStringLiteral("Ruang");
-            else if (s.text.contains(QLatin1String("fnCekKlsNewDosen")))
-                calls << QStringLiteral("Dosen(%1)").arg(s.value(QStringLiteral("A1")).toString());
-            else if (s.text.contains(QLatin1String("fnCekKlsNewRombel")))
-                calls << QStringLiteral("Rombel");
+            auto it = call.globalMatch(s.text);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                if (m.captured(1) == QLatin1String("Dosen"))
+                    calls << QStringLiteral("Dosen(%1)")
+                                 .arg(s.value(m.captured(2) + QLatin1Char('1')).toString());
+                else
+                    calls << m.captured(1);
+            }
         }
         return calls;
     }

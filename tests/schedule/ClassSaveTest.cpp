@@ -231,8 +231,8 @@ TEST_F(ClassSaveTest, EndPeriodFollowsTheCourseHoursBeforeTheChecks)
         EXPECT_EQ(view.endPeriodRedraws, c.shown ? 1 : 0) << c.label;
         ASSERT_FALSE(seen.isEmpty());
         for (const Statement &s : seen)
-            if (s.text.contains("fnCekKlsNewRuang")) {
-                EXPECT_EQ(s.value("A4").toString(), c.checked) << c.label;
+            if (s.text.contains("fnCekKlsNewRuang(:R1")) { // the room check's end period
+                EXPECT_EQ(s.value("R4").toString(), c.checked) << c.label;
             }
         if (c.stored) {
             EXPECT_EQ(stored(kelas().text("KODEKLS"), "JAM2").toString(), c.checked) << c.label;

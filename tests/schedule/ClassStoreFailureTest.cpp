@@ -33,7 +33,7 @@ TEST_F(ClassStoreFailureTest, AFailedReadOnTheStorePathStoresNothingAndSaysItOnc
         const char *what;
     } cases[] = {
         { "GETDATE()", "server time for the editor stamp" },
-        { "MAX(SUBSTRING(KODEKLS", "next class code" },
+        { "SUBSTRING(KODEKLS,4,7)", "next class code" },
     };
     for (const auto &c : cases) {
         const int before = classesOfTerm();

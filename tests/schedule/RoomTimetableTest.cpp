@@ -293,8 +293,8 @@ TEST_F(RoomTimetableTest, StatementsBindEveryValue)
     const Statement one = rt::roomClassesStatement("01.4B 03", dm.context());
     EXPECT_TRUE(one.text.startsWith("SELECT KELAS.KODEPST, KELAS.KODEMK, KELAS.KODEDSN, "));
     EXPECT_TRUE(one.text.contains("WHERE KELAS.KODERUANG = :KODERUANG"));
-    EXPECT_TRUE(
-        one.text.endsWith("ORDER BY CAST(KELAS.KODEHR AS SMALLINT), CAST(KELAS.JAM1 AS SMALLINT)"));
+    EXPECT_TRUE(one.text.endsWith(
+        "ORDER BY TRY_CAST(KELAS.KODEHR AS SMALLINT), TRY_CAST(KELAS.JAM1 AS SMALLINT)"));
     EXPECT_EQ(one.value("KODERUANG").toString(), "01.4B 03");
     EXPECT_EQ(one.value("ThnAjar").toString(), "2024/2025'--");
     EXPECT_FALSE(one.text.contains("01.4B"));

@@ -9,13 +9,15 @@
 // ";". Every CREATE TABLE, CREATE INDEX, CREATE VIEW, CREATE DATABASE, USE and IF
 // statement is parsed. Function and trigger bodies are beyond the parser: those
 // batches are listed as skipped, and the SELECT, INSERT, UPDATE and DELETE
-// statements inside their bodies are parsed on their own.
+// statements inside their bodies are parsed on their own. Every batch, skipped
+// or not, must pass the lints of tsql-check.js: nothing SQL Server 2012 lacks,
+// no SQLite-only syntax, no CAST of period or code text to a number.
 // Exit status: 0 all parsed, 1 a statement failed, 2 unreadable input,
 // 77 node-sql-parser is not installed.
 
 const fs = require('fs');
 const path = require('path');
-const { loadParser, check, kindOf, splitCode, withoutComments, bodyStatements, BODY_RE } = require('./tsql-check');
+const { loadParser, check, lint, kindOf, splitCode, withoutComments, bodyStatements, BODY_RE } = require('./tsql-check');
 
 function scriptFiles(args) {
     const files = [];
@@ -31,9 +33,11 @@ function scriptFiles(args) {
 }
 
 const PERMISSION_RE = /^(GRANT|DENY|REVOKE|CREATE\s+ROLE|ALTER\s+ROLE|CREATE\s+USER)\b/i;
-const PERMISSION_FORM = new RegExp('^(GRANT\\s+[A-Z, ]+\\s+ON\\s+(SCHEMA::)?[\\w.\\[\\]]+\\s+TO\\s+\\w+'
-    + '|CREATE\\s+ROLE\\s+\\w+|ALTER\\s+ROLE\\s+\\w+\\s+ADD\\s+MEMBER\\s+\\w+'
-    + '|CREATE\\s+USER\\s+\\w+\\s+FOR\\s+LOGIN\\s+\\w+)$', 'i');
+// Only GRANT and REVOKE may stand alone in a batch: both can run twice. A user,
+// a role or a membership made without a guard stops the script (sqlcmd -b) on
+// a server where it exists already, so those must sit inside IF ... BEGIN ... END.
+const PERMISSION_FORM = new RegExp('^(GRANT\\s+[A-Z, ]+(\\s*\\(\\w+(\\s*,\\s*\\w+)*\\))?\\s+ON\\s+(SCHEMA::)?[\\w.\\[\\]]+\\s+TO\\s+\\w+'
+    + '|REVOKE\\s+[A-Z, ]+(\\s*\\(\\w+(\\s*,\\s*\\w+)*\\))?\\s+ON\\s+[\\w.\\[\\]]+\\s+FROM\\s+\\w+)$', 'i');
 const BLOCK_RE = /^IF\b[\s\S]*\bBEGIN\b[\s\S]*\bEND;?$/i;
 const batchesOf = (text) => text.split(/^[ \t]*GO[ \t]*;?[ \t]*$/im);
 const firstLine = (text) => withoutComments(text).split('\n')[0].replace(/\s+/g, ' ').slice(0, 70);
@@ -78,8 +82,17 @@ function main(args) {
             // Permission statements and IF ... BEGIN ... END blocks are beyond the
             // grammar: each is held to a narrow form and listed as skipped.
             const plain = withoutComments(batch).trim();
+            // The lints (SQL Server 2012, SQLite-only syntax, casts of period
+            // text) hold for every batch, also those the parser cannot read.
+            const refused = lint(batch);
+            if (refused) {
+                fail(name, batch, refused);
+                continue;
+            }
             if (PERMISSION_RE.test(plain)) {
-                if (!PERMISSION_FORM.test(plain)) fail(name, batch, 'permission statement of an unexpected form');
+                if (!PERMISSION_FORM.test(plain))
+                    fail(name, batch, /^GRANT|^REVOKE/i.test(plain) ? 'permission statement of an unexpected form'
+                        : 'user, role or membership made without a guard: the second run stops here');
                 else console.log(`skipped ${name}: ${firstLine(batch)} (permission, checked by form only)`);
                 continue;
             }

@@ -159,6 +159,11 @@ function prepare(statement) {
     //    whose syntax T-SQL shares with CREATE VIEW.
     let text = join(pieces).trim();
     text = text.replace(/^CREATE(\s+OR\s+ALTER)?\s+VIEW\b/i, 'ALTER VIEW');
+    // 6. The text of a FOR XML PATH list, "FOR XML PATH(''), TYPE).value('.',
+    //    'NVARCHAR(MAX)')", loses its ", TYPE" and the .value call: the grammar
+    //    has FOR XML PATH but no XML methods. Only this exact form is rewritten.
+    text = text.replace(/(FOR\s+XML\s+PATH\s*\(\s*''\s*\))\s*,\s*TYPE\s*\)\s*\.value\s*\(\s*'\.'\s*,\s*'NVARCHAR\(MAX\)'\s*\)/gi,
+        '$1)');
     return text;
 }
 
@@ -178,6 +183,130 @@ function sqliteOnly(statement) {
     return found ? `SQLite-only syntax: ${found[1]}` : null;
 }
 
+// Syntax of SQL Server 2016 and later: the editor and its scripts must work on
+// SQL Server 2012, which refuses these. Looked for in code only.
+const AFTER_2012 = [
+    [/\bCREATE\s+OR\s+ALTER\b/i, 'CREATE OR ALTER (SQL Server 2016 SP1; 2012: a stub, then ALTER)'],
+    [/\bDROP\s+\w+\s+IF\s+EXISTS\b/i, 'DROP ... IF EXISTS (SQL Server 2016; 2012: IF OBJECT_ID(..) IS NOT NULL)'],
+    [/\bSTRING_AGG\s*\(/i, 'STRING_AGG (SQL Server 2017; 2012: FOR XML PATH)'],
+    [/\bWITHIN\s+GROUP\b/i, 'WITHIN GROUP (SQL Server 2017)'],
+    [/\bSTRING_SPLIT\s*\(/i, 'STRING_SPLIT (SQL Server 2016)'],
+    [/\bSTRING_ESCAPE\s*\(/i, 'STRING_ESCAPE (SQL Server 2016)'],
+    [/\bCONCAT_WS\s*\(/i, 'CONCAT_WS (SQL Server 2017)'],
+    [/\bTRIM\s*\(/i, 'TRIM (SQL Server 2017; 2012: LTRIM(RTRIM(..)))'],
+    [/\bTRANSLATE\s*\(/i, 'TRANSLATE (SQL Server 2017)'],
+    [/\b(OPENJSON|JSON_VALUE|JSON_QUERY|JSON_MODIFY|ISJSON)\s*\(/i, 'JSON functions (SQL Server 2016)'],
+    [/\bFOR\s+JSON\b/i, 'FOR JSON (SQL Server 2016)'],
+    [/\bAT\s+TIME\s+ZONE\b/i, 'AT TIME ZONE (SQL Server 2016)'],
+    [/\b(DATEDIFF_BIG|DATETRUNC|DATE_BUCKET|GENERATE_SERIES|GREATEST|LEAST|APPROX_COUNT_DISTINCT|SESSION_CONTEXT|COMPRESS|DECOMPRESS)\s*\(/i,
+        'a function of SQL Server 2016 or later'],
+];
+function after2012(statement) {
+    const code = scan(statement).filter((p) => p.kind === 'code').map((p) => p.text).join(' ');
+    const found = AFTER_2012.find(([re]) => re.test(code));
+    return found ? `not in SQL Server 2012: ${found[1]}` : null;
+}
+
+// Period numbers (JAM1, JAM2, JAMKE), day codes (KODEHR) and class codes
+// (KODEKLS) are text in the schedule database; one old row that is not a
+// number makes CAST or CONVERT to a number fail the whole statement on the
+// server (error 245), where TRY_CAST gives NULL. SQLite never shows it.
+const NUMBER_TYPE = '(TINYINT|SMALLINT|INT|INTEGER|BIGINT|NUMERIC|DECIMAL|FLOAT|REAL)\\b';
+const TEXT_NUMBER_COLUMN = '(\\w+\\.)?(JAM1|JAM2|JAMKE|KODEHR|KODEKLS)\\b';
+const PLAIN_CAST = [
+    new RegExp(`(^|[^\\w])CAST\\s*\\(\\s*${TEXT_NUMBER_COLUMN}\\s+AS\\s+${NUMBER_TYPE}`, 'i'),
+    new RegExp(`(^|[^\\w])CONVERT\\s*\\(\\s*${NUMBER_TYPE}\\s*,\\s*${TEXT_NUMBER_COLUMN}`, 'i'),
+    // The same conversion done implicitly: period text compared with the
+    // period number HARIJAMTDET.JAMKE (a SMALLINT on the server).
+    /(^|[^\w(])(\w+\.)?JAM[12]\s*=\s*(\w+\.)?JAMKE\b/i,
+    /(^|[^\w])(\w+\.)?JAMKE\s*=\s*(\w+\.)?JAM[12]\b(?!\s+AS)/i,
+];
+function plainNumberCast(statement) {
+    const code = scan(statement).map((p) => (p.kind === 'code' ? p.text : ' ')).join('');
+    const found = PLAIN_CAST.map((re) => re.exec(code)).find((m) => m);
+    return found ? `CAST of period or code text to a number (use TRY_CAST): ${found[0].trim()}` : null;
+}
+
+// Text compared across the two databases: a LATIHAN (or QELWALIKK) column may
+// carry a collation of its own, and then a comparison with a schedule column
+// fails on the server (error 468) whatever the database defaults are. The side
+// of the other database must say COLLATE DATABASE_DEFAULT. Columns are told
+// apart by their qualifier: a table of another database, or its alias, is
+// "foreign"; a table of the schedule database, or its alias, is "local". The
+// number columns of the reference tables are left out: COLLATE is for text.
+const FOREIGN_NUMBERS = new Set(['BARU', 'KODERAGAM', 'URUTFAK', 'CREDITHOURS', 'SKSTM', 'SKSPR',
+    'UMUM', 'KIDOLBH1', 'SEMESTER', 'PENGALI', 'STARTDATE', 'ENDDATE']);
+const NOT_ALIAS = new Set(['ON', 'WHERE', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'OUTER', 'CROSS', 'JOIN',
+    'GROUP', 'ORDER', 'UNION', 'SET', 'WITH', 'AS', 'AND', 'OR', 'HAVING']);
+function tableAliases(code) {
+    const foreign = new Set();
+    const local = new Set();
+    const keyword = [...NOT_ALIAS].join('|');
+    const re = new RegExp('\\b(FROM|JOIN|UPDATE|INTO)\\s+((\\w+)\\.(\\w*)\\.)?(?:dbo\\.)?(\\w+)'
+        + `(?:\\s+(?:AS\\s+)?(?!(?:${keyword})\\b)(\\w+))?`, 'gi');
+    let m;
+    while ((m = re.exec(code))) {
+        const other = m[3] && /^(LATIHAN|QELWALIKK)$/i.test(m[3]);
+        const names = [m[5].toUpperCase()];
+        if (m[6] && !NOT_ALIAS.has(m[6].toUpperCase())) names.push(m[6].toUpperCase());
+        for (const name of names) (other ? foreign : local).add(name);
+    }
+    // A derived table over another database's table: "(SELECT .. FROM LATIHAN..) AS X".
+    const derived = /\bFROM\s+(LATIHAN|QELWALIKK)\.\w*\.\w+[^()]*\)\s+(?:AS\s+)?(\w+)/gi;
+    while ((m = derived.exec(code))) foreign.add(m[2].toUpperCase());
+    for (const name of foreign) local.delete(name);
+    return { foreign, local };
+}
+const COLLATED = /^\s+COLLATE\s+DATABASE_DEFAULT\b/i;
+function crossDatabaseCollation(statement) {
+    const code = scan(statement).map((p) => (p.kind === 'code' ? p.text : (p.kind === 'name' ? p.text : ' ')))
+        .join('').replace(/\[(\w+)\]/g, '$1');
+    const { foreign, local } = tableAliases(code);
+    if (foreign.size === 0) return null;
+    const sideOf = (qualifier, column) => {
+        const q = qualifier.toUpperCase();
+        if (foreign.has(q)) return FOREIGN_NUMBERS.has(column.toUpperCase()) ? null : 'foreign';
+        return local.has(q) ? 'local' : null;
+    };
+    const operand = '(\\w+)\\.(\\w+)((?:\\s+COLLATE\\s+\\w+)?)';
+    const comparison = new RegExp(`${operand}\\s*(=|<>|!=)\\s*${operand}`, 'gi');
+    let m;
+    while ((m = comparison.exec(code))) {
+        const left = sideOf(m[1], m[2]);
+        const right = sideOf(m[5], m[6]);
+        if (!left || !right || left === right) continue;
+        const foreignCollate = left === 'foreign' ? m[3] : m[7];
+        if (!COLLATED.test(foreignCollate))
+            return `text compared across databases without COLLATE DATABASE_DEFAULT on the other database's side: ${m[0]}`;
+    }
+    // "a.X IN (SELECT b.Y FROM T ...)" with a and T in different databases.
+    const inList = /(\w+)\.(\w+)((?:\s+COLLATE\s+\w+)?)\s+IN\s*\(\s*SELECT\s+(?:DISTINCT\s+)?(?:\w+\.)?(\w+)((?:\s+COLLATE\s+\w+)?)\s+FROM\s+((\w+)\.\w*\.)?(\w+)/gi;
+    while ((m = inList.exec(code))) {
+        const left = sideOf(m[1], m[2]);
+        const inner = m[7] && /^(LATIHAN|QELWALIKK)$/i.test(m[7]) ? 'foreign' : 'local';
+        if (!left || left === inner) continue;
+        const foreignCollate = left === 'foreign' ? m[3] : m[5];
+        if (!COLLATED.test(foreignCollate))
+            return `text compared across databases without COLLATE DATABASE_DEFAULT on the other database's side: ${m[0]}`;
+    }
+    return null;
+}
+
+// A divisor that is a sum of counts may be zero: on the server that is error
+// 8134 (ARITHABORT is on in every session), in SQLite a silent NULL. Such a
+// divisor must stand inside NULLIF(.., 0).
+function unguardedDivision(statement) {
+    const code = scan(statement).map((p) => (p.kind === 'code' ? p.text : ' ')).join('');
+    const m = /\/\s*(?:CAST\s*\(|\()\s*[\w.]+\s*\+\s*[\w.]+/i.exec(code);
+    return m ? `division by a sum that may be zero (use NULLIF(.., 0)): ${m[0]}` : null;
+}
+
+// Every lint of server text, without parsing: "" when it passes, else the reason.
+function lint(statement) {
+    return sqliteOnly(statement) || after2012(statement) || plainNumberCast(statement)
+        || crossDatabaseCollation(statement) || unguardedDivision(statement) || null;
+}
+
 // A procedure call of a batch: EXEC [@status =] name [@p = value, ...], values
 // being literals, numbers or parameters. The grammar has no EXEC.
 const EXEC_RE = /^EXEC(UTE)?\s+(@\w+\s*=\s*)?[\w.]+(\s+@\w+\s*=\s*('[^']*'|N'[^']*'|[@:]\w+|-?\d+)(\s*,\s*@\w+\s*=\s*('[^']*'|N'[^']*'|[@:]\w+|-?\d+))*)?$/i;
@@ -185,9 +314,9 @@ const EXEC_RE = /^EXEC(UTE)?\s+(@\w+\s*=\s*)?[\w.]+(\s+@\w+\s*=\s*('[^']*'|N'[^'
 // Parses one statement, or each statement of a ";"-separated batch. Returns
 // null when it passes, else the reason.
 function check(parser, statement) {
-    const lint = sqliteOnly(statement);
-    if (lint)
-        return lint;
+    const refused = lint(statement);
+    if (refused)
+        return refused;
     const pieces = splitCode(statement, ';').map((p) => p.trim()).filter((p) => withoutComments(p));
     if (pieces.length > 1) {
         for (const piece of pieces) {
@@ -238,4 +367,4 @@ function bodyStatements(batch) {
     return statements;
 }
 
-module.exports = { sqliteOnly, loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };
+module.exports = { sqliteOnly, after2012, plainNumberCast, crossDatabaseCollation, unguardedDivision, lint, loadParser, scan, withoutComments, splitCode, kindOf, prepare, check, bodyStatements, BODY_RE };

@@ -126,6 +126,10 @@ void addUnscoped(QVector<BuiltStatement> &out)
     for (ClassSave::Check check : { ClassSave::Check::Room, ClassSave::Check::Lecturer,
              ClassSave::Check::Lecturer2, ClassSave::Check::Group })
         add("clash function", ClassSave::clashStatement(check, row, term));
+    add("clash functions together",
+        ClassSave::clashesStatement({ ClassSave::Check::Room, ClassSave::Check::Lecturer,
+                                        ClassSave::Check::Lecturer2, ClassSave::Check::Group },
+            row, term));
     add("room days", roomtimetable::daysStatement());
     add("room periods", roomtimetable::periodsStatement());
     add("room classes", roomtimetable::roomClassesStatement(fx::kRoom, term));
@@ -149,6 +153,10 @@ void addUnscoped(QVector<BuiltStatement> &out)
     add("move of listed students into a class", placement::assign(placed, term, listed));
     add("move of listed students out of a class", placement::release(placed, term, listed));
     add("move of nobody", placement::assign(placed, term, {}));
+    add("placement class list", placement::classList(fx::kFaculty, term));
+    add("placement participants", placement::participants(fx::kEnrolledClass));
+    add("placement free students", placement::freeStudents(placed, term));
+    add("placement count", placement::placedCount(fx::kEnrolledClass));
     add("calendar term dates", calendarexport::termDatesStatement(year, semester));
     add("calendar holidays",
         calendarexport::holidaysStatement(QDate(2024, 8, 1), QDate(2025, 1, 31)));

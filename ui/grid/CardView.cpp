@@ -25,34 +25,15 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     return QSize(cardWidth_, 2 * kPad + qMax(1, int(lines_.size())) * line);
 }
 
-void CardDelegate::paint(
-    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+QVector<CardDelegate::Part> CardDelegate::parts(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    QVector<Part> result;
     const QAbstractItemModel *model = index.model();
-    const QPalette &pal = option.palette;
-    const bool selected = option.state & QStyle::State_Selected;
-    const QRectF card = QRectF(option.rect).adjusted(3.5, 3.5, -3.5, -3.5);
-
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(card, 5, 5);
-    QColor fill = pal.color(QPalette::Base);
-    if (selected)
-        fill = QColor::fromRgbF(pal.color(QPalette::Highlight).redF() * 0.12 + 0.88,
-            pal.color(QPalette::Highlight).greenF() * 0.12 + 0.88,
-            pal.color(QPalette::Highlight).blueF() * 0.12 + 0.88);
-    painter->fillPath(path, fill);
-    painter->setPen(QPen(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid),
-        selected ? 2.0 : 1.0));
-    painter->drawPath(path);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-
     const QFontMetrics &fm = option.fontMetrics;
     const int lineHeight = fm.height() + kLineGap;
+    const QRectF card = QRectF(option.rect).adjusted(3.5, 3.5, -3.5, -3.5);
     const QRect inner = card.toAlignedRect().adjusted(kPad, kPad, -kPad, -kPad);
-    QColor muted = pal.color(QPalette::Text);
-    muted.setAlpha(150);
     // The first value of every line starts in one column, after the widest
     // first caption (at most 45% of the card).
     int captionColumn = 0;
@@ -88,16 +69,47 @@ void CardDelegate::paint(
             const int captionWidth = i == 0
                 ? captionColumn
                 : qMin(fm.horizontalAdvance(caption) + 2, part.width() * 2 / 3);
-            painter->setPen(muted);
-            painter->drawText(QRect(part.left(), part.top(), captionWidth, part.height()),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                fm.elidedText(caption, Qt::ElideRight, captionWidth));
-            painter->setPen(pal.color(QPalette::Text));
-            const QRect valueRect = part.adjusted(captionWidth, 0, 0, 0);
-            painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
-                fm.elidedText(values.at(i), Qt::ElideRight, valueRect.width()));
+            result.append({ line.columns.at(i), caption,
+                QRect(part.left(), part.top(), captionWidth, part.height()), values.at(i),
+                part.adjusted(captionWidth, 0, 0, 0) });
         }
         y += lineHeight;
+    }
+    return result;
+}
+
+void CardDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QPalette &pal = option.palette;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRectF card = QRectF(option.rect).adjusted(3.5, 3.5, -3.5, -3.5);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(card, 5, 5);
+    QColor fill = pal.color(QPalette::Base);
+    if (selected)
+        fill = QColor::fromRgbF(pal.color(QPalette::Highlight).redF() * 0.12 + 0.88,
+            pal.color(QPalette::Highlight).greenF() * 0.12 + 0.88,
+            pal.color(QPalette::Highlight).blueF() * 0.12 + 0.88);
+    painter->fillPath(path, fill);
+    painter->setPen(QPen(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid),
+        selected ? 2.0 : 1.0));
+    painter->drawPath(path);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    const QFontMetrics &fm = option.fontMetrics;
+    QColor muted = pal.color(QPalette::Text);
+    muted.setAlpha(150);
+    for (const Part &part : parts(option, index)) {
+        painter->setPen(muted);
+        painter->drawText(part.captionRect, Qt::AlignLeft | Qt::AlignVCenter,
+            fm.elidedText(part.caption, Qt::ElideRight, part.captionRect.width()));
+        painter->setPen(pal.color(QPalette::Text));
+        painter->drawText(part.valueRect, Qt::AlignLeft | Qt::AlignVCenter,
+            fm.elidedText(part.value, Qt::ElideRight, part.valueRect.width()));
     }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
@@ -180,6 +192,23 @@ void CardView::setCardWidth(int width)
 {
     delegate_->setCardWidth(width);
     list_->doItemsLayout();
+}
+
+QString CardView::shownText(int row, const QString &field) const
+{
+    if (!model_) return QString();
+    const int column = fieldColumn(model_, field);
+    const QModelIndex index = model_->index(row, list_->modelColumn());
+    QStyleOptionViewItem option;
+    option.initFrom(list_->viewport());
+    option.font = list_->font();
+    option.fontMetrics = QFontMetrics(list_->font());
+    option.rect = QRect(QPoint(0, 0), delegate_->sizeHint(option, index));
+    for (const CardDelegate::Part &part : delegate_->parts(option, index))
+        if (part.column == column)
+            return option.fontMetrics.elidedText(
+                part.value, Qt::ElideRight, part.valueRect.width());
+    return QString();
 }
 
 int CardView::cardCount() const

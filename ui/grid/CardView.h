@@ -28,6 +28,18 @@ public:
     void setLines(const QVector<Line> &lines) { lines_ = lines; }
     void setCardWidth(int width) { cardWidth_ = width; }
 
+    // One field's place on a card: its caption and its value, each with the
+    // rectangle it is drawn in (cut with "…" when wider).
+    struct Part
+    {
+        int column;
+        QString caption;
+        QRect captionRect;
+        QString value;
+        QRect valueRect;
+    };
+    QVector<Part> parts(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -62,6 +74,8 @@ public:
     QAbstractItemModel *model() const { return model_; }
 
     int cardCount() const;
+    // A field's value as the card of a row shows it (cut with "…" where too wide).
+    QString shownText(int row, const QString &field) const;
     int currentRow() const;
     QListView *listView() const { return list_; }
 

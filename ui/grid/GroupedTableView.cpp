@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 #include "db/DataSetModel.h"
 #include "db/QueryDataSet.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/FilterHeader.h"
 #include "ui/grid/GroupProxyModel.h"
 #include "ui/grid/GroupTreeView.h"
@@ -21,6 +22,9 @@ namespace kidora {
 namespace {
 constexpr int kSampleRows = 40; // rows measured for a first column width
 constexpr int kMaxAutoWidth = 320;
+// Columns that share the grid's width are measured over more rows and not
+// capped: the sharing keeps them within the width.
+constexpr int kFitSampleRows = 2000;
 }
 
 GroupedTableView::GroupedTableView(QWidget *parent)
@@ -168,10 +172,11 @@ int GroupedTableView::measuredWidth(int c) const
         : 0;
     int width = fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
     const int column = proxy_->sourceColumn(c);
-    const int rows = qMin(kSampleRows, source ? source->rowCount() : 0);
+    const int rows
+        = qMin(fitWidth_ ? kFitSampleRows : kSampleRows, source ? source->rowCount() : 0);
     for (int r = 0; r < rows; ++r)
         width = qMax(width, fm.horizontalAdvance(source->index(r, column).data().toString()) + 16);
-    return qMin(width, kMaxAutoWidth) + indent;
+    return (fitWidth_ ? width : qMin(width, kMaxAutoWidth)) + indent;
 }
 
 void GroupedTableView::remeasureColumn(const QString &field)
@@ -206,56 +211,21 @@ void GroupedTableView::fitColumns()
 {
     const int available = tree_->viewport()->width();
     if (!fitWidth_ || available <= 0 || proxy_->columnCount() == 0) return;
-    struct Column
-    {
-        int section, natural, least;
-    };
-    QVector<Column> columns;
-    int total = 0;
+    QVector<int> sections;
+    QVector<ColumnWant> wants;
     const QFontMetrics fm(header_->font());
     for (int c = 0; c < proxy_->columnCount(); ++c) {
         if (header_->isSectionHidden(c)) continue;
         const QString field = proxy_->fieldAt(c).toUpper();
         const int natural = naturalWidths_.value(field, header_->sectionSize(c));
         // The first column also holds the group levels' indentation: it keeps its width.
-        const int least = columns.isEmpty()
+        const int least = wants.isEmpty()
             ? natural
-            : qMin(natural,
-                fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28);
-        columns.append({ c, natural, least });
-        total += natural;
+            : fm.horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 28;
+        sections << c;
+        wants.append({ natural, least });
     }
-    // The last column stretches over what is left: it asks only for its caption.
-    if (columns.size() > 1) {
-        total -= columns.last().natural - columns.last().least;
-        columns.last().natural = columns.last().least;
-    }
-    // The widest columns are cut to one common width, the largest that lets
-    // every column fit; narrower ones keep theirs.
-    int cap = 0;
-    for (const Column &col : std::as_const(columns))
-        cap = qMax(cap, col.natural);
-    const auto widthAt = [&columns](int limit) {
-        int sum = 0;
-        for (const Column &col : columns)
-            sum += qMax(col.least, qMin(col.natural, limit));
-        return sum;
-    };
-    if (total > available) {
-        int low = 0, high = cap;
-        while (low < high) {
-            const int mid = (low + high + 1) / 2;
-            if (widthAt(mid) <= available)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        cap = low;
-    }
-    for (const Column &col : std::as_const(columns)) {
-        const int width = qMax(col.least, qMin(col.natural, cap));
-        if (header_->sectionSize(col.section) != width) header_->resizeSection(col.section, width);
-    }
+    applyColumnWidths(header_, sections, wants, available);
 }
 
 void GroupedTableView::setEditingAllowed(bool allowed)

@@ -12,6 +12,7 @@
 #include "schedule/DataModule.h"
 #include "schedule/StudentClashes.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
@@ -118,9 +119,9 @@ ClashPage::ClashPage(TdmData &dm, QWidget *parent)
             QStringLiteral("Jam 1"), QStringLiteral("Kelas 2"), QStringLiteral("Jam 2") });
     tree_->setAlternatingRowColors(true);
     tree_->setUniformRowHeights(true);
-    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree_->header()->setSectionResizeMode(ColClassA, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(ColClassB, QHeaderView::Stretch);
+    // Each column as wide as its texts while the list's width allows, the
+    // last taking what is left.
+    new ContentColumnFitter(tree_);
     connect(tree_, &QTreeWidget::itemActivated, this, &ClashPage::itemActivated);
     connect(tree_, &QTreeWidget::itemExpanded, this, &ClashPage::showStudents);
     connect(refresh_, &QPushButton::clicked, this, &ClashPage::refresh);

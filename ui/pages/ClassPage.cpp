@@ -11,6 +11,7 @@
 #include "schedule/LookupModule.h"
 #include "ui/AddPstShareDialog.h"
 #include "ui/grid/BandedTableView.h"
+#include "ui/grid/GroupTreeView.h"
 #include "ui/grid/MultiViewPanel.h"
 #include "ui/grid/RecordNavigator.h"
 #include "ui/pages/ChangeNotice.h"
@@ -20,6 +21,7 @@
 #include "ui/pages/HistoryPanel.h"
 #include "ui/roomgrid/ClassRoomGrid.h"
 #include "ui/roomgrid/RoomTimetableGrid.h"
+#include "ui/widgets/FormListSplitter.h"
 #include "ui/widgets/PopupEscape.h"
 
 #include <QAction>
@@ -31,9 +33,15 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kidora {
+
+namespace {
+// Rows of the class list kept in sight under the form.
+constexpr int kListRowsShown = 12;
+} // namespace
 
 ClassPage::ClassPage(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
     : QWidget(parent)
@@ -105,14 +113,35 @@ void ClassPage::layOut()
     buttonBar->addWidget(chkClashOnly_);
     buttonBar->addStretch();
     views_->addAboveViews(notice_);
-    auto *left = new QWidget(this);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addLayout(topBar);
-    leftLayout->addWidget(form_);
-    leftLayout->addLayout(buttonBar);
-    leftLayout->addWidget(views_, 1);
-    leftLayout->addWidget(navigator_);
+    auto *topPane = new QWidget;
+    topBar->setContentsMargins(0, 0, 0, 0);
+    topPane->setLayout(topBar);
+    auto *buttonPane = new QWidget;
+    buttonBar->setContentsMargins(0, 0, 0, 0);
+    buttonPane->setLayout(buttonBar);
+    auto *listPane = new QWidget;
+    auto *listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(views_, 1);
+    listLayout->addWidget(navigator_);
+    // The form above the class list: the list keeps at least twelve rows in
+    // sight (the form scrolls when the screen is too low for both).
+    auto *left = new FormListSplitter(form_, listPane, this);
+    left->setObjectName(QStringLiteral("formListSplit"));
+    left->addAboveForm(topPane);
+    left->addBelowForm(buttonPane);
+    left->setListLeast([this, listPane] {
+        const QTreeView *rows = table_->treeView();
+        const int rowHeight = rows->model() && rows->model()->rowCount() > 0
+            ? rows->sizeHintForRow(0)
+            : rows->fontMetrics().height() + 6;
+        // What the pane shows besides the rows: tabs, column header, filter row,
+        // count and navigator.
+        const int around = rows->isVisible() && rows->viewport()->height() > 0
+            ? listPane->height() - rows->viewport()->height()
+            : listPane->minimumSizeHint().height();
+        return around + kListRowsShown * rowHeight;
+    });
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
     split->addWidget(side_);

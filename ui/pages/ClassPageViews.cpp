@@ -41,8 +41,11 @@ CardView *classCards(LookupDisplayModel *display, QueryDataSet *ds, QWidget *par
     auto *cards = new CardView(parent);
     cards->setModel(display);
     cards->setDataSet(ds);
-    cards->setCardLines({ { "THNKUR" }, { "NAMAKELAS", "JMLPES" }, { "TAHUNMSK" }, { "KODEPST" },
-        { "KODEMK" }, { "KODEDSN" }, { "KODEDSN2" }, { "KODERUANG", "KODEHR", "JAM1", "JAM2" } });
+    cards->setCardLines(
+        { { "THNKUR" }, { "NAMAKELAS", "JMLPES" }, { "TAHUNMSK" }, { "KODEPST" }, { "KODEMK" },
+            { "KODEDSN" }, { "KODEDSN2" }, { "KODERUANG" }, { "KODEHR", "JAM1", "JAM2" } });
+    // The room on a line of its own, on a card wide enough for its code and name.
+    cards->setCardWidth(380);
     for (const auto &c : kCaptions)
         cards->setFieldCaption(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
     cards->setFieldCaption(QStringLiteral("TAHUNMSK"), QStringLiteral("Angkatan"));

@@ -90,6 +90,8 @@ void ReportsPage::buildTables()
         "MKNAMA", "DSNNAMA" });
     table_->setGroupFields({ "PSTNAMA" });
     table_->setExpandGroupsOnBuild(true);
+    // Columns as wide as their texts within the page's width, the last stretching.
+    table_->setColumnsFitWidth(true);
 
     banded_ = new BandedTableView(this);
     banded_->setModel(model_);
@@ -103,6 +105,7 @@ void ReportsPage::buildTables()
     banded_->setColumnCaption(QStringLiteral("DSNNAMA"), QStringLiteral("Dosen 1"));
     banded_->setGroupFields({ "PSTNAMA" });
     banded_->setExpandGroupsOnBuild(true);
+    banded_->setColumnsFitWidth(true);
     banded_->sortByField(QStringLiteral("NAMAKELAS"));
 }
 

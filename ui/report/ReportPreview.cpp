@@ -2,21 +2,25 @@
 
 #include "report/PagePainter.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/WindowPlacement.h"
 #include "ui/report/PageView.h"
 #include "ui/ribbon/DropDownButton.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -67,7 +71,9 @@ ReportPreview::ReportPreview(
     buildToolBar();
     buildOutline();
     statusBar();
-    resize(1000, 900);
+    // As large as a page wants, but never past the screen's edges: the tool
+    // bars above and the status line below stay in sight on a small screen.
+    fitToScreen(this, QSize(1000, 900));
     showPage(0);
     setZoomMode(FitWidth);
     scroll_->setFocus();
@@ -120,8 +126,13 @@ void ReportPreview::buildToolBar()
     add(QStringLiteral("Perkecil"), QKeySequence::ZoomOut, [this] {
         setZoomMode(qMax(zoomBox_->currentIndex() < 2 ? 3 : zoomBox_->currentIndex() - 1, 2));
     });
-    bar->addSeparator();
-    addFindTools(bar);
+    // Find on a row of its own: on a narrow screen the first row's overflow
+    // would hide it, and Ctrl+F could not reach a hidden box.
+    addToolBarBreak();
+    QToolBar *findBar = addToolBar(QStringLiteral("Cari"));
+    findBar->setObjectName(QStringLiteral("findBar"));
+    findBar->setMovable(false);
+    addFindTools(findBar);
 }
 
 void ReportPreview::addExportButton(QToolBar *bar)
@@ -160,6 +171,8 @@ void ReportPreview::addFindTools(QToolBar *bar)
 {
     auto *findLabel = new QLabel(QStringLiteral("&Cari"), bar);
     findEdit_ = new QLineEdit(bar);
+    findEdit_->setObjectName(QStringLiteral("findEdit"));
+    findEdit_->setAccessibleName(QStringLiteral("Cari"));
     findEdit_->setMaximumWidth(180);
     findLabel->setBuddy(findEdit_);
     bar->addWidget(findLabel);
@@ -173,8 +186,9 @@ void ReportPreview::addFindTools(QToolBar *bar)
     addTool(bar, this, QStringLiteral("Cari berikutnya"), QKeySequence::FindNext, find);
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
-    connect(focusFind, &QAction::triggered, findEdit_, [this] {
-        findEdit_->setFocus();
+    connect(focusFind, &QAction::triggered, findEdit_, [this, bar] {
+        bar->show();
+        findEdit_->setFocus(Qt::ShortcutFocusReason);
         findEdit_->selectAll();
     });
     addAction(focusFind);
@@ -329,7 +343,26 @@ void ReportPreview::pageSetup()
 
 bool ReportPreview::exportTo(report::ExportFormat format, const QString &fileName, QString *error)
 {
-    return report::exportReport(report_, format, fileName, error);
+    // A report of many pages takes a while: a progress dialog appears when the
+    // export lasts, and its "Batal" stops it with the old file kept.
+    QProgressDialog progress(QStringLiteral("Mengekspor %1...").arg(QFileInfo(fileName).fileName()),
+        QStringLiteral("Batal"), 0, qMax(1, report_.pageCount()), this);
+    progress.setObjectName(QStringLiteral("exportProgress"));
+    progress.setWindowTitle(QStringLiteral("Ekspor laporan"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const bool written
+        = report::exportReport(report_, format, fileName, error, [&progress](int done, int total) {
+              progress.setMaximum(qMax(1, total));
+              progress.setLabelText(QStringLiteral("Halaman %1 dari %2").arg(done).arg(total));
+              progress.setValue(done);
+              QCoreApplication::processEvents();
+              return !progress.wasCanceled();
+          });
+    progress.close();
+    return written;
 }
 
 void ReportPreview::exportAs(report::ExportFormat format)
@@ -341,6 +374,11 @@ void ReportPreview::exportAs(report::ExportFormat format)
     if (fileName.isEmpty()) return;
     QString error;
     if (!exportTo(format, fileName, &error)) {
+        if (error == report::exportCancelledText()) {
+            // Stopped by the user: nothing went wrong, so no warning.
+            statusBar()->showMessage(error, 5000);
+            return;
+        }
         QMessageBox::warning(this, QStringLiteral("Warning"),
             QStringLiteral("Laporan tidak dapat disimpan ke %1.\r\n%2")
                 .arg(QDir::toNativeSeparators(fileName), error));

@@ -7,7 +7,7 @@
 -- database (01_tables.sql ...) can be created and tried on a server of one's own.
 -- Column types and lengths here are this stand-in's choice, not the owners'.
 --
--- Needs SQL Server 2017 or later. Run with sqlcmd; "GO" ends each batch.
+-- Works on SQL Server 2012 and later. Run with sqlcmd; "GO" ends each batch.
 
 IF DB_ID(N'LATIHAN') IS NULL CREATE DATABASE LATIHAN
 GO

@@ -4,7 +4,8 @@
 -- Run once, on a server without these tables, with sqlcmd ("GO" ends each
 -- batch); then 02_views.sql and 03_functions.sql. The reference databases
 -- LATIHAN and QELWALIKK must exist on the same server (00_reference_tables.sql
--- builds stand-ins for a test server). Needs SQL Server 2017 or later.
+-- builds stand-ins for a test server). Works on SQL Server 2012 and later; the
+-- editor refuses to start on an older server.
 --
 -- Texts are NVARCHAR of the lengths the editor accepts. Through FreeTDS, Qt's
 -- ODBC driver sends text parameters as VARCHAR(n) in the code page of the
@@ -20,8 +21,10 @@
 
 -- The schedule database takes the reference database's collation: the views,
 -- the clash checks and the lists join KELAS's codes with LATIHAN's, and text
--- of two collations cannot be compared. The collation name comes from the
--- server itself, never from input.
+-- of two collations cannot be compared. That covers the database defaults
+-- only; a LATIHAN column with a collation of its own is met by COLLATE
+-- DATABASE_DEFAULT on the LATIHAN side of every join across the databases.
+-- The collation name comes from the server itself, never from input.
 IF DB_ID(N'QELKIDORA') IS NULL
 BEGIN
     DECLARE @collation NVARCHAR(128) = CONVERT(NVARCHAR(128), DATABASEPROPERTYEX(N'LATIHAN', 'Collation'));
@@ -93,13 +96,15 @@ CREATE TABLE dbo.KELAS (
     JMLACC      SMALLINT NOT NULL DEFAULT 0,
     JMLSEL      SMALLINT NOT NULL DEFAULT 0,
     -- The next class code of a term is the largest number after the term
-    -- prefix (characters 4 to 10 of the code, compared as text) plus one. This
-    -- column holds that expression so that an index can: the server matches the
-    -- editor's MAX(SUBSTRING(KODEKLS,4,7)) to it and takes the largest with one
-    -- seek, however many classes the term holds (the embedded database indexes
-    -- the expression itself). Indexing it needs the options ODBC sets by
-    -- default (ANSI_NULLS, QUOTED_IDENTIFIER, ANSI_WARNINGS, ANSI_PADDING and
-    -- CONCAT_NULL_YIELDS_NULL ON).
+    -- prefix (characters 4 to 10 of the code, compared as text, those of
+    -- digits only) plus one. This column holds that expression so that an
+    -- index can: the server matches the editor's MAX(SUBSTRING(KODEKLS,4,7))
+    -- to it and reads the largest from the end of the index, however many
+    -- classes the term holds (the embedded database indexes the expression
+    -- itself). Writing a table with an indexed computed column needs ANSI_NULLS,
+    -- ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL and
+    -- QUOTED_IDENTIFIER ON and NUMERIC_ROUNDABORT OFF (error 1934 otherwise):
+    -- the editor sets them after every connect; other writers must too.
     KODEKLS_NOMOR AS SUBSTRING(KODEKLS, 4, 7),
     CONSTRAINT PK_KELAS PRIMARY KEY (KODEKLS)
 )
@@ -135,7 +140,10 @@ GO
 -- class's lecturers (the whole count when no slot is filled). SET NOCOUNT ON
 -- keeps the trigger's own row count away from the editor, which reads the
 -- count of its insert or update.
-CREATE OR ALTER TRIGGER dbo.KELAS_DERIVED ON dbo.KELAS
+IF OBJECT_ID(N'dbo.KELAS_DERIVED', N'TR') IS NULL
+    EXEC (N'CREATE TRIGGER dbo.KELAS_DERIVED ON dbo.KELAS AFTER INSERT AS RETURN')
+GO
+ALTER TRIGGER dbo.KELAS_DERIVED ON dbo.KELAS
 AFTER INSERT, UPDATE
 AS
 BEGIN
@@ -153,9 +161,9 @@ BEGIN
                                   + CASE WHEN ISNULL(KELAS.KODEDSN4, N'') <> N'' THEN 1 ELSE 0 END, 0), 1)
       FROM KELAS
      INNER JOIN inserted ON inserted.KODEKLS = KELAS.KODEKLS
-      LEFT JOIN LATIHAN.dbo.ZOB_FJP ON ZOB_FJP.KODEPST = KELAS.KODEPST AND ZOB_FJP.BARU = 1
-      LEFT JOIN LATIHAN.dbo.SM17_COURSE ON SM17_COURSE.COURSECODE = KELAS.KODEMK
-                                       AND SM17_COURSE.THNKUR = KELAS.THNKUR;
+      LEFT JOIN LATIHAN.dbo.ZOB_FJP ON ZOB_FJP.KODEPST COLLATE DATABASE_DEFAULT = KELAS.KODEPST AND ZOB_FJP.BARU = 1
+      LEFT JOIN LATIHAN.dbo.SM17_COURSE ON SM17_COURSE.COURSECODE COLLATE DATABASE_DEFAULT = KELAS.KODEMK
+                                       AND SM17_COURSE.THNKUR COLLATE DATABASE_DEFAULT = KELAS.THNKUR;
 END
 GO
 

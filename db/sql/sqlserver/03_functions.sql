@@ -1,8 +1,9 @@
 -- Kidora schedule database "QELKIDORA": the clash functions the editor calls
 -- before it stores a class, as
 --   SELECT dbo.fnCekKlsNewRuang(...) AS ADA
--- Run after 01_tables.sql; re-running replaces them. Needs SQL Server 2017 or
--- later (STRING_AGG).
+-- Run after 01_tables.sql; re-running replaces their bodies and keeps their
+-- grants (each is created once as a stub, then altered). Works on SQL Server
+-- 2012 and later: the codes are joined with FOR XML PATH, not STRING_AGG.
 --
 -- Each returns the number of stored classes that clash, "=", and their class
 -- codes in order, separated by commas ("2=2410000007,2410000012"; "0=" when
@@ -26,65 +27,75 @@ USE QELKIDORA
 GO
 
 -- Room clash. An empty room code clashes with nothing.
-CREATE OR ALTER FUNCTION dbo.fnCekKlsNewRuang (
+IF OBJECT_ID(N'dbo.fnCekKlsNewRuang', N'FN') IS NULL
+    EXEC (N'CREATE FUNCTION dbo.fnCekKlsNewRuang () RETURNS NVARCHAR(4000) AS BEGIN RETURN NULL; END')
+GO
+ALTER FUNCTION dbo.fnCekKlsNewRuang (
     @KODERUANG NVARCHAR(20), @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
     @THNAJAR NVARCHAR(10), @SMTAJAR NVARCHAR(10), @KODEFAK NVARCHAR(10), @KODEKLS NVARCHAR(100))
 RETURNS NVARCHAR(4000)
 AS
 BEGIN
-    DECLARE @ADA NVARCHAR(4000);
     IF ISNULL(@KODERUANG, N'') = N'' RETURN N'0=';
-    SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
-                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
-                           WITHIN GROUP (ORDER BY KODEKLS), N'')
+    DECLARE @KELAS TABLE (KODEKLS NVARCHAR(100) NOT NULL PRIMARY KEY);
+    INSERT INTO @KELAS (KODEKLS)
+    SELECT KODEKLS
       FROM dbo.KELAS
      WHERE KODERUANG = @KODERUANG
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
        AND TRY_CAST(JAM1 AS SMALLINT) <= TRY_CAST(@JAM2 AS SMALLINT)
        AND TRY_CAST(@JAM1 AS SMALLINT) <= TRY_CAST(JAM2 AS SMALLINT)
        AND KODEKLS <> ISNULL(@KODEKLS, N'');
-    RETURN @ADA;
+    RETURN CAST((SELECT COUNT(*) FROM @KELAS) AS NVARCHAR(10)) + N'='
+           + ISNULL(STUFF((SELECT N',' + KODEKLS FROM @KELAS ORDER BY KODEKLS
+                           FOR XML PATH(''), TYPE).value('.', 'NVARCHAR(MAX)'), 1, 1, N''), N'');
 END
 GO
 
 -- Lecturer clash: the lecturer in any of the four slots of a stored class. The
 -- editor calls it once for the first and once for the second lecturer; an
 -- empty lecturer code (a class without a second lecturer) clashes with nothing.
-CREATE OR ALTER FUNCTION dbo.fnCekKlsNewDosen (
+IF OBJECT_ID(N'dbo.fnCekKlsNewDosen', N'FN') IS NULL
+    EXEC (N'CREATE FUNCTION dbo.fnCekKlsNewDosen () RETURNS NVARCHAR(4000) AS BEGIN RETURN NULL; END')
+GO
+ALTER FUNCTION dbo.fnCekKlsNewDosen (
     @KODEDSN NVARCHAR(10), @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
     @THNAJAR NVARCHAR(10), @SMTAJAR NVARCHAR(10), @KODEFAK NVARCHAR(10), @KODEKLS NVARCHAR(100))
 RETURNS NVARCHAR(4000)
 AS
 BEGIN
-    DECLARE @ADA NVARCHAR(4000);
     IF ISNULL(@KODEDSN, N'') = N'' RETURN N'0=';
-    SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
-                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
-                           WITHIN GROUP (ORDER BY KODEKLS), N'')
+    DECLARE @KELAS TABLE (KODEKLS NVARCHAR(100) NOT NULL PRIMARY KEY);
+    INSERT INTO @KELAS (KODEKLS)
+    SELECT KODEKLS
       FROM dbo.KELAS
      WHERE (KODEDSN = @KODEDSN OR KODEDSN2 = @KODEDSN OR KODEDSN3 = @KODEDSN OR KODEDSN4 = @KODEDSN)
        AND THNAJAR = @THNAJAR AND SMTAJAR = @SMTAJAR AND KODEHR = @KODEHR
        AND TRY_CAST(JAM1 AS SMALLINT) <= TRY_CAST(@JAM2 AS SMALLINT)
        AND TRY_CAST(@JAM1 AS SMALLINT) <= TRY_CAST(JAM2 AS SMALLINT)
        AND KODEKLS <> ISNULL(@KODEKLS, N'');
-    RETURN @ADA;
+    RETURN CAST((SELECT COUNT(*) FROM @KELAS) AS NVARCHAR(10)) + N'='
+           + ISNULL(STUFF((SELECT N',' + KODEKLS FROM @KELAS ORDER BY KODEKLS
+                           FOR XML PATH(''), TYPE).value('.', 'NVARCHAR(MAX)'), 1, 1, N''), N'');
 END
 GO
 
 -- Student-group clash: the same programme, concentration, intake year and
 -- class name. An empty programme code clashes with nothing.
-CREATE OR ALTER FUNCTION dbo.fnCekKlsNewRombel (
+IF OBJECT_ID(N'dbo.fnCekKlsNewRombel', N'FN') IS NULL
+    EXEC (N'CREATE FUNCTION dbo.fnCekKlsNewRombel () RETURNS NVARCHAR(4000) AS BEGIN RETURN NULL; END')
+GO
+ALTER FUNCTION dbo.fnCekKlsNewRombel (
     @KODEPST NVARCHAR(10), @KODEPSTK NVARCHAR(10), @TAHUNMSK NVARCHAR(10), @NAMAKELAS NVARCHAR(30),
     @KODEHR NVARCHAR(10), @JAM1 NVARCHAR(10), @JAM2 NVARCHAR(10),
     @THNAJAR NVARCHAR(10), @SMTAJAR NVARCHAR(10), @KODEFAK NVARCHAR(10), @KODEKLS NVARCHAR(100))
 RETURNS NVARCHAR(4000)
 AS
 BEGIN
-    DECLARE @ADA NVARCHAR(4000);
     IF ISNULL(@KODEPST, N'') = N'' RETURN N'0=';
-    SELECT @ADA = CAST(COUNT(*) AS NVARCHAR(10)) + N'='
-                  + ISNULL(STRING_AGG(CAST(KODEKLS AS NVARCHAR(MAX)), N',')
-                           WITHIN GROUP (ORDER BY KODEKLS), N'')
+    DECLARE @KELAS TABLE (KODEKLS NVARCHAR(100) NOT NULL PRIMARY KEY);
+    INSERT INTO @KELAS (KODEKLS)
+    SELECT KODEKLS
       FROM dbo.KELAS
      WHERE KODEPST = @KODEPST AND KODEPSTK = @KODEPSTK
        AND TAHUNMSK = @TAHUNMSK AND NAMAKELAS = @NAMAKELAS
@@ -92,6 +103,8 @@ BEGIN
        AND TRY_CAST(JAM1 AS SMALLINT) <= TRY_CAST(@JAM2 AS SMALLINT)
        AND TRY_CAST(@JAM1 AS SMALLINT) <= TRY_CAST(JAM2 AS SMALLINT)
        AND KODEKLS <> ISNULL(@KODEKLS, N'');
-    RETURN @ADA;
+    RETURN CAST((SELECT COUNT(*) FROM @KELAS) AS NVARCHAR(10)) + N'='
+           + ISNULL(STUFF((SELECT N',' + KODEKLS FROM @KELAS ORDER BY KODEKLS
+                           FOR XML PATH(''), TYPE).value('.', 'NVARCHAR(MAX)'), 1, 1, N''), N'');
 END
 GO

@@ -1,22 +1,53 @@
--- The rights of the editor's login, and nothing more: run once after the
--- schema scripts, with sqlcmd -b, by an administrator. The login is the one
--- kidora-db.ini names (pulvkidora by default; change the four lines that name
--- it if yours differs). Nothing here is granted to public.
+-- The rights of the editor's login, and nothing more: run after the schema
+-- scripts, with sqlcmd -b, by an administrator. The login is the one
+-- kidora-db.ini names (pulvkidora by default; if yours differs, replace every
+-- "pulvkidora" below). Nothing here is granted to public.
+--
+-- Safe to run again, also where the login already has a user in a database
+-- (as in production, possibly under another user name): the user is looked up
+-- by the login's SID and made only when there is none, the role made only when
+-- missing, the membership added only when missing (never to dbo, who needs
+-- none), and a GRANT that is already in place changes nothing.
 --
 -- QELKIDORA: the classes, their shared programmes and their history are read
--- and written; rooms, days, periods, holidays, class groups and settings are
--- read; USERNAME is read and updated (password hash upgrade, failed-login
--- counter); the views are read and the clash functions executed.
--- LATIHAN and QELWALIKK: read only, plus the display functions of LATIHAN.
--- The store lock (sp_getapplock) needs no grant of its own.
+-- and written (history: read and added to, never changed); rooms, days,
+-- periods, holidays (the term calendar), class groups and settings are read;
+-- USERNAME is read and two of its columns updated (SANDI: the password hash
+-- upgrade; JMLSALAH: the failed-login counter); the views are read and the
+-- clash functions executed. The period templates (HARIJAMT) are not read.
+-- LATIHAN: read, plus its display functions, and one write: "Peserta" places
+-- students in a class by updating SM06_STUDENT_COURSE.KODEKLS, that column
+-- only (it reads SM01_STUDENT for the students' names and programmes). The
+-- views and the class trigger read LATIHAN with the editor's own rights
+-- (there is no ownership chain across databases).
+-- QELWALIKK: the students' class choices are read.
+-- The store lock (sp_getapplock) and the server version (SERVERPROPERTY) need
+-- no grant of their own.
+--
+-- Works on SQL Server 2012 and later.
 
 USE QELKIDORA
 GO
-CREATE USER pulvkidora FOR LOGIN pulvkidora
+IF NOT EXISTS (SELECT 1 FROM sys.database_principals WHERE sid = SUSER_SID(N'pulvkidora'))
+BEGIN
+    CREATE USER pulvkidora FOR LOGIN pulvkidora;
+END
 GO
-CREATE ROLE kidora_editor
+IF DATABASE_PRINCIPAL_ID(N'kidora_editor') IS NULL
+BEGIN
+    CREATE ROLE kidora_editor;
+END
 GO
-ALTER ROLE kidora_editor ADD MEMBER pulvkidora
+IF NOT EXISTS (SELECT 1
+                 FROM sys.database_role_members AS m
+                 JOIN sys.database_principals AS u ON u.principal_id = m.member_principal_id
+                WHERE m.role_principal_id = DATABASE_PRINCIPAL_ID(N'kidora_editor')
+                  AND u.sid = SUSER_SID(N'pulvkidora'))
+BEGIN
+    DECLARE @member SYSNAME = (SELECT name FROM sys.database_principals WHERE sid = SUSER_SID(N'pulvkidora'));
+    DECLARE @add NVARCHAR(400) = N'ALTER ROLE kidora_editor ADD MEMBER ' + QUOTENAME(@member);
+    IF @member <> N'dbo' EXEC (@add);
+END
 GO
 GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.KELAS TO kidora_editor
 GO
@@ -28,8 +59,6 @@ GRANT SELECT ON dbo.RUANGAN TO kidora_editor
 GO
 GRANT SELECT ON dbo.HARINAMA TO kidora_editor
 GO
-GRANT SELECT ON dbo.HARIJAMT TO kidora_editor
-GO
 GRANT SELECT ON dbo.HARIJAMTDET TO kidora_editor
 GO
 GRANT SELECT ON dbo.HARIRAYA TO kidora_editor
@@ -38,7 +67,16 @@ GRANT SELECT ON dbo.TBLKEL TO kidora_editor
 GO
 GRANT SELECT ON dbo.SETDEF TO kidora_editor
 GO
-GRANT SELECT, UPDATE ON dbo.USERNAME TO kidora_editor
+GRANT SELECT ON dbo.USERNAME TO kidora_editor
+GO
+-- Rights an earlier version of this script gave and the editor does not use:
+-- UPDATE of the whole USERNAME row (revoking it also clears column grants, so
+-- the two columns are granted again just below) and the period templates.
+REVOKE UPDATE ON dbo.USERNAME FROM kidora_editor
+GO
+REVOKE SELECT ON dbo.HARIJAMT FROM kidora_editor
+GO
+GRANT UPDATE (SANDI, JMLSALAH) ON dbo.USERNAME TO kidora_editor
 GO
 GRANT SELECT ON dbo.V_KELAS TO kidora_editor
 GO
@@ -53,15 +91,32 @@ GO
 
 USE LATIHAN
 GO
-CREATE USER pulvkidora FOR LOGIN pulvkidora
+IF NOT EXISTS (SELECT 1 FROM sys.database_principals WHERE sid = SUSER_SID(N'pulvkidora'))
+BEGIN
+    CREATE USER pulvkidora FOR LOGIN pulvkidora;
+END
 GO
-CREATE ROLE kidora_reader
+IF DATABASE_PRINCIPAL_ID(N'kidora_reader') IS NULL
+BEGIN
+    CREATE ROLE kidora_reader;
+END
 GO
-ALTER ROLE kidora_reader ADD MEMBER pulvkidora
+IF NOT EXISTS (SELECT 1
+                 FROM sys.database_role_members AS m
+                 JOIN sys.database_principals AS u ON u.principal_id = m.member_principal_id
+                WHERE m.role_principal_id = DATABASE_PRINCIPAL_ID(N'kidora_reader')
+                  AND u.sid = SUSER_SID(N'pulvkidora'))
+BEGIN
+    DECLARE @member SYSNAME = (SELECT name FROM sys.database_principals WHERE sid = SUSER_SID(N'pulvkidora'));
+    DECLARE @add NVARCHAR(400) = N'ALTER ROLE kidora_reader ADD MEMBER ' + QUOTENAME(@member);
+    IF @member <> N'dbo' EXEC (@add);
+END
 GO
 GRANT SELECT ON dbo.SM01_STUDENT TO kidora_reader
 GO
 GRANT SELECT ON dbo.SM06_STUDENT_COURSE TO kidora_reader
+GO
+GRANT UPDATE (KODEKLS) ON dbo.SM06_STUDENT_COURSE TO kidora_reader
 GO
 GRANT SELECT ON dbo.SM17_COURSE TO kidora_reader
 GO
@@ -100,11 +155,26 @@ GO
 
 USE QELWALIKK
 GO
-CREATE USER pulvkidora FOR LOGIN pulvkidora
+IF NOT EXISTS (SELECT 1 FROM sys.database_principals WHERE sid = SUSER_SID(N'pulvkidora'))
+BEGIN
+    CREATE USER pulvkidora FOR LOGIN pulvkidora;
+END
 GO
-CREATE ROLE kidora_reader
+IF DATABASE_PRINCIPAL_ID(N'kidora_reader') IS NULL
+BEGIN
+    CREATE ROLE kidora_reader;
+END
 GO
-ALTER ROLE kidora_reader ADD MEMBER pulvkidora
+IF NOT EXISTS (SELECT 1
+                 FROM sys.database_role_members AS m
+                 JOIN sys.database_principals AS u ON u.principal_id = m.member_principal_id
+                WHERE m.role_principal_id = DATABASE_PRINCIPAL_ID(N'kidora_reader')
+                  AND u.sid = SUSER_SID(N'pulvkidora'))
+BEGIN
+    DECLARE @member SYSNAME = (SELECT name FROM sys.database_principals WHERE sid = SUSER_SID(N'pulvkidora'));
+    DECLARE @add NVARCHAR(400) = N'ALTER ROLE kidora_reader ADD MEMBER ' + QUOTENAME(@member);
+    IF @member <> N'dbo' EXEC (@add);
+END
 GO
 GRANT SELECT ON dbo.MAHASISWAMK TO kidora_reader
 GO

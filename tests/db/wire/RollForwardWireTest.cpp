@@ -48,7 +48,7 @@ QVector<QJsonObject> writeRequests(int classes, int *copied)
     plan.toSemester = QStringLiteral("1");
 
     listener.setRules({ rowsRule(QStringLiteral("sp_getapplock"), "GRANTED", { 0 }),
-        rowsRule(QStringLiteral("AS INT),0)+1"), "KLS", { 1 }),
+        rowsRule(QStringLiteral("SUBSTRING(KODEKLS,4,7)"), "KLS", { 1 }),
         rowsRule(QStringLiteral("SELECT COUNT(*) AS JML"), "JML", { classes }) });
     listener.clearRequests();
     RollForwardSummary summary;

@@ -5,11 +5,13 @@
 
 #include "db/Command.h"
 #include "db/Database.h"
+#include "db/QueryDataSet.h"
 #include "db/SqlHelpers.h"
 #include "tests/db/wire/WireListener.h"
 #include "tests/support/RecordingPrompter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -106,7 +108,7 @@ protected:
 // parameters declared with their types, nothing left to cancel.
 TEST_F(WireTest, StoreGoesOutAsBatchesAroundTypedParameters)
 {
-    EXPECT_TRUE(sentBatch("SET NOCOUNT ON; SET XACT_ABORT ON"));
+    EXPECT_TRUE(sentBatch(Database::serverSessionText().toStdString().c_str()));
     listener.clearRequests();
     listener.setRules({ rowsRule(kLock, "GRANTED", { 0 }) });
 
@@ -276,11 +278,155 @@ TEST_F(WireTest, DroppedLinkReconnectsOnTheFirstFailure)
         << shown.toStdString();
     EXPECT_EQ(db->lastFailure().kind, FailureKind::LostLink);
     EXPECT_EQ(ofKind("login").size(), 1) << "reconnected at the first failure";
-    EXPECT_TRUE(sentBatch("SET NOCOUNT ON; SET XACT_ABORT ON")) << "and the session set again";
+    EXPECT_TRUE(sentBatch(Database::serverSessionText().toStdString().c_str()))
+        << "and the session set again";
 
     prompter.messages.clear();
     EXPECT_TRUE(ExecSQL(command, update));
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+// The first request after the login is one batch with every setting a write
+// to KELAS (an indexed computed column) needs, and the version select; the
+// version decides whether the editor runs at all.
+TEST_F(WireTest, SessionBatchSetsTheOptionsAndChecksTheVersion)
+{
+    // After the login, Qt's driver asks for the type list; then the session batch.
+    const auto all = listener.requests();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.at(0).value("kind").toString(), "login");
+    EXPECT_EQ(all.at(1).value("text").toString(), "sp_datatype_info_100 11");
+    EXPECT_EQ(all.at(2).value("kind").toString(), "batch") << "one batch, no prepared call";
+    const QString session = all.at(2).value("text").toString();
+    EXPECT_EQ(session, Database::serverSessionText());
+    for (const char *option : { "NOCOUNT", "XACT_ABORT", "ANSI_NULLS", "ANSI_PADDING",
+             "ANSI_WARNINGS", "ARITHABORT", "CONCAT_NULL_YIELDS_NULL", "QUOTED_IDENTIFIER" }) {
+        const QRegularExpression on(
+            QStringLiteral("SET [A-Z_, ]*\\b%1\\b[A-Z_, ]* ON;").arg(QLatin1String(option)));
+        EXPECT_TRUE(session.contains(on)) << option;
+    }
+    EXPECT_TRUE(session.contains("SET NUMERIC_ROUNDABORT OFF;"));
+
+    const struct
+    {
+        const char *version;
+        bool runs;
+    } cases[] = {
+        { "11.0.2100.60", true }, // 2012
+        { "13.0.5026.0", true }, // 2016
+        { "10.50.6000.34", false }, // 2008 R2
+        { "9.00.5000.00", false }, // 2005
+        { "", false }, // no version: not started blind
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        listener.setRules({ QJsonObject { { "case", c.version } },
+            rowsRule("ProductVersion", "VERSI", { QString::fromLatin1(c.version) }) });
+        db->close();
+        QString error;
+        EXPECT_EQ(db->open(&error), c.runs) << error.toStdString();
+        EXPECT_EQ(db->isOpen(), c.runs);
+        EXPECT_EQ(db->openRefusal(), c.runs ? QString() : error);
+        if (!c.runs) {
+            // The start-up's connect tells the user in these words and logs it.
+            prompter.messages.clear();
+            EXPECT_FALSE(ConnectDatabase(*db));
+            ASSERT_EQ(prompter.messages.size(), 1);
+            EXPECT_EQ(prompter.messages.first().text, error);
+            EXPECT_TRUE(error.contains(QStringLiteral("SQL Server"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("2012"))
+                || error.contains(QStringLiteral("tidak dapat dibaca")))
+                << error.toStdString();
+        }
+    }
+}
+
+// A class name with a character outside code page 1252: FreeTDS would refuse
+// the parameter on the client and leave the link unusable ("Invalid cursor
+// state" from then on). The editor refuses it before anything goes out, names
+// the field and the character, logs the values, and the link keeps serving.
+TEST_F(WireTest, TextOutsideTheCodePageIsRefusedBeforeItIsSent)
+{
+    QJsonObject classRow { { "match", "SELECT KODEKLS, NAMAKELAS FROM KELAS" },
+        { "rows",
+            QJsonObject { { "columns",
+                              QJsonArray { QJsonArray { "KODEKLS", "text" },
+                                  QJsonArray { "NAMAKELAS", "text" } } },
+                { "rows", QJsonArray { QJsonArray { "2410000001", "A" } } } } } };
+    listener.setRules({ classRow });
+    QueryDataSet kelas(db.get(), QStringLiteral("qryKelas"));
+    kelas.setSql(QStringLiteral("SELECT KODEKLS, NAMAKELAS FROM KELAS"));
+    kelas.setUpdateStatement(
+        QStringLiteral("UPDATE KELAS SET NAMAKELAS = :NAMAKELAS WHERE KODEKLS = :Old_KODEKLS"));
+    kelas.setKeyFields({ QStringLiteral("KODEKLS") });
+    ASSERT_TRUE(kelas.open()) << kelas.lastError().toStdString();
+
+    const struct
+    {
+        const char *text;
+        const char *shown; // the character named, or null when it is sent
+    } cases[] = {
+        { "Kelas \xc4\x9f", "\"\xc4\x9f\" (U+011F)" }, // g with breve
+        { "\xe2\x82\xac \xc3\xa9 \xe2\x80\x93", nullptr }, // euro, e acute, en dash: all in 1252
+        { "A \xf0\x9f\x98\x80", "(U+1F600)" }, // outside the basic plane
+        { "\xd0\x90", "(U+0410)" }, // Cyrillic A
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        listener.clearRequests();
+        prompter.messages.clear();
+        ASSERT_TRUE(kelas.edit());
+        kelas.setValue(QStringLiteral("NAMAKELAS"), QString::fromUtf8(c.text));
+        if (!c.shown) {
+            EXPECT_TRUE(kelas.post()) << prompter.texts().join("|").toStdString();
+            EXPECT_EQ(calls("UPDATE KELAS").size(), 1);
+            continue;
+        }
+        EXPECT_FALSE(kelas.post());
+        EXPECT_TRUE(listener.requests().isEmpty()) << "nothing of the store reached the wire";
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QString shown = prompter.messages.first().text;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Isian \"Kelas\" memuat karakter")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.shown))) << shown.toStdString();
+        EXPECT_TRUE(kelas.isEditing()) << "the row stays for the user to mend";
+        EXPECT_TRUE(db->isOpen());
+        QFile log(logDir.filePath(QStringLiteral("ErrorSQL.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("NAMAKELAS = '")))
+            << "logged with its values";
+        // The same text in a plain statement is refused the same way.
+        QString error;
+        EXPECT_FALSE(run(Statement("SELECT KODEKLS FROM KELAS WHERE NAMAKELAS = :NAMAKELAS")
+                             .bind("NAMAKELAS", QString::fromUtf8(c.text)),
+            &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.shown))) << error.toStdString();
+        EXPECT_TRUE(listener.requests().isEmpty());
+        // And the link still serves the next statement.
+        EXPECT_TRUE(run(Statement("SELECT KODEKLS FROM KELAS WHERE NAMAKELAS = :NAMAKELAS")
+                            .bind("NAMAKELAS", QStringLiteral("A")),
+            &error))
+            << error.toStdString();
+        kelas.cancel();
+    }
+}
+
+// Should FreeTDS's texts of a link spoilt by a failed conversion reach the
+// editor all the same, the link is opened again as after a dropped one.
+TEST_F(WireTest, InvalidCursorStateReconnects)
+{
+    listener.setRules({ errorRule("UPDATE USERNAME", 0, "Invalid cursor state") });
+    listener.clearRequests();
+    Command command(db.get(), QStringLiteral("SQLGen"));
+    const Statement update
+        = Statement("UPDATE USERNAME SET JMLSALAH=JMLSALAH+1 WHERE KODEUSER = :KODEUSER")
+              .bind("KODEUSER", "ADMIN");
+    EXPECT_FALSE(ExecSQL(command, update));
+    EXPECT_EQ(db->lastFailure().kind, FailureKind::LostLink);
+    EXPECT_EQ(ofKind("login").size(), 1) << "opened again";
+    EXPECT_TRUE(sentBatch(Database::serverSessionText().toStdString().c_str()));
+    listener.setRules({});
+    EXPECT_TRUE(ExecSQL(command, update));
 }
 
 // A statement the server keeps waiting ends at the statement time-out, which

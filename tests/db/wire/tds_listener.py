@@ -19,7 +19,8 @@ The chosen port is printed on the first line of standard output. A rule is
    "error": {"number": n, "message": text, "class": 16},
    "drop": true   (close the link without an answer),
  and optionally "delay": seconds before the answer.}
-Without a matching rule a request is answered with an empty success.
+Without a matching rule a request is answered with an empty success; a batch
+that selects SERVERPROPERTY('ProductVersion') gets "15.0.2000.5".
 """
 
 import json
@@ -42,6 +43,8 @@ COLLATION = bytes([0x09, 0x04, 0xD0, 0x00, 0x34])   # Latin1_General, code page 
 PROC_NAMES = {1: "sp_cursor", 10: "sp_executesql", 11: "sp_prepare", 12: "sp_execute",
               13: "sp_prepexec", 14: "sp_prepexecrpc", 15: "sp_unprepare"}
 TM_NAMES = {5: "begin", 7: "commit", 8: "rollback", 9: "save"}
+PRODUCT_VERSION_ASKED = "SERVERPROPERTY('ProductVersion')"
+DEFAULT_VERSION = "15.0.2000.5"
 
 
 def log(entry):
@@ -377,6 +380,10 @@ class Session(socketserver.BaseRequestHandler):
 
     def answer(self, text, effects, tail, in_proc=False):
         rule = rule_for(text) if text else {}
+        if not rule and PRODUCT_VERSION_ASKED in text:
+            # The session batch asks for the version: answered as SQL Server
+            # 2019 unless a rule says otherwise.
+            rule = {"rows": {"columns": [["VERSI", "text"]], "rows": [[DEFAULT_VERSION]]}}
         if rule.get("delay"):
             # A server that keeps the client waiting, as a blocked statement
             # does; a cancel (attention) ends the wait as it would on a server.
@@ -401,9 +408,17 @@ class Session(socketserver.BaseRequestHandler):
             final_status = 0x02
         if "rows" in rule:
             r = rule["rows"]
-            # DONE_MORE: the answer goes on (inside a call: its status and end).
-            body += result_set(r["columns"], r["rows"]) + done(0xFF if in_proc else 0xFD, status=0x01,
-                                                              count=len(r["rows"]))
+            rows = result_set(r["columns"], r["rows"])
+            if in_proc:
+                # DONEINPROC with DONE_MORE: the call's status and end follow.
+                body += rows + done(0xFF, status=0x01, count=len(r["rows"]))
+            else:
+                # A batch whose last statement selects ends with that select's
+                # DONE, as a server answers; a DONE after it would stand for one
+                # more (empty) result, which the client cancels when it stops
+                # reading, costing a request no server would cause.
+                self.send(body + rows + tail + done(0xFD, status=final_status, count=len(r["rows"])))
+                return True
         self.send(body + tail + done(0xFE if in_proc else 0xFD, status=final_status))
         return True
 
