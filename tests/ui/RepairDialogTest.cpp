@@ -140,3 +140,29 @@ TEST_F(MainWindowFixture, RepairOfAFacultyUserMovesOnlyItsClassesIntoItsRooms)
         }
     }
 }
+
+// Every button of the dialog answers to its own Alt key (a letter shared by
+// two buttons only moves the focus between them).
+TEST_F(MainWindowFixture, RepairDialogButtonsHaveDistinctMnemonics)
+{
+    open("ZOB", "", "");
+    window->pageAction("Cek Bentrok")->trigger();
+    RepairDialog dialog(dm, *lookup, window->clashPage()->scope(), window.get());
+    const auto mnemonics = [&] {
+        QStringList letters;
+        for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+            const int at = b->text().indexOf('&');
+            EXPECT_GE(at, 0) << b->text().toStdString();
+            if (at >= 0) letters << b->text().mid(at + 1, 1).toLower();
+        }
+        return letters;
+    };
+    ASSERT_TRUE(dialog.start());
+    QStringList letters = mnemonics();
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size())
+        << letters.join(" ").toStdString();
+    waitUntilSolved(dialog);
+    letters = mnemonics();
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size())
+        << letters.join(" ").toStdString();
+}

@@ -167,7 +167,7 @@ void RepairDialog::solved()
     proposal_ = *result_;
     progress_->hide();
     again_->setEnabled(true);
-    close_->setText(QStringLiteral("&Tutup"));
+    close_->setText(QStringLiteral("T&utup"));
     showProposal();
 }
 
