@@ -69,6 +69,10 @@ HistoryPanel::HistoryPanel(TdmData &dm, TdmLookUp &lookup, QWidget *parent)
             = repair::isRepairBatch(batch) && !batch.endsWith(QLatin1String("-BATAL"));
         undoBatch_->setText(
             repair ? QStringLiteral("Batalkan &Perbaikan") : QStringLiteral("Batalkan &Salin"));
+        undoBatch_->setToolTip(repair
+                ? QStringLiteral("Kembalikan semua kelas dari perbaikan yang dipilih ke tempat"
+                                 " semula")
+                : QStringLiteral("Hapus kelas hasil Salin Jadwal yang dipilih yang belum diubah"));
         undoBatch_->setEnabled(
             chosen && (repair || (entries_.at(row).kind == HistoryKind::Copy && !batch.isEmpty())));
     });
