@@ -141,8 +141,8 @@ TEST_F(MainWindowFixture, RepairOfAFacultyUserMovesOnlyItsClassesIntoItsRooms)
     }
 }
 
-// Every button of the dialog answers to its own Alt key (a letter shared by
-// two buttons only moves the focus between them).
+// Every button and labelled control of the dialog answers to its own Alt key
+// (a letter shared by two only moves the focus between them).
 TEST_F(MainWindowFixture, RepairDialogButtonsHaveDistinctMnemonics)
 {
     open("ZOB", "", "");
@@ -154,6 +154,10 @@ TEST_F(MainWindowFixture, RepairDialogButtonsHaveDistinctMnemonics)
             const int at = b->text().indexOf('&');
             EXPECT_GE(at, 0) << b->text().toStdString();
             if (at >= 0) letters << b->text().mid(at + 1, 1).toLower();
+        }
+        for (QLabel *l : dialog.findChildren<QLabel *>()) {
+            const int at = l->text().indexOf('&');
+            if (l->buddy() && at >= 0) letters << l->text().mid(at + 1, 1).toLower();
         }
         return letters;
     };

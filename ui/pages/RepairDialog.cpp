@@ -43,7 +43,7 @@ RepairDialog::RepairDialog(TdmData &dm, TdmLookUp &lookup, const ClashScope &sco
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName(QStringLiteral("Kemajuan pencarian usulan"));
     progress_->setRange(0, 0);
-    auto *listCaption = new QLabel(QStringLiteral("&Usulan (centang yang diterapkan):"), this);
+    auto *listCaption = new QLabel(QStringLiteral("Usula&n (centang yang diterapkan):"), this);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("tvUsulan"));
     list_->setAccessibleName(QStringLiteral("Usulan perpindahan kelas"));
