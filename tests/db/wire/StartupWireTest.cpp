@@ -42,8 +42,7 @@ class TypedLogin final : public LoginPrompt
 public:
     explicit TypedLogin(std::function<bool()> login)
         : login_(std::move(login))
-    {
-    }
+    { }
     LoginResult showOnce() override { return login_() ? LoginResult::Ok : LoginResult::Cancel; }
 
 private:
@@ -73,9 +72,8 @@ QJsonArray startupRules()
         settings.append(QJsonArray { key, value });
     return QJsonArray {
         tableRule(QStringLiteral("FROM USERNAME WHERE"), user,
-            QJsonArray { QJsonArray {
-                "TFAK", "Admin Fakultas", hashPassword(QStringLiteral("Fak-Rahasia1")), "D", 1,
-                0, 0, 0 } }),
+            QJsonArray { QJsonArray { "TFAK", "Admin Fakultas",
+                hashPassword(QStringLiteral("Fak-Rahasia1")), "D", 1, 0, 0, 0 } }),
         tableRule(QStringLiteral("SETING IN ("),
             QJsonArray { QJsonArray { "SETING", "text" }, QJsonArray { "NILAI", "text" } },
             settings),
@@ -133,8 +131,8 @@ TEST(StartupWire, LoginSettingsAndMainWindowOnTheWire)
         return std::make_unique<TypedLogin>([&] {
             const int statements = seen.size(), trips = roundTrips();
             NoFocus focus;
-            const bool ok = LoginService(data, focus).login(QStringLiteral("tfak"),
-                                QStringLiteral("Fak-Rahasia1"))
+            const bool ok = LoginService(data, focus)
+                                .login(QStringLiteral("tfak"), QStringLiteral("Fak-Rahasia1"))
                 == LoginService::Outcome::LoggedIn;
             login.statements = seen.size() - statements;
             login.roundTrips = roundTrips() - trips;
@@ -165,13 +163,15 @@ TEST(StartupWire, LoginSettingsAndMainWindowOnTheWire)
     EXPECT_EQ(dm.session().firstOpenTerm, QStringLiteral("20241"));
 
     const Cost all { int(seen.size()), roundTrips() };
-    const Cost withoutLogin { all.statements - login.statements, all.roundTrips - login.roundTrips };
+    const Cost withoutLogin { all.statements - login.statements,
+        all.roundTrips - login.roundTrips };
     report("login", login);
     report("start-up to the main window (without the login)", withoutLogin);
     report("start-up with the login", all);
-    // Kept from growing: 57 round trips before the settings were read in one
-    // statement each time (44 statements). The goal is 20.
-    EXPECT_LE(all.roundTrips, 42);
+    // Kept from growing: 57 round trips (44 statements) when every setting
+    // was its own prepared read and the lookup module read again the lists
+    // the data module had just read. The goal is 20.
+    EXPECT_LE(all.roundTrips, 36);
     EXPECT_LE(login.roundTrips, 3);
     // Every SETDEF read is one plain batch, no prepared call.
     for (const QJsonObject &r : listener.requests())
