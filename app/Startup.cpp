@@ -50,42 +50,35 @@ StartupEnd runStartup(TdmData &dm, const StartupHooks &hooks, int *mainResult)
         dm.database().close();
         return StartupEnd::LoginGivenUp;
     }
-    // A setting that cannot be read stops the start-up: taken as empty, it
-    // would open past terms (TS_BUKA) or switch the version gate off.
-    QString failedKey;
-    const auto setting = [&dm, &failedKey](const char *key, QString *value) {
-        const QString name = QString::fromLatin1(key);
-        if (!failedKey.isEmpty() || ReadSetting(dm, name, value)) return failedKey.isEmpty();
-        failedKey = name;
-        return false;
-    };
-    const auto stop = [&] {
-        dm.database().prompter()->error(unreadableSettingMessage(failedKey));
+    // The start-up's settings are read in one statement. When they cannot be
+    // read the start-up stops: taken as empty, they would open past terms
+    // (TS_BUKA) or switch the version gate off.
+    const QStringList keys { QStringLiteral("RUN"), QStringLiteral("TS_BUKA"),
+        QStringLiteral("KUR_THN_DEF"), QStringLiteral("KUR_THN_EDIT"),
+        QStringLiteral("KUR_2018_EDIT"), QStringLiteral("KUR_2024_EDIT"),
+        QStringLiteral("MUSTVERSION"), QStringLiteral("CURRAPPVERSION") };
+    QHash<QString, QString> setting;
+    if (!ReadSettings(dm, keys, &setting)) {
+        dm.database().prompter()->error(unreadableSettingMessage(keys.join(QStringLiteral(", "))));
         dm.database().close();
         return StartupEnd::SettingUnreadable;
-    };
-    QString run;
-    if (!setting("RUN", &run)) return stop();
-    if (run != QLatin1String("1")) return StartupEnd::NotRunnable;
+    }
+    if (setting.value(QStringLiteral("RUN")) != QLatin1String("1")) return StartupEnd::NotRunnable;
     app.Tes = false;
     Session &session = dm.session();
-    QString kurEdit, kur2018, kur2024, mustVersion;
-    if (!setting("TS_BUKA", &session.firstOpenTerm)
-        || !setting("KUR_THN_DEF", &session.defaultCurriculum) || !setting("KUR_THN_EDIT", &kurEdit)
-        || !setting("KUR_2018_EDIT", &kur2018) || !setting("KUR_2024_EDIT", &kur2024)
-        || !setting("MUSTVERSION", &mustVersion))
-        return stop();
-    session.curriculumSelectable = kurEdit == QLatin1String("1");
-    session.curriculum2018Editable = kur2018 == QLatin1String("1");
-    session.curriculum2024Editable = kur2024 == QLatin1String("1");
-    if (mustVersion == QLatin1String("1")) {
-        QString required;
-        if (!setting("CURRAPPVERSION", &required)) return stop();
-        if (required != app.Ver12) {
-            dm.database().prompter()->error(versionGateMessage(app.DownloadUrl));
-            openDownloadPage(dm, hooks, app.DownloadUrl);
-            return StartupEnd::VersionGate;
-        }
+    session.firstOpenTerm = setting.value(QStringLiteral("TS_BUKA"));
+    session.defaultCurriculum = setting.value(QStringLiteral("KUR_THN_DEF"));
+    session.curriculumSelectable
+        = setting.value(QStringLiteral("KUR_THN_EDIT")) == QLatin1String("1");
+    session.curriculum2018Editable
+        = setting.value(QStringLiteral("KUR_2018_EDIT")) == QLatin1String("1");
+    session.curriculum2024Editable
+        = setting.value(QStringLiteral("KUR_2024_EDIT")) == QLatin1String("1");
+    if (setting.value(QStringLiteral("MUSTVERSION")) == QLatin1String("1")
+        && setting.value(QStringLiteral("CURRAPPVERSION")) != app.Ver12) {
+        dm.database().prompter()->error(versionGateMessage(app.DownloadUrl));
+        openDownloadPage(dm, hooks, app.DownloadUrl);
+        return StartupEnd::VersionGate;
     }
     const int result = hooks.runMainWindow ? hooks.runMainWindow() : 0;
     if (mainResult) *mainResult = result;

@@ -13,7 +13,8 @@
 // statement costs at least one round trip to the server (a statement with
 // parameters two: FreeTDS's sp_prepexec and its sp_unprepare), so the
 // statement count is the least a slow network multiplies; the round trips
-// themselves are counted on the wire by the StoreWire test (tests/db/wire).
+// themselves are counted on the wire by the StoreWire and StartupWire tests
+// (tests/db/wire).
 // KIDORA_BUDGET_TRACE=1 also lists every action's statements.
 
 using namespace kidora::bench;

@@ -119,12 +119,32 @@ bool QueryDataSet::fetch(const Statement &statement)
     return true;
 }
 
+bool QueryDataSet::takeRowsOf(const QueryDataSet &source, const Statement &statement)
+{
+    if (source.state_ != State::Browse || source.database_ != database_) return false;
+    const Statement theirs = source.expandedStatement();
+    if (theirs.text != statement.text || theirs.named != statement.named
+        || theirs.positional != statement.positional)
+        return false;
+    fieldNames_ = source.fieldNames_.mid(0, source.storedFieldCount_);
+    fieldTypes_ = source.fieldTypes_;
+    storedFieldCount_ = source.storedFieldCount_;
+    for (const auto &calc : calculators_)
+        fieldNames_ << calc.first;
+    fieldIndex_.clear();
+    for (int i = 0; i < fieldNames_.size(); ++i)
+        fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
+    rows_ = source.rows_;
+    return true;
+}
+
 bool QueryDataSet::open()
 {
     if (isOpen()) return true;
     lastError_.clear();
     if (controlsDisabled_ == 0) emit aboutToReset();
-    const bool ok = fetch(expandedStatement());
+    const Statement statement = expandedStatement();
+    const bool ok = (rowSource_ && takeRowsOf(*rowSource_, statement)) || fetch(statement);
     current_ = ok && !rows_.isEmpty() ? 0 : -1;
     state_ = ok ? State::Browse : State::Inactive;
     if (controlsDisabled_ == 0) {

@@ -63,6 +63,12 @@ public:
 
     // --- open / close ------------------------------------------------------------
     bool open(); // silent; lastError() tells why it failed
+    // A list that another data set reads with the same statement: when that
+    // one is open and browsing, with the same text and bound values, open()
+    // takes its rows instead of asking the database again (the two are
+    // read for the same moment at start-up and at a curriculum change).
+    // Both lists must outlive each other's use; null ends it.
+    void setRowSource(const QueryDataSet *source) { rowSource_ = source; }
     void close();
     bool refresh(); // reruns the statement, keeps the current row by key
     bool isOpen() const { return state_ != State::Inactive; }
@@ -169,12 +175,14 @@ private:
     void dropRow(int row);
     bool checkBrowseMode();
     bool fetch(const Statement &statement);
+    bool takeRowsOf(const QueryDataSet &source, const Statement &statement);
     QVariant calculated(int row, int column) const;
     void setState(State state);
     void reportWriteError(const QString &error);
     bool writeRow(const QString &text);
 
     Database *database_;
+    const QueryDataSet *rowSource_ = nullptr;
     Statement statement_;
     QHash<QString, Statement> macros_;
     QString lastError_;

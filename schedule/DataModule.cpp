@@ -1,4 +1,5 @@
 #include "schedule/DataModule.h"
+#include "schedule/Settings.h"
 
 #include "db/Database.h"
 #include "db/SqlHelpers.h"
@@ -160,14 +161,13 @@ bool TdmData::create()
 
 void TdmData::pickStartingTerm()
 {
-    OpenSQL(
-        QueryGen, Statement(QStringLiteral("SELECT NILAI FROM SETDEF WHERE SETING = 'THNAJAR'")));
-    const QString pinned = QueryGen.text(QStringLiteral("NILAI"));
-    if (!pinned.isEmpty()) {
-        context_.ThnAjar = pinned.trimmed();
-        OpenSQL(QueryGen,
-            Statement(QStringLiteral("SELECT NILAI FROM SETDEF WHERE SETING = 'SMTAJAR'")));
-        context_.SmtAjar = QueryGen.text(QStringLiteral("NILAI")).trimmed();
+    // A term pinned in SETDEF (both keys in one statement) wins over the
+    // calendar's current term.
+    QHash<QString, QString> pinned;
+    ReadSettings(*this, { QStringLiteral("THNAJAR"), QStringLiteral("SMTAJAR") }, &pinned);
+    if (!pinned.value(QStringLiteral("THNAJAR")).isEmpty()) {
+        context_.ThnAjar = pinned.value(QStringLiteral("THNAJAR")).trimmed();
+        context_.SmtAjar = pinned.value(QStringLiteral("SMTAJAR")).trimmed();
         return;
     }
     OpenSQL(QueryGen,

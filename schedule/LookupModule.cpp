@@ -57,6 +57,15 @@ void TdmLookUp::copyStatements()
         list->close();
         list->setStatement(dm_.dataSet(list->name())->statement());
     }
+    // A list read with the same statement as its data-module twin takes the
+    // twin's rows when the twin has them (the data module, created first,
+    // outlives this module): the data module and the class page ask for the
+    // same lists at start-up and at a curriculum change. Only this way round:
+    // the data module's lists are written to, these are not, so the twin's
+    // rows are never older than what this list would read.
+    for (QueryDataSet *list : { &qryPst, &qryPstAll, &qryPstKonsAll, &qryMK, &qryMKAll, &qryDsn,
+             &qryRuang, &qryRuangAll, &qryHariJamTDet })
+        list->setRowSource(dm_.dataSet(list->name()));
 }
 
 QueryDataSet *TdmLookUp::dataSet(const QString &name) const

@@ -37,29 +37,24 @@ struct StartupTest : LoginFixture
         };
         return runStartup(dm, hooks);
     }
-    bool statementAsked(const QString &key) const
-    {
-        // Settings are read by key through a bound value.
-        return std::any_of(
-            boundKeys.begin(), boundKeys.end(), [&](const QString &k) { return k == key; });
-    }
+    // The statements that read SETDEF.
+    QStringList settingReads() const { return db.statements.filter(QStringLiteral("FROM SETDEF")); }
     void SetUp() override
     {
         LoginFixture::SetUp();
         db.db().setStatementObserver([this](const Statement &s) {
             db.statements << s.text;
-            const QVariant key = s.value("SETING");
-            if (key.isValid()) boundKeys << key.toString();
-            // The read of this key fails, as after a dropped link that comes back.
-            if (key.isValid() && key.toString() == failingKey)
+            if (!s.named.empty() || !s.positional.isEmpty()) boundStatements << s.text;
+            // The settings read fails, as after a dropped link that comes back.
+            if (failSettings && s.text.contains(QLatin1String("FROM SETDEF")))
                 db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
         });
         setSetting("RUN", "1");
         setSetting("MUSTVERSION", "0");
     }
     std::unique_ptr<ScriptedLogin> dialog;
-    QString failingKey;
-    QStringList opened, boundKeys;
+    bool failSettings = false;
+    QStringList opened, boundStatements;
     int mainWindowRuns = 0;
 };
 
@@ -118,7 +113,7 @@ TEST_F(StartupTest, VersionGate)
         setSetting("MUSTVERSION", c.must);
         setSetting("CURRAPPVERSION", c.current);
         opened.clear();
-        boundKeys.clear();
+        boundStatements.clear();
         const StartupEnd end = start();
         EXPECT_EQ(end, c.gated ? StartupEnd::VersionGate : StartupEnd::MainWindowClosed)
             << c.current;
@@ -131,8 +126,10 @@ TEST_F(StartupTest, VersionGate)
         } else {
             EXPECT_TRUE(opened.isEmpty());
         }
-        // The required version is only read while the gate is on.
-        EXPECT_EQ(statementAsked("CURRAPPVERSION"), QString(c.must) == "1") << c.must;
+        // Every setting of the start-up, the gate's among them, comes in one
+        // statement without parameters: one round trip to the server.
+        EXPECT_EQ(settingReads().size(), 1) << settingReads().join("\n").toStdString();
+        EXPECT_TRUE(boundStatements.filter("FROM SETDEF").isEmpty());
     }
 }
 
@@ -174,25 +171,58 @@ TEST(StartupWithoutServer, TwoConnectionMessagesAndTheProgramEnds)
     EXPECT_EQ(mainWindows, 0);
 }
 
-TEST_F(StartupTest, ASettingThatCannotBeReadStopsTheStartupInsteadOfCountingAsEmpty)
+TEST_F(StartupTest, SettingsThatCannotBeReadStopTheStartupInsteadOfCountingAsEmpty)
 {
     setSetting("TS_BUKA", "20241");
     setSetting("MUSTVERSION", "1");
     setSetting("CURRAPPVERSION", "v00.00.0000"); // the gate would stop this version
-    for (const char *key : { "RUN", "TS_BUKA", "KUR_2018_EDIT", "MUSTVERSION", "CURRAPPVERSION" }) {
-        failingKey = key;
-        mainWindowRuns = 0;
-        opened.clear();
-        EXPECT_EQ(start(), StartupEnd::SettingUnreadable) << key;
-        EXPECT_EQ(db.prompter().texts(),
-            (QStringList { "Lost connection to the server", unreadableSettingMessage(key) }))
-            << key;
-        EXPECT_EQ(mainWindowRuns, 0) << key;
-        EXPECT_TRUE(opened.isEmpty()) << key;
-        db.db().open();
-    }
+    failSettings = true;
+    EXPECT_EQ(start(), StartupEnd::SettingUnreadable);
+    const QString keys = "RUN, TS_BUKA, KUR_THN_DEF, KUR_THN_EDIT, KUR_2018_EDIT, KUR_2024_EDIT, "
+                         "MUSTVERSION, CURRAPPVERSION";
+    EXPECT_EQ(db.prompter().texts(),
+        (QStringList { "Lost connection to the server", unreadableSettingMessage(keys) }));
+    EXPECT_EQ(mainWindowRuns, 0);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(dm.session().firstOpenTerm.isEmpty()) << "nothing of a failed read is taken";
+    EXPECT_FALSE(db.db().isOpen());
     EXPECT_EQ(unreadableSettingMessage("TS_BUKA"),
         "Pengaturan TS_BUKA tidak dapat dibaca.\r\nProgram dihentikan.");
+
+    // The link back, the same start-up goes through to the version gate.
+    failSettings = false;
+    db.db().open();
+    EXPECT_EQ(start(), StartupEnd::VersionGate);
+}
+
+TEST_F(StartupTest, SettingsReadTogetherKeepEachValueAsStored)
+{
+    setSetting("RUN", "1");
+    setSetting("TS_BUKA", " 20241 ");
+    setSetting("KUR_THN_DEF", "");
+    setSetting("SMTAJAR", "2");
+    const struct
+    {
+        QStringList keys;
+        bool ok;
+        QHash<QString, QString> values;
+    } cases[] = {
+        { { "RUN", "TS_BUKA", "KUR_THN_DEF", "NOT_THERE" }, true,
+            { { "RUN", "1" }, { "TS_BUKA", " 20241 " }, { "KUR_THN_DEF", "" },
+                { "NOT_THERE", "" } } },
+        { { "SMTAJAR" }, true, { { "SMTAJAR", "2" } } },
+        { {}, true, {} },
+        // Only plain names go into the statement.
+        { { "RUN", "X') OR ('1'='1" }, false, {} },
+        { { "run" }, false, {} },
+    };
+    for (const auto &c : cases) {
+        db.statements.clear();
+        QHash<QString, QString> values { { "stale", "x" } };
+        EXPECT_EQ(ReadSettings(dm, c.keys, &values), c.ok) << c.keys.join(",").toStdString();
+        EXPECT_EQ(values, c.values) << c.keys.join(",").toStdString();
+        EXPECT_EQ(db.statements.size(), c.ok && !c.keys.isEmpty() ? 1 : 0);
+    }
 }
 
 TEST(DownloadPage, OnlyAWebAddressIsOpened)

@@ -240,3 +240,50 @@ TEST_F(DataSetTest, AViewSeesAFieldWrittenBySetValueAsThatCell)
     EXPECT_EQ(model.index(1, 1).data().toString(), "Dua!");
     EXPECT_EQ(rows.count(), 0);
 }
+
+// A read-only list given a twin with the same statement takes the twin's rows
+// without a statement, and reads for itself whenever the rows could differ.
+TEST_F(DataSetTest, ListTakesItsTwinsRowsOnlyForTheSameStatement)
+{
+    ds.addCalculatedField("KODENAMA", [](const QueryDataSet &d, int row) {
+        return QVariant(
+            d.valueAt(row, "KODE").toString() + "-" + d.valueAt(row, "NAMA").toString());
+    });
+    const Statement where = Statement(" WHERE KODE <> :K").bind("K", "B");
+    const struct
+    {
+        const char *what;
+        Statement twinWhere, listWhere;
+        bool twinEditing;
+        bool taken;
+    } cases[] = {
+        { "same text and value", where, where, false, true },
+        { "another bound value", where, Statement(" WHERE KODE <> :K").bind("K", "C"), false,
+            false },
+        { "another text", where, Statement(), false, false },
+        { "twin being edited", where, where, true, false },
+    };
+    for (const auto &c : cases) {
+        ds.close();
+        ds.setMacro("WHR", c.twinWhere);
+        ASSERT_TRUE(ds.open());
+        if (c.twinEditing) {
+            ASSERT_TRUE(ds.edit());
+        }
+        QueryDataSet list(&t.db(), "qryT");
+        list.setSql("SELECT KODE, NAMA FROM T &WHR ORDER BY KODE");
+        list.addCalculatedField("NAMAKECIL", [](const QueryDataSet &d, int row) {
+            return d.valueAt(row, "NAMA").toString().toLower();
+        });
+        list.setMacro("WHR", c.listWhere);
+        list.setRowSource(&ds);
+        t.exec("UPDATE T SET NAMA = 'Baru' WHERE KODE = 'A'"); // only a read sees it
+        ASSERT_TRUE(list.open()) << c.what;
+        EXPECT_EQ(list.text("NAMA"), c.taken ? "Satu" : "Baru") << c.what;
+        EXPECT_EQ(list.fieldNames(), (QStringList { "KODE", "NAMA", "NAMAKECIL" })) << c.what;
+        EXPECT_EQ(list.text("NAMAKECIL"), c.taken ? "satu" : "baru") << c.what;
+        EXPECT_EQ(list.rowCount(), c.listWhere.text.isEmpty() ? 3 : 2) << c.what;
+        if (c.twinEditing) ds.cancel();
+        t.exec("UPDATE T SET NAMA = 'Satu' WHERE KODE = 'A'");
+    }
+}

@@ -122,6 +122,7 @@ struct Cost
     int statements = 0;
     int roundTrips = 0;
     int underLock = 0; // round trips from the BEGIN to the COMMIT or rollback
+    int attentions = 0; // cancel requests of the driver, among the round trips
 };
 
 class StoreWire : public ::testing::Test
@@ -201,6 +202,7 @@ protected:
             const QString kind = r.value("kind").toString();
             if (kind == QLatin1String("login")) continue;
             ++cost.roundTrips;
+            if (kind == QLatin1String("attention")) ++cost.attentions;
             const QString text = r.value("text").toString();
             if (text.startsWith(QLatin1String("BEGIN TRAN"))) locked = true;
             if (locked) ++cost.underLock;
@@ -357,11 +359,11 @@ TEST_F(StoreWire, NewEditRefusedAndFailedStoresOnTheWire)
     // while the lock is held and 14 in all; no store above 12 round trips.
     EXPECT_LE(stored.underLock, 8);
     EXPECT_LE(stored.roundTrips, 14);
-    for (const Cost &cost : { edited, refused, failed })
+    for (const Cost &cost : { edited, refused, failed, deleted })
         EXPECT_LE(cost.roundTrips, 12);
-    // The delete is one above: the driver cancels the answer of its DELETE
-    // (an attention request) before the history row goes out.
-    EXPECT_LE(deleted.roundTrips, 13);
+    // A write answered as a server answers it (no rows) leaves nothing for
+    // the driver to cancel: no attention request follows the DELETE.
+    EXPECT_EQ(deleted.attentions, 0);
 
     // No statement the lints refuse reached the wire.
     const QString missing = serverParserMissing();
@@ -414,8 +416,9 @@ TEST_F(StoreWire, PlacementMoveOnTheWire)
     // Above the goal of 12: the size and student-clash questions read three
     // counts before the lock, the placed count is read under the lock before
     // and after the update, and both lists are read again. Kept from growing.
-    EXPECT_LE(moved.roundTrips, 17);
-    EXPECT_LE(moved.underLock, 10);
+    EXPECT_LE(moved.roundTrips, 16);
+    EXPECT_LE(moved.underLock, 9);
+    EXPECT_EQ(moved.attentions, 0) << "nothing after the UPDATE is cancelled";
 
     const QString missing = serverParserMissing();
     if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();

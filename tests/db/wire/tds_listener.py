@@ -19,7 +19,8 @@ The chosen port is printed on the first line of standard output. A rule is
    "error": {"number": n, "message": text, "class": 16},
    "drop": true   (close the link without an answer),
  and optionally "delay": seconds before the answer.}
-Without a matching rule a request is answered with an empty success; a batch
+A write statement (INSERT, UPDATE, DELETE) is never answered with rows, as a
+server would not. Without a matching rule a request is answered with an empty success; a batch
 that selects SERVERPROPERTY('ProductVersion') gets "15.0.2000.5".
 """
 
@@ -66,7 +67,14 @@ def rule_for(text):
         if content != LAST_RULES[0]:   # new rules: their "once" counts start again
             LAST_RULES[0] = content
             USED_ONCE.clear()
+    # A write (INSERT, UPDATE, DELETE without OUTPUT) gets no rows from a
+    # server: a "rows" rule whose text happens to occur in a write's subquery
+    # does not answer it, or the client would cancel the unread rows.
+    first_word = text.lstrip().split(None, 1)[0].upper() if text.strip() else ""
+    is_write = first_word in ("INSERT", "UPDATE", "DELETE") and " OUTPUT " not in text.upper()
     for index, rule in enumerate(rules):
+        if is_write and isinstance(rule, dict) and "rows" in rule:
+            continue
         if isinstance(rule, dict) and "match" in rule and rule["match"] in text:
             if rule.get("once"):
                 if index in USED_ONCE:
