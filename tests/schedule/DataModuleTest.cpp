@@ -178,7 +178,8 @@ TEST_F(ContextFixture, BlockedDaysThatCannotBeReadOfferNoDayRatherThanEveryDay)
     become(Kind::Faculty);
     db.prompter().clear();
     db.db().setStatementObserver([this](const Statement &s) {
-        if (s.value("SETING").toString() == "HARI_BLOK")
+        // The setting's name stands in the statement's text (a plain batch).
+        if (s.text.contains("'HARI_BLOK'"))
             db.db().simulateLostLink(QStringLiteral("Lost connection to the server"));
     });
     TdmLookUp facultyLookup(dm);
