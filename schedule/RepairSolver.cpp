@@ -9,6 +9,7 @@
 #include <CoinPackedVector.hpp>
 #include <OsiClpSolverInterface.hpp>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -92,17 +93,25 @@ struct Candidate
 };
 
 // Stops the branch and bound at its next check once the user cancelled.
+// Stops the search when the user cancels or the group's time is up. CBC
+// checks its own limit only between nodes; the root's cuts and heuristics
+// report events too, so the limit holds there as well.
 class CancelHandler : public CbcEventHandler
 {
 public:
-    explicit CancelHandler(const std::atomic_bool *cancel)
+    CancelHandler(const std::atomic_bool *cancel, const QDeadlineTimer &deadline)
         : cancel_(cancel)
+        , deadline_(deadline)
     { }
-    CbcAction event(CbcEvent) override { return cancel_ && cancel_->load() ? stop : noAction; }
+    CbcAction event(CbcEvent) override
+    {
+        return (cancel_ && cancel_->load()) || deadline_.hasExpired() ? stop : noAction;
+    }
     CbcEventHandler *clone() const override { return new CancelHandler(*this); }
 
 private:
     const std::atomic_bool *cancel_;
+    QDeadlineTimer deadline_;
 };
 
 enum class GroupOutcome { Optimal, TimeLimit, Cancelled, Infeasible, Unsolved };
@@ -132,6 +141,9 @@ GroupOutcome solveGroup(const QVector<Candidate> &candidates, const std::vector<
     const std::vector<int> &rows, const std::vector<std::vector<int>> &cellColumns, double seconds,
     const std::atomic_bool *cancel, std::vector<char> *picked, Proposal *proposal)
 {
+    // The group's time counts from here: building the model and the first
+    // relaxation of a large group take seconds of their own.
+    const QDeadlineTimer deadline(qint64(seconds * 1000));
     std::map<int, std::vector<int>> perClass; // class -> local columns
     std::unordered_map<int, int> local;
     for (int k = 0; k < int(cols.size()); ++k) {
@@ -224,7 +236,7 @@ GroupOutcome solveGroup(const QVector<Candidate> &candidates, const std::vector<
     cbc.setLogLevel(0);
     cbc.messageHandler()->setLogLevel(0);
     cbc.setUseElapsedTime(true);
-    CancelHandler handler(cancel);
+    CancelHandler handler(cancel, deadline);
     cbc.passInEventHandler(&handler);
     CglClique clique;
     cbc.addCutGenerator(&clique, -1, "Clique");
@@ -232,12 +244,10 @@ GroupOutcome solveGroup(const QVector<Candidate> &candidates, const std::vector<
     cbc.addHeuristic(&rounding);
     CbcHeuristicFPump pump(cbc);
     cbc.addHeuristic(&pump);
-    QElapsedTimer lp;
-    lp.start();
     cbc.initialSolve();
-    // The time limit counts from the search's start: what the relaxation
-    // took is taken off, and the pump gets a third of what is left.
-    const double left = std::max(0.05, seconds - lp.elapsed() / 1000.0);
+    // The search gets what building the model and the relaxation left, and
+    // the pump a third of that.
+    const double left = std::max(0.05, deadline.remainingTime() / 1000.0);
     cbc.setMaximumSeconds(left);
     pump.setMaximumTime(left / 3);
     if (started) cbc.setBestSolution(start.data(), int(cols.size()), startCost, false);
