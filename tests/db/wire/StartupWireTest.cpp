@@ -30,12 +30,6 @@ using namespace kidora::test;
 
 namespace {
 
-class NoFocus final : public FocusRequester
-{
-public:
-    void focusField(const QString &, bool) override { }
-};
-
 // The login dialog with the user's name and password typed in once.
 class TypedLogin final : public LoginPrompt
 {
@@ -130,7 +124,7 @@ TEST(StartupWire, LoginSettingsAndMainWindowOnTheWire)
     hooks.makeLoginDialog = [&](TdmData &data) {
         return std::make_unique<TypedLogin>([&] {
             const int statements = seen.size(), trips = roundTrips();
-            NoFocus focus;
+            RecordingFocus focus;
             const bool ok = LoginService(data, focus)
                                 .login(QStringLiteral("tfak"), QStringLiteral("Fak-Rahasia1"))
                 == LoginService::Outcome::LoggedIn;
