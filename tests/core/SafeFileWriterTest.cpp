@@ -6,6 +6,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/DatabaseFileGuard.h"
 #include "core/Paths.h"
+#include "tests/support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,22 +19,11 @@
 #include <unistd.h>
 
 using namespace kidora;
+using kidora::test::contentOf;
+using kidora::test::putFile;
 using Step = FileWriteResult::Step;
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A folder with an old file in it and the error log pointed there.
 struct WriterFixture : ::testing::Test

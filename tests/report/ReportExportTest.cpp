@@ -9,6 +9,7 @@
 #include "report/PagePainter.h"
 #include "report/ReportModel.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace kidora;
+using kidora::test::contentOf;
+using kidora::test::putFile;
 using namespace kidora::report;
 
 namespace {
@@ -51,12 +54,6 @@ struct Cell
 void PrintTo(const Cell &c, std::ostream *os)
 {
     *os << c.type.toStdString() << ":" << c.text.toStdString();
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -147,10 +144,7 @@ TEST(ReportExport, AFailedWriteKeepsTheOldFileInEveryFormat)
              ExportFormat::SpreadsheetXml }) {
         SCOPED_TRACE(exportSuffix(format).toStdString());
         const QString name = dir.filePath(QStringLiteral("kidora.") + exportSuffix(format));
-        QFile old(name);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("lama");
-        old.close();
+        putFile(name, "lama");
         SafeFileWriter::setFaultHook([](FileWriteResult::Step step) {
             return step == FileWriteResult::Step::Write ? QStringLiteral("No space left on device")
                                                         : QString();
@@ -182,10 +176,7 @@ TEST(ReportExport, ProgressCountsThePagesAndAStopKeepsTheOldFile)
              ExportFormat::SpreadsheetXml }) {
         SCOPED_TRACE(exportSuffix(format).toStdString());
         const QString name = dir.filePath(QStringLiteral("kidora.") + exportSuffix(format));
-        QFile old(name);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("lama");
-        old.close();
+        putFile(name, "lama");
 
         QList<int> seen;
         QString error;

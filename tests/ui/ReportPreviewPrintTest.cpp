@@ -6,6 +6,7 @@
 #include "core/SafeFileWriter.h"
 #include "report/ReportModel.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/FileContents.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QDir>
@@ -33,12 +34,6 @@ report::PreparedReport threePages()
     return report;
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 TEST(ReportPreviewPrint, PrintingToAPdfFileKeepsTheOldFileWhenTheDiskFills)
@@ -46,10 +41,7 @@ TEST(ReportPreviewPrint, PrintingToAPdfFileKeepsTheOldFileWhenTheDiskFills)
     QTemporaryDir dir;
     overrideProgramDir(dir.path());
     const QString pdf = dir.filePath(QStringLiteral("cetak.pdf"));
-    QFile old(pdf);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("lama");
-    old.close();
+    putFile(pdf, "lama");
 
     ReportPreview preview(threePages(), dir.path());
     preview.printer().setOutputFormat(QPrinter::PdfFormat);

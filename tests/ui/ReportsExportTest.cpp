@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/SafeFileWriter.h"
 #include "tests/export/XlrdReader.h"
+#include "tests/support/FileContents.h"
 #include "ui/grid/GroupProxyModel.h"
 #include "ui/grid/GroupedTableView.h"
 #include "ui/grid/PivotGrid.h"
@@ -161,10 +162,7 @@ TEST_F(ReportsExport, ATargetThatCannotBeReplacedKeepsItsContentAndShowsTheMessa
 // user reads why, and nothing is handed to the desktop to open.
 TEST_F(ReportsExport, AFullDiskKeepsTheOldFileAndOpensNothing)
 {
-    QFile old(file());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("lama");
-    old.close();
+    putFile(file(), "lama");
     SafeFileWriter::setFaultHook([](FileWriteResult::Step step) {
         return step == FileWriteResult::Step::Write ? QStringLiteral("No space left on device")
                                                     : QString();
@@ -179,6 +177,5 @@ TEST_F(ReportsExport, AFullDiskKeepsTheOldFileAndOpensNothing)
                        "lama tidak diubah.")
             .arg(QDir::toNativeSeparators(file())));
     EXPECT_TRUE(opened.isEmpty());
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("lama"));
+    EXPECT_EQ(contentOf(file()), QByteArray("lama"));
 }

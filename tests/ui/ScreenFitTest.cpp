@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "report/ReportExport.h"
 #include "report/ReportModel.h"
+#include "tests/support/FileContents.h"
 #include "ui/WindowPlacement.h"
 #include "ui/report/ReportPreview.h"
 
@@ -146,10 +147,7 @@ TEST(ScreenFit, ALongExportCanBeStoppedAndKeepsTheOldFile)
     overrideProgramDir(dir.path());
     ReportPreview preview(pagesSaying(QStringLiteral("Kelas"), 60), dir.path());
     const QString name = dir.filePath(QStringLiteral("kidora.pdf"));
-    QFile old(name);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("lama");
-    old.close();
+    putFile(name, "lama");
 
     // "Batal" pressed once the export has begun.
     int maximum = 0;
